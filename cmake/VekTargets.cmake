@@ -1,0 +1,40 @@
+# Common flags for every target of the project.
+add_library(vek_options INTERFACE)
+target_compile_options(vek_options INTERFACE
+  -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+target_include_directories(vek_options INTERFACE ${CMAKE_SOURCE_DIR})
+if(VEK_SANITIZE)
+  target_compile_options(vek_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(vek_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# vek_library(NAME [DEPS dep...]): one static library from every .cpp of the calling folder.
+function(vek_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC vek_options ${ARG_DEPS})
+  else()
+    # A folder whose code has not landed yet still links as a name.
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE vek_options ${ARG_DEPS})
+  endif()
+endfunction()
+
+# vek_test(AREA [DEPS dep...]): one GoogleTest binary from every .cpp of tests/AREA,
+# registered with CTest under the area's label. Tests run headless.
+function(vek_test area)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  set(target test_${area})
+  add_executable(${target} ${sources})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VEK_TEST_OUTPUT_DIR})
+  target_link_libraries(${target} PRIVATE vek_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  add_test(NAME ${area} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(${area} PROPERTIES LABELS ${area}
+    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;VEK_PROGRAM_DIR=${CMAKE_BINARY_DIR}/bin;VEK_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
