@@ -13,6 +13,10 @@
 // even 10^-n is larger than the value).
 std::int32_t autoPrecision(std::int32_t precision, double value);
 
+// The character for a digit 0..9: from the digit table when it holds that
+// many code units, else the ASCII digit (a null or empty table means ASCII).
+char32_t formatDigit(const char32_t* digitTable, unsigned digit);
+
 // The form in which every argument reaches formatCaret: a view of UTF-32 code
 // units owned by the argument itself or by the call's scratch buffer.
 struct ArgView {
