@@ -1,0 +1,22 @@
+#pragma once
+// The 4x4 float matrix of renderables and the camera: stored row after row
+// (element [i][j] at index 4i + j); points are row vectors, so a product
+// A x B applies A first and the translation lives in the fourth row.
+
+class Matrix4 {
+public:
+    float m[16] = {};
+
+    float& at(int row, int column) { return m[4 * row + column]; }
+    float at(int row, int column) const { return m[4 * row + column]; }
+
+    void setIdentity();
+    // out = this x other; out may be this or other.
+    void multiply(Matrix4& out, const Matrix4& other) const;
+    // this = inverse of source; false for a singular source, and this then
+    // holds a partial result that must not be used.
+    bool invert(const Matrix4& source);
+};
+
+// Exact equality of two float triples (so a NaN component gives false).
+bool floatEquals3(const float* a, const float* b);
