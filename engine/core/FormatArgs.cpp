@@ -95,7 +95,9 @@ std::size_t FormatterDoubleThousands::toText(char32_t* buffer, std::size_t capac
         start = 1;
     }
     const std::size_t fraction = places == 0 ? 0 : static_cast<std::size_t>(places) + 1;  // point and decimals
-    if (n < start + fraction || !allDigits(local + start, n - start - fraction)) {
+    const bool grouped = n > start + fraction && allDigits(local + start, n - start - fraction) &&
+                         (fraction == 0 || local[n - fraction] == U'.');
+    if (!grouped) {
         // Infinity and NaN have no digits to group: shown as printed.
         for (std::size_t i = start; i < n; ++i) out.put(local[i]);
         return out.count();
