@@ -508,3 +508,4 @@ template VString format<double, FormatterDoubleThousands>(const char32_t*, const
                                                           const FormatterDoubleThousands&);
 template VString format<FormatterIntThousands>(const char32_t*, const FormatterIntThousands&);
 template VString format<char32_t>(const char32_t*, const char32_t&);
+template VString format<VString, HexArg>(const char32_t*, const VString&, const HexArg&);

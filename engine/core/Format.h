@@ -111,3 +111,4 @@ extern template VString format<double, FormatterDoubleThousands>(const char32_t*
                                                                  const FormatterDoubleThousands&);
 extern template VString format<FormatterIntThousands>(const char32_t*, const FormatterIntThousands&);
 extern template VString format<char32_t>(const char32_t*, const char32_t&);
+extern template VString format<VString, HexArg>(const char32_t*, const VString&, const HexArg&);

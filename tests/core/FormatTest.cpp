@@ -88,6 +88,8 @@ TEST(FormatArguments, EachKindPrintsItsText) {
          U"\u0660\u0660\u0664\u0662"},
         {format(U"^", FormatterIntThousands(-1234567)), U"-1,234,567"},
         {format(U"^", FormatterDoubleThousands(1234.5)), U"1,234.50000000"},
+        {format(U"^ (0x^)", VString(U"Unknown"), HexArg(static_cast<std::uint32_t>(-2147024894), 8)),
+         U"Unknown (0x80070002)"},
         {format(U"Cannot open \"^\" (^).", VString(U"a.txt"), 5), U"Cannot open \"a.txt\" (5)."},
     };
     for (const Case& c : cases) EXPECT_EQ(utf8(c.got), utf8(c.want));
