@@ -44,6 +44,11 @@ std::size_t TTsprintf(char32_t* buffer, std::size_t capacity, const char32_t* fo
     return TTsprintfArgs(buffer, capacity, format, list, sizeof...(Args));
 }
 
+template <class... Args>
+std::size_t TTsprintf(char32_t* buffer, std::size_t capacity, const wchar_t* format, const Args&... args) {
+    return TTsprintf(buffer, capacity, reinterpret_cast<const char32_t*>(format), args...);
+}
+
 // The per-call buffer into which the numbers of one call are printed in
 // argument order. Deliberately left uninitialised.
 struct FormatScratch {

@@ -82,6 +82,8 @@ struct FormatterDoubleThousands {
 
 // One argument of TTsprintf, typed so that a mismatch with the format is
 // reported instead of reading the wrong bits.
+static_assert(sizeof(wchar_t) == sizeof(char32_t), "wide texts are taken as UTF-32");
+
 class PrintfArg {
 public:
     enum class Kind { None, Signed, Unsigned, Double, Pointer, Text8, Text16, Text32 };
@@ -110,6 +112,10 @@ public:
         : kind_(Kind::Text16), text_(s), size_(s ? std::char_traits<char16_t>::length(s) : 0) {}
     PrintfArg(const char32_t* s)
         : kind_(Kind::Text32), text_(s), size_(s ? std::char_traits<char32_t>::length(s) : 0) {}
+    // wchar_t is UTF-32 on this platform.
+    PrintfArg(wchar_t v) : PrintfArg(static_cast<unsigned long long>(static_cast<std::uint32_t>(v))) {}
+    PrintfArg(const wchar_t* s) : PrintfArg(reinterpret_cast<const char32_t*>(s)) {}
+    PrintfArg(const std::wstring& s) : kind_(Kind::Text32), text_(s.data()), size_(s.size()) {}
     PrintfArg(const std::string& s) : kind_(Kind::Text8), text_(s.data()), size_(s.size()) {}
     PrintfArg(const std::u16string& s) : kind_(Kind::Text16), text_(s.data()), size_(s.size()) {}
     PrintfArg(const VString& s) : kind_(Kind::Text32), text_(s.data()), size_(s.size()) {}

@@ -316,6 +316,7 @@ TEST(FormatPrintf, CharactersAndTexts) {
         {printed(u"%.1s", wide), U""},  // a pair is never split
         {printed(u"%s", static_cast<const char16_t*>(nullptr)), U"(null)"},
         {printed(U"\u6C34 %d \U0001F600", 1), U"\u6C34 1 \U0001F600"},
+        {printed(L"%s|%c|%ls", L"w\u00E9", L'\u6C34', std::wstring(L"x")), U"w\u00E9|\u6C34|x"},
     };
     for (const Case& c : cases) EXPECT_EQ(utf8(c.got), utf8(c.want));
 }
