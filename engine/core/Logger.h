@@ -1,0 +1,73 @@
+#pragma once
+// The engine's log: one UTF-8 file per run in the data folder, replaced on
+// every start, flushed after every line so that it survives a crash. Lines of
+// worker threads carry the thread's name; lines that arise before the logger
+// exists, or where the logger's lock may already be held, go through the
+// pending queue (low_level_log) and reach the file at the next flushPending.
+//
+// Line form (TAB between fields, CR LF at the end):
+//   [thread]  2024-05-01 18.30.12.045  +16  text
+// The "+milliseconds since the previous line" field is empty for the first line
+// and for a line within the same millisecond as the one before.
+
+#include <memory>
+#include <mutex>
+
+#include "engine/core/PlatformUtils.h"
+#include "engine/core/VString.h"
+
+class ClassInfo;
+class VFile;
+
+// The calling thread's name for log lines; worker threads point it at their
+// name when they start. Null (the main thread) logs as "main".
+extern thread_local const VString* threadLogName;
+
+// Queues a copy of text for the logger. Callable from any thread, before the
+// logger exists and while its lock is held; it never touches the file.
+void low_level_log(const VString& text);
+
+class Logger {
+public:
+    using WallClockSource = WallClock (*)();
+
+    // Creates the log file (data folder + "VN1.log") and writes its header. A
+    // file that cannot be created leaves the logger running without one.
+    // The clock source is for tests; the engine uses the system's wall clock.
+    explicit Logger(WallClockSource clock = &getWallClock);
+    Logger(const Logger&) = delete;
+    Logger& operator=(const Logger&) = delete;
+    // Writes the queued lines and "End of log." and closes the file. Write
+    // errors are swallowed here: a destructor must not throw.
+    virtual ~Logger();
+
+    static ClassInfo& staticClassInfo();
+    virtual ClassInfo* classInfo() const;
+
+    // Writes one line. Without a file the line is dropped. Write errors of the
+    // file are thrown (std::runtime_error).
+    void log(VString text);
+    // Logs tmpl filled with a and b; the engine's lines use "^(): ^" with "???".
+    void logFormat(const char32_t* tmpl, const char32_t* a, const VString& b);
+    // Writes every queued low_level_log line, oldest first, as
+    // "low_level_log: <line>". An empty queued line ends the call early.
+    void flushPending();
+    // flushPending, then the file's buffers go to the system.
+    void flush();
+    // For the crash paths: flushes and closes the file (later lines are dropped)
+    // and copies it over the crash log. Nothing when no file is open.
+    void copyToCrashLog();
+    // True while the log file is open.
+    bool hasFile();
+
+    VString path;
+    std::unique_ptr<VFile> file;
+    WallClock previousLineTime{0, 0};
+    std::mutex mutex;
+
+private:
+    void writeHeader();
+    VString buildLine(const WallClock& now, const VString& text) const;
+
+    WallClockSource clock;
+};
