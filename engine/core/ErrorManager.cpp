@@ -1,9 +1,12 @@
 #include "engine/core/ErrorManager.h"
 
+#include <exception>
+
 #include "engine/core/ClassInfo.h"
 #include "engine/core/Logger.h"
 #include "engine/core/PlatformUtils.h"
 #include "engine/core/VFile.h"
+#include "engine/core/VekException.h"
 #include "host/win32/Cursor.h"
 
 VString crashFileName(const VString& name) { return U"crash." + name; }
@@ -13,6 +16,24 @@ VString crashLogFileName() { return getDataFolder() + crashFileName(U"VN1") + U"
 VString crashSpecialFileName() { return getDataFolder() + crashFileName(U"VN1") + U".special"; }
 
 VString crashScreenshotFileName() { return getDataFolder() + crashFileName(U"VN1") + U".jpg"; }
+
+namespace {
+
+// The screenshot is the least of the crash files: when the broken device fails
+// it too, the log copy and the marker are still written. An engine error has
+// logged itself already; any other failure is logged here.
+void saveCrashScreenshot(const ForcedExitServices& engine) {
+    try {
+        engine.saveScreenshotAndDestroyDevice(crashScreenshotFileName());
+    } catch (const VekException&) {
+    } catch (const std::exception& e) {
+        if (engine.logger != nullptr) {
+            engine.logger->logFormat(U"^(): ^", U"???", fromUtf8(e.what(), true));
+        }
+    }
+}
+
+} // namespace
 
 ClassInfo& ErrorManager::staticClassInfo() {
     static ClassInfo record(classNameHash(U"ErrorManager"), U"ErrorManager", &record, sizeof(ErrorManager), nullptr);
@@ -26,7 +47,7 @@ void ErrorManager::forcedExit(const ForcedExitServices& engine) {
         engine.shutdownInProgress->store(true);
     }
     if (engine.saveScreenshotAndDestroyDevice) {
-        engine.saveScreenshotAndDestroyDevice(crashScreenshotFileName());
+        saveCrashScreenshot(engine);
     }
     host::ShowCursor(host::TRUE);
     if (engine.logger != nullptr) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "LoggerTestSupport.h"
 #include "engine/core/ClassInfo.h"
@@ -70,6 +71,18 @@ TEST_F(ErrorManagerTest, ForcedExitSavesTheScreenshotFirstAndWritesTheText) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0], crashPath(".jpg"));
     EXPECT_EQ(readFile(crashPath(".special")), "last words \xC3\xA9\r\n");
+}
+
+TEST_F(ErrorManagerTest, AFailingScreenshotDoesNotStopTheOtherCrashFiles) {
+    Logger logger(&logtest::ScriptedClock::read);
+    ErrorManager manager;
+    manager.forcedExit({&shutdownInProgress, &logger,
+                        [](const VString&) { throw std::runtime_error("device gone"); }});
+    const auto lines = readLines(crashPath(".log"));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lineText(lines[lines.size() - 2]), "???" "(): device gone");
+    EXPECT_EQ(lineText(lines.back()), "???" "(): Forced exit.");
+    EXPECT_EQ(readFile(crashPath(".special")), "\r\n");
 }
 
 TEST_F(ErrorManagerTest, ForcedExitWithoutALogFileStillWritesTheMarker) {
