@@ -1,0 +1,152 @@
+#include "engine/core/VFile.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/PlatformUtils.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <stdexcept>
+#include <sys/stat.h>
+
+VString VFile::supportContact = U"support@halvorn.example";
+
+namespace {
+
+[[noreturn]] void throwText(const VString& text) {
+    throw std::runtime_error(toUtf8(text));
+}
+
+bool isFolder(std::FILE* stream) {
+    struct stat info {};
+    return fstat(fileno(stream), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+} // namespace
+
+VString VFile::errnoText(int errorNumber) {
+    char buffer[256];
+    // The GNU form returns the text, which may or may not live in buffer.
+    const char* text = strerror_r(errorNumber, buffer, sizeof buffer);
+    return fromUtf8(text, false);
+}
+
+VFile::VFile(std::int32_t mode, const VString& path) : path(path) {
+    std::string nativePath;
+    try {
+        nativePath = toUtf8(path);
+    } catch (const std::runtime_error&) {
+        lastErrno = EINVAL; // a path that no file can have
+        return;
+    }
+    if (mode == kModeRead) {
+        openForReading(nativePath);
+    } else if (mode == kModeWrite) {
+        stream = std::fopen(nativePath.c_str(), "wb");
+        if (stream == nullptr) {
+            lastErrno = errno;
+        }
+    } else {
+        lastErrno = EINVAL;
+    }
+}
+
+void VFile::openForReading(const std::string& nativePath) {
+    stream = std::fopen(nativePath.c_str(), "rb");
+    if (stream == nullptr) {
+        lastErrno = errno;
+        return;
+    }
+    if (isFolder(stream)) {
+        std::fclose(stream);
+        stream = nullptr;
+        lastErrno = EISDIR;
+        return;
+    }
+    off_t end = -1;
+    if (fseeko(stream, 0, SEEK_END) == 0) {
+        end = ftello(stream);
+        if (end > INT32_MAX) {
+            errno = EFBIG; // the size must fit the 32-bit size field
+            end = -1;
+        }
+    }
+    if (end < 0) {
+        lastErrno = errno;
+        // The destructor does not run for a throwing constructor.
+        std::fclose(stream);
+        stream = nullptr;
+        throwText(format(U"fseek on file '^' failed (^)", path, errnoText(lastErrno)));
+    }
+    fileSize = static_cast<std::int32_t>(end);
+    std::rewind(stream);
+}
+
+VFile::~VFile() {
+    if (stream == nullptr) {
+        return;
+    }
+    if (lastErrno != 0) {
+        std::fclose(stream); // already failed and reported; only release it
+        return;
+    }
+    if (std::fclose(stream) == 0) {
+        return;
+    }
+    lastErrno = errno;
+    try {
+        showErrorBox(format(U"fclose on VFile '^' failed (^). PLEASE REPORT THIS ERROR TO ", path,
+                            errnoText(lastErrno)) +
+                     supportContact);
+    } catch (...) {
+        // Nothing may leave a destructor; the box is the only report there is.
+    }
+}
+
+std::uint32_t VFile::read(void* buffer, std::uint32_t count, bool mustReadAll) {
+    if (lastErrno != 0) {
+        throwText(format(U"read(^) on bad file '^' (errno ^:^)", count, path, lastErrno, errnoText(lastErrno)));
+    }
+    errno = 0; // an end of file sets no errno; do not report a stale one
+    const auto n = static_cast<std::uint32_t>(std::fread(buffer, 1, count, stream));
+    if (n >= count || !mustReadAll) {
+        readCursor += static_cast<std::int32_t>(n);
+        return n;
+    }
+    lastErrno = errno;
+    throwText(format(U"fread on VFile '^' failed (fileSize=^, requested=^, read=^, errno=^:^, readCursor=^)", path,
+                     fileSize, count, n, lastErrno, errnoText(lastErrno), readCursor));
+}
+
+void VFile::seek(std::int32_t position) {
+    if (lastErrno != 0) {
+        throwText(format(U"seek on bad file '^' (errno ^:^)", path, lastErrno, errnoText(lastErrno)));
+    }
+    std::fseek(stream, position, SEEK_SET);
+    readCursor = position;
+}
+
+void VFile::write(const void* buffer, std::uint32_t count) {
+    if (lastErrno != 0) {
+        throwText(format(U"write(^) on bad file '^' (errno ^:^)", count, path, lastErrno, errnoText(lastErrno)));
+    }
+    errno = 0;
+    const std::size_t n = std::fwrite(buffer, 1, count, stream);
+    if (n < count) {
+        lastErrno = errno;
+        throwText(format(U"fwrite on VFile '^' failed (^)", path, errnoText(lastErrno)));
+    }
+}
+
+void VFile::flush() {
+    if (lastErrno != 0) {
+        throwText(format(U"flush on bad file '^' (errno ^:^)", path, lastErrno, errnoText(lastErrno)));
+    }
+    std::fflush(stream);
+}
+
+void VFile::writeLine(const VString& text) {
+    const std::string utf8 = toUtf8(text);
+    write(utf8.data(), static_cast<std::uint32_t>(utf8.size()));
+    write("\r\n", 2);
+}
