@@ -1,6 +1,9 @@
 #include "engine/core/Format.h"
 
 #include <algorithm>
+#include <bit>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -227,9 +230,29 @@ void printInteger(Utf16Sink& out, const ConversionSpec& spec, std::uint64_t bits
     paddedAfter(out, spec, body);
 }
 
+// NaN reads "nan", the indeterminate NaN of invalid operations (sign set,
+// only the quiet bit in the payload) "-nan(ind)", a signalling one
+// "nan(snan)"; upper-case conversions print upper case.
+void printNotANumber(Utf16Sink& out, const ConversionSpec& spec, double value) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const bool negative = (bits >> 63) != 0;
+    const std::uint64_t payload = bits & 0x000FFFFFFFFFFFFFull;
+    constexpr std::uint64_t kQuietBit = 0x0008000000000000ull;
+    std::string text = negative ? "-" : spec.plus ? "+" : spec.space ? " " : "";
+    text += "nan";
+    if ((payload & kQuietBit) == 0) text += "(snan)";
+    else if (negative && payload == kQuietBit) text += "(ind)";
+    if (spec.conversion >= 'A' && spec.conversion <= 'Z')
+        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    padded(out, spec, text.size());
+    out.putAscii(text.data(), text.size());
+    paddedAfter(out, spec, text.size());
+}
+
 // Floating conversions: the C library prints the digits; width and flags are
 // passed along so the padding rules are the usual ones.
 void printFloating(Utf16Sink& out, const ConversionSpec& spec, double value) {
+    if (std::isnan(value)) return printNotANumber(out, spec, value);
     std::string narrow = "%";
     if (spec.left) narrow += '-';
     if (spec.plus) narrow += '+';

@@ -105,6 +105,7 @@ public:
     PrintfArg(char32_t v) : PrintfArg(static_cast<unsigned long long>(v)) {}
     PrintfArg(float v) : PrintfArg(static_cast<double>(v)) {}
     PrintfArg(double v) : kind_(Kind::Double), real_(v) {}
+    PrintfArg(long double v) : PrintfArg(static_cast<double>(v)) {}
     PrintfArg(const void* p) : kind_(Kind::Pointer), bits_(reinterpret_cast<std::uintptr_t>(p)) {}
     PrintfArg(std::nullptr_t) : kind_(Kind::Pointer), bits_(0) {}
     PrintfArg(const char* s) : kind_(Kind::Text8), text_(s), size_(s ? std::char_traits<char>::length(s) : 0) {}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -291,6 +292,12 @@ TEST(FormatPrintf, FloatingConversions) {
         {printed(u"%g %g", 0.0001, 1e20), U"0.0001 1e+20"},
         {printed(u"%f", 1.0f), U"1.000000"},
         {printed(u"%.1f", std::numeric_limits<double>::infinity()), U"inf"},
+        {printed(u"%f|%E", std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity()),
+         U"nan|-INF"},
+        {printed(u"%f|%5.1F", -std::numeric_limits<double>::quiet_NaN(), std::bit_cast<double>(0x7FF0000000000001ull)),
+         U"-nan(ind)|NAN(SNAN)"},
+        {printed(u"%f", std::bit_cast<double>(0xFFF8000000000001ull)), U"-nan"},
+        {printed(u"%Lf", 0.5L), U"0.500000"},
     };
     for (const Case& c : cases) EXPECT_EQ(utf8(c.got), utf8(c.want));
 }
