@@ -261,7 +261,9 @@ void printFloating(Utf16Sink& out, const ConversionSpec& spec, double value) {
     if (spec.zero) narrow += '0';
     narrow += "*.*";
     narrow += static_cast<char>(spec.conversion);
-    const int precision = spec.precision < 0 ? 6 : spec.precision;
+    // Hexadecimal forms show all 13 fraction digits unless told otherwise.
+    const bool hexForm = spec.conversion == 'a' || spec.conversion == 'A';
+    const int precision = spec.precision >= 0 ? spec.precision : hexForm ? 13 : 6;
     char local[512];
     const int n = std::snprintf(local, sizeof local, narrow.c_str(), spec.width, precision, value);
     if (n < 0) printfFailed();

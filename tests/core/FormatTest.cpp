@@ -298,6 +298,7 @@ TEST(FormatPrintf, FloatingConversions) {
          U"-nan(ind)|NAN(SNAN)"},
         {printed(u"%f", std::bit_cast<double>(0xFFF8000000000001ull)), U"-nan"},
         {printed(u"%Lf", 0.5L), U"0.500000"},
+        {printed(u"%a|%.1A", 1.0, 1.5), U"0x1.0000000000000p+0|0X1.8P+0"},
     };
     for (const Case& c : cases) EXPECT_EQ(utf8(c.got), utf8(c.want));
 }
