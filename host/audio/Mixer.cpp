@@ -1,0 +1,352 @@
+#include "host/audio/Mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace host {
+
+namespace {
+
+constexpr std::int64_t blockFrames = 512;
+
+struct Slide {
+    bool active = false;
+    float target = 0.0f;
+    std::int64_t remaining = 0;  // output frames until the target is reached
+};
+
+}  // namespace
+
+struct Mixer::Voice {
+    std::unique_ptr<MixerSource> source;
+    int group = 0;
+    bool loop = false;
+    bool playing = false;
+    float volume = 1.0f;     // may go below 0 during a stopping fade; heard clamped to 0..1
+    float pan = 0.0f;
+    float frequency = 0.0f;  // 0: the source's own rate
+    std::array<Slide, 3> slides;
+    std::uint64_t startOrder = 0;
+
+    // Read-ahead of the source and the two frames the resampler interpolates between.
+    std::vector<float> block;
+    std::int64_t blockPos = 0;
+    std::int64_t blockLen = 0;
+    bool primed = false;
+    float cur[2] = {0.0f, 0.0f};
+    float next[2] = {0.0f, 0.0f};
+    bool curValid = false;
+    bool nextValid = false;
+    double frac = 0.0;
+    std::int64_t pos = 0;  // source frame of `cur`: the position the faces report
+};
+
+Mixer::Mixer(int sampleRate) : rate(sampleRate > 0 ? sampleRate : 44100) { groupVolumes.fill(1.0f); }
+
+Mixer::~Mixer() = default;
+
+Mixer::Voice& Mixer::voiceRef(int voice) const {
+    auto it = voices.find(voice);
+    if (it == voices.end()) throw std::invalid_argument("Mixer: no voice " + std::to_string(voice));
+    return *it->second;
+}
+
+int Mixer::addVoice(std::unique_ptr<MixerSource> source, int group, bool loop) {
+    if (!source || source->channels() < 1 || source->channels() > 2 || source->sampleRate() <= 0)
+        throw std::invalid_argument("Mixer: a voice needs a source of 1 or 2 channels with a positive rate");
+    auto v = std::make_unique<Voice>();
+    v->block.resize(std::size_t(blockFrames) * std::size_t(source->channels()));
+    v->source = std::move(source);
+    v->group = std::clamp(group, 0, groupCount - 1);
+    v->loop = loop;
+    std::lock_guard guard(lock);
+    const int id = nextVoiceId++;
+    voices.emplace(id, std::move(v));
+    return id;
+}
+
+void Mixer::removeVoice(int voice) {
+    std::unique_ptr<Voice> doomed;
+    {
+        std::lock_guard guard(lock);
+        auto it = voices.find(voice);
+        if (it == voices.end()) return;
+        doomed = std::move(it->second);
+        voices.erase(it);
+    }
+    // The source (a decoder, perhaps) is destroyed outside the lock.
+}
+
+bool Mixer::hasVoice(int voice) const {
+    std::lock_guard guard(lock);
+    return voices.count(voice) != 0;
+}
+
+void Mixer::play(int voice) {
+    std::lock_guard guard(lock);
+    Voice& v = voiceRef(voice);
+    if (v.playing) return;
+    if (v.pos >= v.source->lengthFrames()) {
+        v.pos = 0;
+        v.primed = false;
+    }
+    v.playing = true;
+    v.startOrder = nextStartOrder++;
+}
+
+void Mixer::stop(int voice) {
+    std::lock_guard guard(lock);
+    voiceRef(voice).playing = false;
+}
+
+bool Mixer::isPlaying(int voice) const {
+    std::lock_guard guard(lock);
+    return voiceRef(voice).playing;
+}
+
+void Mixer::reset(int voice) {
+    std::lock_guard guard(lock);
+    Voice& v = voiceRef(voice);
+    v.playing = false;
+    v.volume = 1.0f;
+    v.pan = 0.0f;
+    v.frequency = 0.0f;
+    for (Slide& s : v.slides) s = Slide{};
+    v.pos = 0;
+    v.primed = false;
+}
+
+void Mixer::setLoop(int voice, bool loop) {
+    std::lock_guard guard(lock);
+    voiceRef(voice).loop = loop;
+}
+
+bool Mixer::loops(int voice) const {
+    std::lock_guard guard(lock);
+    return voiceRef(voice).loop;
+}
+
+std::int64_t Mixer::lengthFrames(int voice) const {
+    std::lock_guard guard(lock);
+    return voiceRef(voice).source->lengthFrames();
+}
+
+std::int64_t Mixer::position(int voice) const {
+    std::lock_guard guard(lock);
+    return voiceRef(voice).pos;
+}
+
+bool Mixer::setPosition(int voice, std::int64_t frame) {
+    std::lock_guard guard(lock);
+    Voice& v = voiceRef(voice);
+    if (frame < 0 || frame > v.source->lengthFrames()) return false;
+    v.pos = frame;
+    v.primed = false;
+    return true;
+}
+
+int Mixer::channels(int voice) const {
+    std::lock_guard guard(lock);
+    return voiceRef(voice).source->channels();
+}
+
+int Mixer::nativeFrequency(int voice) const {
+    std::lock_guard guard(lock);
+    return voiceRef(voice).source->sampleRate();
+}
+
+std::uint64_t Mixer::startOrder(int voice) const {
+    std::lock_guard guard(lock);
+    return voiceRef(voice).startOrder;
+}
+
+static float clampAttribute(Mixer::Attribute attribute, float value) {
+    switch (attribute) {
+    case Mixer::Attribute::Volume: return std::clamp(value, 0.0f, 1.0f);
+    case Mixer::Attribute::Pan: return std::clamp(value, -1.0f, 1.0f);
+    case Mixer::Attribute::Frequency: return std::max(value, 0.0f);
+    }
+    return value;
+}
+
+static float& attributeSlot(Mixer::Attribute attribute, float& frequency, float& volume, float& pan) {
+    switch (attribute) {
+    case Mixer::Attribute::Frequency: return frequency;
+    case Mixer::Attribute::Volume: return volume;
+    case Mixer::Attribute::Pan: return pan;
+    }
+    return volume;
+}
+
+void Mixer::setAttribute(int voice, Attribute attribute, float value) {
+    if (!std::isfinite(value)) return;
+    std::lock_guard guard(lock);
+    Voice& v = voiceRef(voice);
+    attributeSlot(attribute, v.frequency, v.volume, v.pan) = clampAttribute(attribute, value);
+}
+
+float Mixer::attribute(int voice, Attribute attribute) const {
+    std::lock_guard guard(lock);
+    Voice& v = voiceRef(voice);
+    if (attribute == Attribute::Frequency) return float(effectiveFrequency(v));
+    return clampAttribute(attribute, attributeSlot(attribute, v.frequency, v.volume, v.pan));
+}
+
+void Mixer::slideAttribute(int voice, Attribute attribute, float target, std::uint32_t milliseconds) {
+    if (!std::isfinite(target)) return;
+    std::lock_guard guard(lock);
+    Voice& v = voiceRef(voice);
+    Slide& slide = v.slides[std::size_t(attribute)];
+    float& value = attributeSlot(attribute, v.frequency, v.volume, v.pan);
+    // A negative volume target is kept as it is: reaching it stops the voice.
+    if (attribute == Attribute::Volume) target = std::min(target, 1.0f);
+    else target = clampAttribute(attribute, target);
+    if (attribute == Attribute::Frequency) {
+        // Slides run between real rates: 0 stands for the source's own rate at either end.
+        if (target == 0.0f) target = float(v.source->sampleRate());
+        value = float(effectiveFrequency(v));
+    }
+    const std::int64_t frames = std::int64_t(milliseconds) * rate / 1000;
+    if (frames <= 0) {
+        slide = Slide{};
+        value = target;
+        if (attribute == Attribute::Volume && target < 0.0f) {
+            value = 0.0f;
+            v.playing = false;
+        }
+        return;
+    }
+    slide.active = true;
+    slide.target = target;
+    slide.remaining = frames;
+}
+
+bool Mixer::isSliding(int voice, Attribute attribute) const {
+    std::lock_guard guard(lock);
+    return voiceRef(voice).slides[std::size_t(attribute)].active;
+}
+
+void Mixer::setGroupVolume(int group, float volume) {
+    if (group < 0 || group >= groupCount || !std::isfinite(volume)) return;
+    std::lock_guard guard(lock);
+    groupVolumes[std::size_t(group)] = std::clamp(volume, 0.0f, 1.0f);
+}
+
+float Mixer::groupVolume(int group) const {
+    if (group < 0 || group >= groupCount) return 0.0f;
+    std::lock_guard guard(lock);
+    return groupVolumes[std::size_t(group)];
+}
+
+void Mixer::setRunning(bool run) {
+    std::lock_guard guard(lock);
+    running = run;
+}
+
+bool Mixer::isRunning() const {
+    std::lock_guard guard(lock);
+    return running;
+}
+
+double Mixer::effectiveFrequency(const Voice& v) const {
+    return v.frequency > 0.0f ? double(v.frequency) : double(v.source->sampleRate());
+}
+
+void Mixer::render(float* out, int frames) {
+    if (frames <= 0) return;
+    std::fill(out, out + std::size_t(frames) * outputChannels, 0.0f);
+    std::lock_guard guard(lock);
+    if (!running) return;
+    for (auto& [id, v] : voices)
+        if (v->playing) renderVoice(*v, out, frames);
+    for (int i = 0; i < frames * outputChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+bool Mixer::fetchFrame(Voice& v, float* frame) {
+    if (v.blockPos >= v.blockLen) {
+        std::int64_t got = v.source->read(v.block.data(), blockFrames);
+        if (got <= 0 && v.loop && v.source->lengthFrames() > 0 && v.source->seek(0))
+            got = v.source->read(v.block.data(), blockFrames);
+        if (got <= 0) return false;
+        v.blockLen = got;
+        v.blockPos = 0;
+    }
+    const int ch = v.source->channels();
+    const float* from = v.block.data() + v.blockPos * ch;
+    frame[0] = from[0];
+    frame[1] = ch > 1 ? from[1] : from[0];
+    ++v.blockPos;
+    return true;
+}
+
+void Mixer::prime(Voice& v) {
+    v.blockPos = v.blockLen = 0;
+    v.frac = 0.0;
+    v.primed = true;
+    v.curValid = v.source->seek(v.pos) && fetchFrame(v, v.cur);
+    v.nextValid = v.curValid && fetchFrame(v, v.next);
+    if (!v.nextValid) v.next[0] = v.next[1] = 0.0f;
+}
+
+void Mixer::finish(Voice& v) {
+    v.playing = false;
+    v.primed = false;
+    v.pos = v.source->lengthFrames();
+}
+
+void Mixer::advanceSlides(Voice& v) {
+    for (std::size_t a = 0; a < v.slides.size(); ++a) {
+        Slide& slide = v.slides[a];
+        if (!slide.active) continue;
+        float& value = attributeSlot(Attribute(a), v.frequency, v.volume, v.pan);
+        // Step towards the target by an even share of what is left, so a value set during the slide
+        // still arrives on time.
+        value += (slide.target - value) / float(slide.remaining);
+        if (--slide.remaining > 0) continue;
+        value = slide.target;
+        slide.active = false;
+        if (Attribute(a) == Attribute::Volume && slide.target < 0.0f) {
+            value = 0.0f;
+            v.playing = false;
+        }
+    }
+}
+
+void Mixer::renderVoice(Voice& v, float* out, int frames) {
+    if (!v.primed) prime(v);
+    const float groupGain = groupVolumes[std::size_t(v.group)];
+    const std::int64_t length = v.source->lengthFrames();
+    for (int i = 0; i < frames; ++i) {
+        if (!v.curValid) {
+            finish(v);
+            return;
+        }
+        advanceSlides(v);
+        if (!v.playing) return;
+        // Balance law: the centre plays at full level on both sides; panning lowers the far side only.
+        const float gain = std::clamp(v.volume, 0.0f, 1.0f) * groupGain;
+        const float left = gain * std::min(1.0f, 1.0f - v.pan);
+        const float right = gain * std::min(1.0f, 1.0f + v.pan);
+        const float f = float(v.frac);
+        out[2 * i] += (v.cur[0] + (v.next[0] - v.cur[0]) * f) * left;
+        out[2 * i + 1] += (v.cur[1] + (v.next[1] - v.cur[1]) * f) * right;
+
+        v.frac += effectiveFrequency(v) / double(rate);
+        while (v.frac >= 1.0) {
+            v.frac -= 1.0;
+            v.cur[0] = v.next[0];
+            v.cur[1] = v.next[1];
+            v.curValid = v.nextValid;
+            if (++v.pos >= length && v.loop && length > 0) v.pos -= length;
+            if (!v.curValid) {
+                finish(v);
+                return;
+            }
+            v.nextValid = fetchFrame(v, v.next);
+            if (!v.nextValid) v.next[0] = v.next[1] = 0.0f;
+        }
+    }
+}
+
+}  // namespace host
