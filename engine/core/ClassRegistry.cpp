@@ -1,0 +1,120 @@
+#include "engine/core/ClassRegistry.h"
+
+#include <array>
+#include <stdexcept>
+
+#include "engine/core/ClassInfo.h"
+#include "engine/core/EngineClasses.h"
+
+namespace {
+
+// The engine's classes in registration order. Child lists of the registry keep
+// this order, whatever the order in which the records are built (static
+// libraries and their link order decide that, not us). Classes registered by
+// hash are listed by the name the code knows them by; their hash is that
+// name's djb2 value.
+constexpr std::array<const char32_t*, 51> kClassTable = {
+    U"ContextManager",      U"MenuScreenContext",    U"ContextBlender",         U"BasicLink",
+    U"Logger",              U"ErrorManager",         U"TimeKeeper",             U"VekInput",
+    U"Vek",                 U"VekBase",              U"DestroyChildrenMessage", U"AddChildMessage",
+    U"AddChildFirstMessage", U"RemoveChildMessage",  U"RemoteHook1Message",     U"RemoteHook2Message",
+    U"SetStateMessage",     U"SetStateDelayedMessage", U"FileManager",          U"Texture",
+    U"VekAudio",            U"VekGraphics",          U"Context",                U"ResourceManager",
+    U"Skin",                U"FontQuad2",            U"VertexBuffer",           U"Renderable",
+    U"Camera",              U"VekBasePointer",       U"Quad",                   U"VThread",
+    U"Console",             U"VekNetwork",           U"VThreadWorkQueue",       U"PropertyPointer",
+    U"PropertyContainer",   U"PropertyInt",          U"PropertyInt64",          U"PropertyDouble",
+    U"NetObject",           U"RandomSeedMessage",    U"DestroyObjectMessage",   U"RPC",
+    U"SoundChannel",        U"FontCache",            U"PropertyFloat",          U"PropertyVColor",
+    U"Property",            U"PropertyUInt32",       U"FontCacheEntry",
+};
+
+} // namespace
+
+ClassRegistry::ClassRegistry() { byId.reserve(1024); }
+
+ClassRegistry& ClassRegistry::instance() {
+    static ClassRegistry registry;
+    return registry;
+}
+
+int ClassRegistry::tableRank(std::uint32_t nameHash) {
+    for (std::size_t i = 0; i < kClassTable.size(); ++i) {
+        if (classNameHash(kClassTable[i]) == nameHash) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+std::size_t ClassRegistry::tableSize() { return kClassTable.size(); }
+
+void ClassRegistry::add(ClassInfo* record) {
+    const int rank = tableRank(record->nameHash);
+    record->registrationRank = rank >= 0 ? rank : nextUnrankedRank++;
+    // The list runs from the last registered record to the first: keep it in
+    // descending rank from the head.
+    ClassInfo** link = &registered;
+    while (*link != nullptr && (*link)->registrationRank > record->registrationRank) {
+        link = &(*link)->nextRegistered;
+    }
+    record->nextRegistered = *link;
+    *link = record;
+}
+
+void ClassRegistry::finalize() {
+    if (!byId.empty()) {
+        return;
+    }
+    if (this == &instance()) {
+        registerEngineClasses();
+    }
+    for (ClassInfo* record = registered; record != nullptr; record = record->nextRegistered) {
+        record->firstChild = nullptr;
+    }
+    // Prepending while walking from the last registered record leaves every
+    // parent's children in registration order.
+    for (ClassInfo* record = registered; record != nullptr; record = record->nextRegistered) {
+        if (record->parent != nullptr) {
+            record->nextSibling = record->parent->firstChild;
+            record->parent->firstChild = record;
+        }
+        if (!byHash.emplace(record->nameHash, record).second) {
+            throw std::runtime_error("Bad class hashes.");
+        }
+    }
+    std::int32_t nextId = 0;
+    for (auto& [hash, record] : byHash) {
+        record->classId = nextId++;
+        byId.push_back(record);
+    }
+}
+
+ClassInfo* ClassRegistry::findById(std::int64_t classId) const {
+    if (classId < 0 || classId >= static_cast<std::int64_t>(byId.size())) {
+        return nullptr;
+    }
+    return byId[static_cast<std::size_t>(classId)];
+}
+
+ClassInfo* ClassRegistry::findByHash(std::uint32_t nameHash) const {
+    const auto found = byHash.find(nameHash);
+    return found == byHash.end() ? nullptr : found->second;
+}
+
+ClassInfo* ClassRegistry::findByName(const VString& name) const {
+    for (ClassInfo* record = registered; record != nullptr; record = record->nextRegistered) {
+        if (record->name == name) {
+            return record;
+        }
+    }
+    return nullptr;
+}
+
+std::size_t ClassRegistry::recordCount() const {
+    std::size_t count = 0;
+    for (ClassInfo* record = registered; record != nullptr; record = record->nextRegistered) {
+        ++count;
+    }
+    return count;
+}

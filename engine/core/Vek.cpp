@@ -1,0 +1,31 @@
+#include "engine/core/Vek.h"
+
+#include "engine/core/ClassInfo.h"
+#include "engine/core/Format.h"
+#include "engine/core/Logger.h"
+
+Vek* vek = nullptr;
+
+ClassInfo& Vek::staticClassInfo() {
+    static ClassInfo record(classNameHash(U"Vek"), U"Vek", &record, sizeof(Vek), nullptr);
+    return record;
+}
+
+ClassInfo* Vek::classInfo() const { return &staticClassInfo(); }
+
+Vek::Vek() = default;
+
+Vek::~Vek() {
+    std::lock_guard<std::recursive_mutex> lock(objectListMutex);
+    while (objectList.lastChild != nullptr) {
+        objectList.unlinkChild(objectList.lastChild);
+    }
+}
+
+void Vek::log(const VString& message) {
+    if (vek != nullptr && vek->logger != nullptr) {
+        vek->logger->logFormat(U"^(): ^", U"???", message);
+    } else {
+        low_level_log(format(U"^(): ^", U"???", message));
+    }
+}
