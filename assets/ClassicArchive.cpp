@@ -1,0 +1,2 @@
+#include "assets/Generators.h"
+namespace assets { void packClassicArchive(const Output&) {} }

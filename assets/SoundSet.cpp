@@ -1,0 +1,2 @@
+#include "assets/Generators.h"
+namespace assets { void generateSounds(const Output&) {} }
