@@ -24,6 +24,26 @@ DWORD utf16Length(const std::string& utf8) {
     return units;
 }
 
+// The longest prefix of a UTF-8 text that takes at most maxUnits UTF-16 units,
+// cut between whole characters.
+std::string utf8Prefix(const std::string& utf8, DWORD maxUnits) {
+    DWORD units = 0;
+    std::size_t end = 0;
+    while (end < utf8.size()) {
+        const auto lead = static_cast<unsigned char>(utf8[end]);
+        const DWORD need = lead >= 0xF0 ? 2 : 1;
+        if (units + need > maxUnits) {
+            break;
+        }
+        units += need;
+        ++end;
+        while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) {
+            ++end;
+        }
+    }
+    return utf8.substr(0, end);
+}
+
 BOOL fail(DWORD code, DWORD* errorCode) {
     if (errorCode != nullptr) {
         *errorCode = code;
@@ -41,7 +61,7 @@ BOOL GetComputerNameW(std::string& name, DWORD* size, DWORD* errorCode) {
     if (gethostname(host, sizeof host - 1) != 0 || host[0] == '\0') {
         return fail(ERROR_NONE_MAPPED, errorCode);
     }
-    const std::string found(host);
+    const std::string found = utf8Prefix(host, MAX_COMPUTERNAME_LENGTH);
     const DWORD units = utf16Length(found);
     if (units + 1 > *size) {
         *size = units + 1;

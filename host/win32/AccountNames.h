@@ -14,10 +14,14 @@ inline constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
 inline constexpr DWORD ERROR_BUFFER_OVERFLOW = 111;
 inline constexpr DWORD ERROR_NONE_MAPPED = 1332;
 
-// The host name (gethostname). *size is the buffer's capacity; on success the
-// name's length without the NUL is stored there. A name that does not fit
-// fails with ERROR_BUFFER_OVERFLOW and *size becomes the capacity needed.
-// Windows computer names have at most 15 units; host names can be longer.
+// The longest computer name: a Windows computer name is the host name cut to
+// 15 units, and so is this one (Linux host names may run to 64 bytes).
+inline constexpr DWORD MAX_COMPUTERNAME_LENGTH = 15;
+
+// The host name (gethostname), cut to MAX_COMPUTERNAME_LENGTH units. *size is
+// the buffer's capacity; on success the name's length without the NUL is
+// stored there. A name that does not fit fails with ERROR_BUFFER_OVERFLOW and
+// *size becomes the capacity needed.
 BOOL GetComputerNameW(std::string& name, DWORD* size, DWORD* errorCode);
 
 // The login name of the effective user (the password database). *size is the
