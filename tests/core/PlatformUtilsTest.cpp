@@ -1,5 +1,7 @@
 #include "engine/core/PlatformUtils.h"
 
+#include "engine/core/Logger.h"
+
 #include "host/win32/MessageBox.h"
 #include "host/win32/Win32Clocks.h"
 
@@ -189,6 +191,19 @@ TEST_F(DataFolderTest, DisambiguatorBecomesALevelOnlyWhenSafe) {
     EXPECT_FALSE(fs::exists(home / "Halvorn/VN1/hv/escape"));
     EXPECT_EQ(std::distance(fs::directory_iterator(home / "Halvorn/VN1/hv/2"), fs::directory_iterator()), 2)
         << "only the two safe levels were created";
+}
+
+TEST_F(DataFolderTest, IgnoredDisambiguatorIsLogged) {
+    commandLineArguments = {U"-disambiguator", U"../x"};
+    {
+        Logger logger; // its header is followed by the queued lines
+    }
+    std::ifstream in(expectedBase() + "VN1.log", std::ios::binary);
+    const std::string log(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(log.find("\tlow_level_log: ?\?\?(): Ignored -disambiguator \"../x\": only letters, digits, '-' and '_' "
+                       "may name a folder.\r\n"),
+              std::string::npos)
+        << log;
 }
 
 TEST(DisambiguatorTest, SafeCharacters) {

@@ -1,0 +1,133 @@
+#include "host/win32/Win32Folders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Win32FoldersTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "win32folders-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        saveEnv("XDG_DATA_HOME", savedDataHome);
+        saveEnv("HOME", savedHome);
+    }
+    void TearDown() override {
+        restoreEnv("XDG_DATA_HOME", savedDataHome);
+        restoreEnv("HOME", savedHome);
+        fs::remove_all(folder);
+    }
+    static void saveEnv(const char* name, std::optional<std::string>& slot) {
+        if (const char* value = std::getenv(name)) {
+            slot = value;
+        }
+    }
+    static void restoreEnv(const char* name, const std::optional<std::string>& slot) {
+        if (slot) {
+            setenv(name, slot->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    static mode_t modeOf(const fs::path& path) {
+        struct stat info {};
+        stat(path.c_str(), &info);
+        return info.st_mode & 07777;
+    }
+
+    fs::path folder;
+    std::optional<std::string> savedDataHome;
+    std::optional<std::string> savedHome;
+};
+
+TEST_F(Win32FoldersTest, CommonAppDataIsTheUsersDataHome) {
+    struct Case {
+        const char* dataHome; // relative to the test folder; null: unset
+        const char* home;
+        bool known;
+        const char* expected; // relative to the test folder
+    };
+    const Case cases[] = {
+        {"data", "home", true, "data"},
+        {"data/", "home", true, "data"},                       // trailing slash dropped
+        {nullptr, "home", true, "home/.local/share"},
+        {nullptr, nullptr, false, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string dataHome = c.dataHome ? (folder / c.dataHome).string() : "";
+        c.dataHome ? setenv("XDG_DATA_HOME", dataHome.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+        c.home ? setenv("HOME", (folder / c.home).c_str(), 1) : unsetenv("HOME");
+        std::string path = "unchanged";
+        EXPECT_EQ(host::SHGetSpecialFolderPathW(nullptr, path, host::CSIDL_COMMON_APPDATA, host::FALSE),
+                  c.known ? host::TRUE : host::FALSE);
+        EXPECT_EQ(path, c.known ? (folder / c.expected).string() : "unchanged");
+    }
+    setenv("XDG_DATA_HOME", "not/absolute", 1);
+    unsetenv("HOME");
+    std::string path;
+    EXPECT_EQ(host::SHGetSpecialFolderPathW(nullptr, path, host::CSIDL_COMMON_APPDATA, host::FALSE), host::FALSE);
+    EXPECT_EQ(host::SHGetSpecialFolderPathW(nullptr, path, 26, host::FALSE), host::FALSE); // other folders unknown
+}
+
+TEST_F(Win32FoldersTest, CreationMakesMissingLevelsPrivate) {
+    setenv("XDG_DATA_HOME", (folder / "a/b/c").c_str(), 1);
+    std::string path;
+    ASSERT_EQ(host::SHGetSpecialFolderPathW(nullptr, path, host::CSIDL_COMMON_APPDATA, host::FALSE), host::TRUE);
+    EXPECT_FALSE(fs::exists(folder / "a")) << "no creation unless asked";
+    ASSERT_EQ(host::SHGetSpecialFolderPathW(nullptr, path, host::CSIDL_COMMON_APPDATA, host::TRUE), host::TRUE);
+    for (const char* level : {"a", "a/b", "a/b/c"}) {
+        EXPECT_EQ(modeOf(folder / level), mode_t(0700)) << level;
+    }
+    std::ofstream(folder / "file") << "x";
+    setenv("XDG_DATA_HOME", (folder / "file/below").c_str(), 1);
+    EXPECT_EQ(host::SHGetSpecialFolderPathW(nullptr, path, host::CSIDL_COMMON_APPDATA, host::TRUE), host::FALSE);
+}
+
+TEST_F(Win32FoldersTest, CreateDirectoryOneLevelPrivate) {
+    const std::string level = (folder / "new").string();
+    EXPECT_EQ(host::CreateDirectoryW(level, nullptr), host::TRUE);
+    EXPECT_EQ(modeOf(level), mode_t(0700));
+    EXPECT_EQ(host::CreateDirectoryW(level, nullptr), host::FALSE);                        // exists
+    EXPECT_EQ(host::CreateDirectoryW((folder / "x/y").string(), nullptr), host::FALSE);    // parent missing
+    EXPECT_EQ(host::CreateDirectoryW("", nullptr), host::FALSE);
+    int attributes = 0;
+    EXPECT_EQ(host::CreateDirectoryW((folder / "z").string(), &attributes), host::FALSE); // not modelled
+}
+
+TEST_F(Win32FoldersTest, CopyFileReplacesUnlessAskedNotTo) {
+    const auto read = [](const fs::path& p) {
+        std::ifstream in(p);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::ofstream(folder / "source") << "new";
+    std::ofstream(folder / "target") << "old and longer";
+    const std::string source = (folder / "source").string();
+    const std::string target = (folder / "target").string();
+    EXPECT_EQ(host::CopyFileW(source, target, host::TRUE), host::FALSE);
+    EXPECT_EQ(read(target), "old and longer");
+    EXPECT_EQ(host::CopyFileW(source, target, host::FALSE), host::TRUE);
+    EXPECT_EQ(read(target), "new");
+    EXPECT_EQ(host::CopyFileW((folder / "missing").string(), target, host::FALSE), host::FALSE);
+}
+
+TEST(Win32ModuleTest, ModuleFileNameIsTheExecutablesPath) {
+    std::string path;
+    const host::DWORD length = host::GetModuleFileNameW(nullptr, path);
+    EXPECT_EQ(path, fs::read_symlink("/proc/self/exe").string());
+    EXPECT_EQ(length, path.size());
+    int other = 0;
+    EXPECT_EQ(host::GetModuleFileNameW(&other, path), 0u);
+}
+
+} // namespace
