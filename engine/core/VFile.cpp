@@ -36,7 +36,11 @@ VFile::VFile(std::int32_t mode, const VString& path) : path(path) {
     try {
         nativePath = toUtf8(path);
     } catch (const std::runtime_error&) {
-        lastErrno = EINVAL; // a path that no file can have
+        nativePath.clear();
+    }
+    // A NUL would silently cut the path short; no file has such a name.
+    if (nativePath.empty() != path.empty() || nativePath.find('\0') != std::string::npos) {
+        lastErrno = EINVAL;
         return;
     }
     if (mode == kModeRead) {

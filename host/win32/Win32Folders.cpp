@@ -11,6 +11,11 @@ namespace {
 
 constexpr mode_t kPrivateFolderMode = 0700;
 
+// A NUL inside would cut the path short at the system call.
+bool hasNul(const std::string& path) {
+    return path.find('\0') != std::string::npos;
+}
+
 bool isAbsolute(const char* path) {
     return path != nullptr && path[0] == '/';
 }
@@ -88,13 +93,16 @@ DWORD GetModuleFileNameW(void* module, std::string& path) {
 }
 
 BOOL CreateDirectoryW(const std::string& path, const void* securityAttributes) {
-    if (securityAttributes != nullptr || path.empty()) {
+    if (securityAttributes != nullptr || path.empty() || hasNul(path)) {
         return FALSE;
     }
     return makeFolder(path) ? TRUE : FALSE;
 }
 
 BOOL CopyFileW(const std::string& source, const std::string& destination, BOOL failIfExists) {
+    if (hasNul(source) || hasNul(destination)) {
+        return FALSE;
+    }
     const auto options = failIfExists ? std::filesystem::copy_options::none
                                       : std::filesystem::copy_options::overwrite_existing;
     std::error_code error;

@@ -92,6 +92,7 @@ TEST_F(VFileTest, OpeningFailuresOfEveryKindAreRecordedNotThrown) {
         {VFile::kModeRead, fromUtf8(folder.string(), false), EISDIR},          // a folder is not a file
         {VFile::kModeWrite, vpathOf("no-such-folder/out.bin"), ENOENT},          // missing folder
         {VFile::kModeRead, vpathOf("bad") + VString(1, char32_t(0x110000)), EINVAL}, // no file has that name
+        {VFile::kModeWrite, vpathOf("cut") + VString(1, U'\0') + U"rest", EINVAL}, // would be cut short
         {3, vpathOf("x"), EINVAL},                                               // neither mode
     };
     for (const auto& c : cases) {
@@ -100,6 +101,7 @@ TEST_F(VFileTest, OpeningFailuresOfEveryKindAreRecordedNotThrown) {
         EXPECT_EQ(file.stream, nullptr);
         EXPECT_EQ(file.fileSize, 0);
     }
+    EXPECT_FALSE(fs::exists(folder / "cut"));
 }
 
 TEST_F(VFileTest, WritesBytesAndLinesThenReadsThemBack) {

@@ -101,6 +101,7 @@ TEST_F(Win32FoldersTest, CreateDirectoryOneLevelPrivate) {
     EXPECT_EQ(host::CreateDirectoryW(level, nullptr), host::FALSE);                        // exists
     EXPECT_EQ(host::CreateDirectoryW((folder / "x/y").string(), nullptr), host::FALSE);    // parent missing
     EXPECT_EQ(host::CreateDirectoryW("", nullptr), host::FALSE);
+    EXPECT_EQ(host::CreateDirectoryW(level + std::string(1, '\0') + "x", nullptr), host::FALSE); // not cut short
     int attributes = 0;
     EXPECT_EQ(host::CreateDirectoryW((folder / "z").string(), &attributes), host::FALSE); // not modelled
 }
