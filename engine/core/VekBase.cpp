@@ -1,11 +1,9 @@
 #include "engine/core/VekBase.h"
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 
 #include "engine/core/ClassInfo.h"
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/DestroyObjectMessage.h"
 #include "engine/core/EngineEvent.h"
 #include "engine/core/FatalError.h"
@@ -324,15 +322,14 @@ void VekBase::describeProperties(PropertyContainer* container) {
 }
 
 VekBase* VekBase::findContext() {
-    static std::atomic<ClassInfo*> contextRecord{nullptr};
-    ClassInfo* record = contextRecord.load();
-    if (record == nullptr) {
-        record = ClassRegistry::instance().findByName(U"Context");
-        contextRecord.store(record);
-    }
-    for (VekBase* object = this; object != nullptr && record != nullptr; object = object->parentObject()) {
-        if (object->classInfo()->isKindOf(record)) {
-            return object;
+    // The screen class lives above the core: it is known here by its
+    // registered name, which its record and every derived record lead to.
+    constexpr std::uint32_t kContextHash = classNameHash(U"Context");
+    for (VekBase* object = this; object != nullptr; object = object->parentObject()) {
+        for (const ClassInfo* record = object->classInfo(); record != nullptr; record = record->parent) {
+            if (record->nameHash == kContextHash) {
+                return object;
+            }
         }
     }
     VEK_ERROR(U"Could not find any Context object.");
