@@ -1,0 +1,233 @@
+#include "host/d3d11/IDXGISwapChain.h"
+
+#include "host/d3d11/ID3D11Device.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace host {
+namespace {
+
+DXGIWindowLookup gWindowLookup = nullptr;
+
+bool headlessDriver()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
+} // namespace
+
+void DXGISetWindowLookup(DXGIWindowLookup lookup) { gWindowLookup = lookup; }
+
+IDXGISwapChain::IDXGISwapChain(ID3D11Device* device, const DXGI_SWAP_CHAIN_DESC& desc, SDL_Window* window)
+    : device_(device), desc_(desc), window_(window), headless_(!window || headlessDriver())
+{
+    device_->AddRef();
+}
+
+IDXGISwapChain::~IDXGISwapChain()
+{
+    if (fullscreen_ && window_)
+        SDL_SetWindowFullscreen(window_, 0);
+    if (texture_)
+        SDL_DestroyTexture(texture_);
+    if (renderer_)
+        SDL_DestroyRenderer(renderer_);
+    back_.Reset();
+    device_->Release();
+}
+
+HRESULT IDXGISwapChain::create(ID3D11Device* device, const DXGI_SWAP_CHAIN_DESC& desc, IDXGISwapChain** out)
+{
+    if (!out || !device)
+        return E_INVALIDARG;
+    *out = nullptr;
+    if (desc.BufferCount < 1 || desc.BufferCount > 16 || desc.BufferDesc.Format != DXGI_FORMAT_R8G8B8A8_UNORM ||
+        desc.SampleDesc.Count != 1 || desc.SampleDesc.Quality != 0 ||
+        !(desc.BufferUsage & DXGI_USAGE_RENDER_TARGET_OUTPUT))
+        return E_INVALIDARG;
+    SDL_Window* window = desc.OutputWindow && gWindowLookup ? gWindowLookup(desc.OutputWindow) : nullptr;
+    UINT width = desc.BufferDesc.Width, height = desc.BufferDesc.Height;
+    if ((width == 0 || height == 0) && window) {
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(window, &w, &h);
+        width = width ? width : static_cast<UINT>(std::max(w, 1));
+        height = height ? height : static_cast<UINT>(std::max(h, 1));
+    }
+    if (width == 0 || height == 0)
+        return E_INVALIDARG;
+    auto* chain = new IDXGISwapChain(device, desc, window);
+    const HRESULT hr = chain->makeBuffers(width, height);
+    if (FAILED(hr)) {
+        chain->Release();
+        return hr;
+    }
+    if (!desc.Windowed)
+        chain->SetFullscreenState(TRUE, nullptr);
+    *out = chain;
+    return S_OK;
+}
+
+HRESULT IDXGISwapChain::makeBuffers(UINT width, UINT height)
+{
+    D3D11_TEXTURE2D_DESC td;
+    td.Width = width;
+    td.Height = height;
+    td.Format = desc_.BufferDesc.Format;
+    td.BindFlags = D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE;
+    ComPtr<ID3D11Texture2D> texture;
+    const HRESULT hr = ID3D11Texture2D::create(&td, nullptr, texture.ReleaseAndGetAddressOf());
+    if (FAILED(hr))
+        return hr;
+    back_ = texture;
+    desc_.BufferDesc.Width = width;
+    desc_.BufferDesc.Height = height;
+    return S_OK;
+}
+
+HRESULT IDXGISwapChain::Present(UINT syncInterval, UINT flags)
+{
+    if (syncInterval > 4)
+        return DXGI_ERROR_INVALID_CALL;
+    if (injectedCount_ > 0) {
+        --injectedCount_;
+        return injectedResult_;
+    }
+    if (device_->removed())
+        return DXGI_ERROR_DEVICE_REMOVED;
+    // Keep the frame, then hand the old front pixels back as the next back buffer.
+    std::vector<std::uint32_t>& back = back_->storage();
+    if (front_.size() != back.size())
+        front_.assign(back.size(), 0u);
+    front_.swap(back);
+    frontWidth_ = back_->width();
+    frontHeight_ = back_->height();
+    if (!headless_) {
+        const int wantVsync = syncInterval > 0 ? 1 : 0;
+        if (renderer_ && vsync_ != wantVsync && SDL_RenderSetVSync(renderer_, wantVsync) == 0)
+            vsync_ = wantVsync;
+        if (!renderer_)
+            vsync_ = wantVsync;
+        show();
+    }
+    return S_OK;
+}
+
+void IDXGISwapChain::show()
+{
+    if (!renderer_) {
+        const Uint32 sync = vsync_ > 0 ? SDL_RENDERER_PRESENTVSYNC : 0;
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | sync);
+        if (!renderer_)
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_)
+            return; // nothing to show on; the frame is still kept
+    }
+    if (!texture_ || textureWidth_ != frontWidth_ || textureHeight_ != frontHeight_) {
+        if (texture_)
+            SDL_DestroyTexture(texture_);
+        // ABGR8888 on a little-endian machine is the byte order R, G, B, A.
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, frontWidth_,
+                                     frontHeight_);
+        if (!texture_)
+            return;
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        textureWidth_ = frontWidth_;
+        textureHeight_ = frontHeight_;
+    }
+    SDL_UpdateTexture(texture_, nullptr, front_.data(), frontWidth_ * 4);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+raster::PixelView IDXGISwapChain::presentedFrame()
+{
+    if (front_.empty())
+        return {};
+    return {front_.data(), frontWidth_, frontHeight_, frontWidth_};
+}
+
+bool IDXGISwapChain::showsWindow() const { return !headless_; }
+
+void IDXGISwapChain::failNextPresents(HRESULT result, int count)
+{
+    injectedResult_ = result;
+    injectedCount_ = count;
+}
+
+void IDXGISwapChain::applyDisplayMode()
+{
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_DisplayMode want{};
+    want.w = static_cast<int>(desc_.BufferDesc.Width);
+    want.h = static_cast<int>(desc_.BufferDesc.Height);
+    SDL_DisplayMode closest;
+    if (display >= 0 && SDL_GetClosestDisplayMode(display, &want, &closest))
+        SDL_SetWindowDisplayMode(window_, &closest);
+}
+
+HRESULT IDXGISwapChain::SetFullscreenState(BOOL fullscreen, IDXGIOutput* target)
+{
+    const bool want = fullscreen != FALSE;
+    if (want == fullscreen_)
+        return S_OK;
+    if (!window_)
+        return DXGI_ERROR_NOT_CURRENTLY_AVAILABLE;
+    if (want)
+        applyDisplayMode();
+    if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN : 0) != 0)
+        return DXGI_ERROR_NOT_CURRENTLY_AVAILABLE;
+    fullscreen_ = want;
+    desc_.Windowed = want ? FALSE : TRUE;
+    return S_OK;
+}
+
+HRESULT IDXGISwapChain::GetFullscreenState(BOOL* fullscreen, IDXGIOutput** target) const
+{
+    if (fullscreen)
+        *fullscreen = fullscreen_ ? TRUE : FALSE;
+    if (target)
+        *target = nullptr;
+    return S_OK;
+}
+
+HRESULT IDXGISwapChain::ResizeBuffers(UINT bufferCount, UINT width, UINT height, DXGI_FORMAT format, UINT flags)
+{
+    if (bufferCount > 16 || (format != DXGI_FORMAT_UNKNOWN && format != DXGI_FORMAT_R8G8B8A8_UNORM))
+        return DXGI_ERROR_INVALID_CALL;
+    if (back_ && back_->refCount() > 1)
+        return DXGI_ERROR_INVALID_CALL;
+    if ((width == 0 || height == 0) && window_) {
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+        width = width ? width : static_cast<UINT>(std::max(w, 1));
+        height = height ? height : static_cast<UINT>(std::max(h, 1));
+    }
+    width = width ? width : desc_.BufferDesc.Width;
+    height = height ? height : desc_.BufferDesc.Height;
+    const HRESULT hr = makeBuffers(width, height);
+    if (FAILED(hr))
+        return hr;
+    if (bufferCount)
+        desc_.BufferCount = bufferCount;
+    desc_.Flags = flags;
+    if (fullscreen_ && window_)
+        applyDisplayMode();
+    return S_OK;
+}
+
+HRESULT IDXGISwapChain::GetDesc(DXGI_SWAP_CHAIN_DESC* desc) const
+{
+    if (!desc)
+        return E_INVALIDARG;
+    *desc = desc_;
+    return S_OK;
+}
+
+} // namespace host

@@ -1,0 +1,76 @@
+#include "host/raster/BuiltinShaders.h"
+
+#include <cstring>
+
+namespace host::raster {
+namespace {
+
+constexpr std::string_view kPixelNames[] = {
+    "pixel.solid",        "pixel.wireframe",        "pixel.textured",
+    "pixel.overlaycolor", "pixel.maskcutout",       "pixel.grayscale.fast",
+    "pixel.grayscale.proper", "pixel.gradientramp.rgb", "pixel.gradientramp.a",
+};
+static_assert(std::size(kPixelNames) == static_cast<std::size_t>(PixelShaderKind::Count));
+
+void multiply(const float a[16], const float b[16], float out[16])
+{
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            float s = 0;
+            for (int k = 0; k < 4; ++k)
+                s += a[r * 4 + k] * b[k * 4 + c];
+            out[r * 4 + c] = s;
+        }
+}
+
+float readFloat(const std::uint8_t* p)
+{
+    std::uint32_t bits = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+} // namespace
+
+std::optional<PixelShaderKind> pixelShaderByName(std::string_view name)
+{
+    for (std::size_t i = 0; i < std::size(kPixelNames); ++i)
+        if (kPixelNames[i] == name)
+            return static_cast<PixelShaderKind>(i);
+    return std::nullopt;
+}
+
+std::string_view pixelShaderName(PixelShaderKind kind)
+{
+    const auto i = static_cast<std::size_t>(kind);
+    return i < std::size(kPixelNames) ? kPixelNames[i] : std::string_view{};
+}
+
+EngineVertexShader::EngineVertexShader(const float world[16], const float view[16], const float projection[16])
+{
+    float wv[16];
+    multiply(world, view, wv);
+    multiply(wv, projection, m_);
+}
+
+ClipVertex EngineVertexShader::run(const std::uint8_t* p) const
+{
+    const float x = readFloat(p), y = readFloat(p + 4), z = readFloat(p + 8);
+    ClipVertex o;
+    o.x = x * m_[0] + y * m_[4] + z * m_[8] + m_[12];
+    o.y = x * m_[1] + y * m_[5] + z * m_[9] + m_[13];
+    o.z = x * m_[2] + y * m_[6] + z * m_[10] + m_[14];
+    o.w = x * m_[3] + y * m_[7] + z * m_[11] + m_[15];
+    // Division, not a multiply by 1/255: 255 must read as exactly 1.0.
+    o.r = p[12] / 255.0f;
+    o.g = p[13] / 255.0f;
+    o.b = p[14] / 255.0f;
+    o.a = p[15] / 255.0f;
+    o.u = readFloat(p + 16);
+    o.v = readFloat(p + 20);
+    return o;
+}
+
+} // namespace host::raster

@@ -1,0 +1,497 @@
+#include "host/raster/Rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace host::raster {
+namespace {
+
+// Guard band: x and y are clipped at this many times w rather than at w, so
+// triangles that reach past the viewport keep their true edges.
+constexpr float kGuard = 64.0f;
+constexpr float kMinW = 1.0e-6f;
+constexpr int kSubpixel = 256; // 8 bits of sub-pixel precision
+constexpr int kPlanes = 7;
+constexpr int kMaxPoly = 3 + kPlanes;
+
+const std::uint32_t kZeroTexel = 0;
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) // b > 0
+{
+    std::int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+bool finite(const ClipVertex& v)
+{
+    const float* f = &v.x;
+    for (int i = 0; i < 10; ++i)
+        if (!std::isfinite(f[i]))
+            return false;
+    return true;
+}
+
+float planeDistance(const ClipVertex& v, int plane)
+{
+    switch (plane) {
+    case 0: return v.z;
+    case 1: return v.w - v.z;
+    case 2: return kGuard * v.w - v.x;
+    case 3: return kGuard * v.w + v.x;
+    case 4: return kGuard * v.w - v.y;
+    case 5: return kGuard * v.w + v.y;
+    default: return v.w - kMinW;
+    }
+}
+
+ClipVertex lerp(const ClipVertex& a, const ClipVertex& b, float t)
+{
+    ClipVertex r;
+    const float* pa = &a.x;
+    const float* pb = &b.x;
+    float* pr = &r.x;
+    for (int i = 0; i < 10; ++i)
+        pr[i] = pa[i] + (pb[i] - pa[i]) * t;
+    return r;
+}
+
+// Clips a convex polygon against every plane; returns the new vertex count.
+int clipPolygon(ClipVertex* poly, int count, int maxCount)
+{
+    ClipVertex scratch[kMaxPoly + 2];
+    for (int plane = 0; plane < kPlanes && count > 0; ++plane) {
+        int out = 0;
+        for (int i = 0; i < count; ++i) {
+            const ClipVertex& cur = poly[i];
+            const ClipVertex& next = poly[(i + 1) % count];
+            const float dc = planeDistance(cur, plane);
+            const float dn = planeDistance(next, plane);
+            if (dc >= 0 && out < maxCount)
+                scratch[out++] = cur;
+            if ((dc >= 0) != (dn >= 0) && out < maxCount)
+                scratch[out++] = lerp(cur, next, dc / (dc - dn));
+        }
+        // A segment (count 2) stays a segment.
+        if (count == 2 && out > 2)
+            out = 2;
+        std::copy(scratch, scratch + out, poly);
+        count = out;
+    }
+    return count;
+}
+
+// Per-vertex code of the planes it lies outside of.
+unsigned outsideMask(const ClipVertex& v)
+{
+    unsigned m = 0;
+    for (int p = 0; p < kPlanes; ++p)
+        if (planeDistance(v, p) < 0)
+            m |= 1u << p;
+    return m;
+}
+
+// Walks floor(M / a) as M grows by a fixed step each row, exactly.
+struct FloorStepper {
+    std::int64_t q = 0, r = 0, a = 1, dq = 0, dr = 0;
+    void init(std::int64_t m, std::int64_t divisor, std::int64_t step)
+    {
+        a = divisor;
+        q = floorDiv(m, a);
+        r = m - q * a;
+        dq = floorDiv(step, a);
+        dr = step - dq * a;
+    }
+    void next()
+    {
+        q += dq;
+        r += dr;
+        if (r >= a) {
+            r -= a;
+            ++q;
+        }
+    }
+};
+
+struct Edge {
+    int kind = 0; // -1 bounds from the left, +1 from the right, 0 horizontal
+    FloorStepper step;
+    std::int64_t k = 0, dk = 0, t = 0; // horizontal edges: row is inside when k >= t
+};
+
+// Gradient of one attribute over the screen.
+struct Plane {
+    double f0 = 0, fx = 0, fy = 0;
+    double at(double x, double y, double x0, double y0) const { return f0 + fx * (x - x0) + fy * (y - y0); }
+};
+
+bool isPow2(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
+std::int64_t clampStep(double step)
+{
+    constexpr double kMax = 4096.0 * 4294967296.0; // 4096 texels per pixel is far beyond any use
+    if (!(step > -kMax))
+        return step < 0 ? static_cast<std::int64_t>(-kMax) : 0; // NaN: 0
+    if (step > kMax)
+        return static_cast<std::int64_t>(kMax);
+    return static_cast<std::int64_t>(std::llround(step));
+}
+
+double wrapTexel(double x, int size)
+{
+    if (!(std::fabs(x) < 1.0e15))
+        return 0;
+    return x - std::floor(x / size) * size;
+}
+
+std::int64_t texelFixed(double x)
+{
+    return static_cast<std::int64_t>(std::floor(x * 4294967296.0));
+}
+
+} // namespace
+
+bool Rasterizer::begin(const DrawState& state)
+{
+    state_ = state;
+    if (!state.target.pixels || state.target.width <= 0 || state.target.height <= 0)
+        return false;
+    const ViewportF& vp = state.viewport;
+    if (!(vp.width > 0 && vp.height > 0) || !std::isfinite(vp.x) || !std::isfinite(vp.y) ||
+        !std::isfinite(vp.width) || !std::isfinite(vp.height))
+        return false;
+    // Pixels whose centres lie inside the viewport.
+    auto edge = [](double v, int lo, int hi) {
+        double e = std::ceil(v - 0.5);
+        return static_cast<int>(std::clamp(e, static_cast<double>(lo), static_cast<double>(hi)));
+    };
+    bounds_.left = edge(vp.x, 0, state.target.width);
+    bounds_.right = edge(static_cast<double>(vp.x) + vp.width, 0, state.target.width);
+    bounds_.top = edge(vp.y, 0, state.target.height);
+    bounds_.bottom = edge(static_cast<double>(vp.y) + vp.height, 0, state.target.height);
+    if (state.scissorEnable) {
+        bounds_.left = std::max(bounds_.left, state.scissor.left);
+        bounds_.top = std::max(bounds_.top, state.scissor.top);
+        bounds_.right = std::min(bounds_.right, state.scissor.right);
+        bounds_.bottom = std::min(bounds_.bottom, state.scissor.bottom);
+    }
+    if (bounds_.empty())
+        return false;
+
+    readsTexture_ = shaderReadsTexture(state.shader);
+    texture_ = state.texture;
+    if (!texture_.pixels || texture_.width <= 0 || texture_.height <= 0) {
+        texture_.pixels = &kZeroTexel;
+        texture_.width = texture_.height = texture_.pitch = 1;
+    }
+    const bool pow2 = isPow2(texture_.width) && isPow2(texture_.height);
+    fetchAffine_ = selectFetch(state.filter, pow2, false);
+    fetchPersp_ = selectFetch(state.filter, pow2, true);
+    tintAffine_ = selectTint(false);
+    tintPersp_ = selectTint(true);
+    shadeVarying_ = selectShade(state.shader, state.blend, TintMode::Varying);
+    return true;
+}
+
+Rasterizer::ScreenVertex Rasterizer::toScreen(const ClipVertex& v) const
+{
+    const ViewportF& vp = state_.viewport;
+    ScreenVertex s;
+    s.invW = 1.0 / v.w;
+    s.x = vp.x + (v.x * s.invW + 1.0) * vp.width * 0.5;
+    s.y = vp.y + (1.0 - v.y * s.invW) * vp.height * 0.5;
+    s.attr = v;
+    return s;
+}
+
+void Rasterizer::drawTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c)
+{
+    if (!finite(a) || !finite(b) || !finite(c))
+        return;
+    const unsigned ma = outsideMask(a), mb = outsideMask(b), mc = outsideMask(c);
+    if (ma & mb & mc)
+        return;
+    if ((ma | mb | mc) == 0) {
+        rasterizeTriangle(toScreen(a), toScreen(b), toScreen(c));
+        return;
+    }
+    ClipVertex poly[kMaxPoly + 2] = {a, b, c};
+    rasterizeClipped(poly, clipPolygon(poly, 3, kMaxPoly));
+}
+
+void Rasterizer::rasterizeClipped(const ClipVertex* poly, int count)
+{
+    if (count < 3)
+        return;
+    const ScreenVertex s0 = toScreen(poly[0]);
+    ScreenVertex prev = toScreen(poly[1]);
+    for (int i = 2; i < count; ++i) {
+        const ScreenVertex cur = toScreen(poly[i]);
+        rasterizeTriangle(s0, prev, cur);
+        prev = cur;
+    }
+}
+
+void Rasterizer::rasterizeTriangle(const ScreenVertex& va, const ScreenVertex& vb, const ScreenVertex& vc)
+{
+    const ScreenVertex* v[3] = {&va, &vb, &vc};
+    std::int64_t X[3], Y[3];
+    for (int i = 0; i < 3; ++i) {
+        X[i] = std::llround(v[i]->x * kSubpixel);
+        Y[i] = std::llround(v[i]->y * kSubpixel);
+    }
+    std::int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
+    if (area == 0)
+        return;
+    if (area < 0) {
+        std::swap(v[1], v[2]);
+        std::swap(X[1], X[2]);
+        std::swap(Y[1], Y[2]);
+        area = -area;
+    }
+
+    // Rows whose pixel centres lie within the triangle's vertical extent.
+    const std::int64_t yMin = std::min({Y[0], Y[1], Y[2]});
+    const std::int64_t yMax = std::max({Y[0], Y[1], Y[2]});
+    const std::int64_t xMin = std::min({X[0], X[1], X[2]});
+    const std::int64_t xMax = std::max({X[0], X[1], X[2]});
+    const std::int64_t rowFirst = std::max<std::int64_t>(-floorDiv(-(yMin - kSubpixel / 2), kSubpixel), bounds_.top);
+    const std::int64_t rowLast = std::min<std::int64_t>(floorDiv(yMax - kSubpixel / 2, kSubpixel), bounds_.bottom - 1);
+    const std::int64_t colFirst = std::max<std::int64_t>(-floorDiv(-(xMin - kSubpixel / 2), kSubpixel), bounds_.left);
+    const std::int64_t colLast = std::min<std::int64_t>(floorDiv(xMax - kSubpixel / 2, kSubpixel), bounds_.right - 1);
+    if (rowFirst > rowLast || colFirst > colLast)
+        return;
+
+    // Edge a->b with E(P) = dx (Py - Ya) - dy (Px - Xa), positive inside. The
+    // top-left rule keeps pixels exactly on a top or left edge (dy < 0, or
+    // dy == 0 with dx > 0) and drops those on the other edges.
+    Edge edges[3];
+    const std::int64_t yc0 = rowFirst * kSubpixel + kSubpixel / 2;
+    for (int e = 0; e < 3; ++e) {
+        const int i = e, j = (e + 1) % 3;
+        const std::int64_t dx = X[j] - X[i], dy = Y[j] - Y[i];
+        const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
+        const std::int64_t t = topLeft ? 0 : 1;
+        const std::int64_t k = dx * (yc0 - Y[i]) - dy * (kSubpixel / 2 - X[i]);
+        Edge& ed = edges[e];
+        ed.t = t;
+        if (dy == 0) {
+            ed.kind = 0;
+            ed.k = k;
+            ed.dk = dx * kSubpixel;
+        } else {
+            ed.kind = dy < 0 ? -1 : 1;
+            ed.step.init(k - t, kSubpixel * (dy < 0 ? -dy : dy), dx * kSubpixel);
+        }
+    }
+
+    // Attribute planes, from the snapped positions.
+    double px[3], py[3];
+    for (int i = 0; i < 3; ++i) {
+        px[i] = static_cast<double>(X[i]) / kSubpixel;
+        py[i] = static_cast<double>(Y[i]) / kSubpixel;
+    }
+    const double det = static_cast<double>(area) / (static_cast<double>(kSubpixel) * kSubpixel);
+    auto plane = [&](double f0, double f1, double f2) {
+        Plane p;
+        p.f0 = f0;
+        p.fx = ((f1 - f0) * (py[2] - py[0]) - (f2 - f0) * (py[1] - py[0])) / det;
+        p.fy = ((f2 - f0) * (px[1] - px[0]) - (f1 - f0) * (px[2] - px[0])) / det;
+        return p;
+    };
+    const ClipVertex& A = v[0]->attr;
+    const ClipVertex& B = v[1]->attr;
+    const ClipVertex& C = v[2]->attr;
+    const bool persp = !(A.w == B.w && A.w == C.w);
+    spanPersp_ = persp;
+    const double qa = persp ? v[0]->invW : 1.0, qb = persp ? v[1]->invW : 1.0, qc = persp ? v[2]->invW : 1.0;
+
+    // Texture coordinates in texels; bilinear samples centre on whole numbers.
+    const double tw = texture_.width, th = texture_.height;
+    const double shift = state_.filter == FilterKind::Bilinear ? 0.5 : 0.0;
+    Plane pu, pv, pq;
+    if (readsTexture_) {
+        pu = plane((A.u * tw - shift) * qa, (B.u * tw - shift) * qb, (C.u * tw - shift) * qc);
+        pv = plane((A.v * th - shift) * qa, (B.v * th - shift) * qb, (C.v * th - shift) * qc);
+    }
+    if (persp)
+        pq = plane(qa, qb, qc);
+
+    // Colour: one tint for the whole triangle when its vertices agree.
+    const bool sameColour = A.r == B.r && A.r == C.r && A.g == B.g && A.g == C.g && A.b == B.b && A.b == C.b &&
+                            A.a == B.a && A.a == C.a;
+    spanVaryingTint_ = !sameColour;
+    Plane pc[4];
+    if (sameColour) {
+        const float prod[4] = {A.r * state_.colorization[0], A.g * state_.colorization[1],
+                               A.b * state_.colorization[2], A.a * state_.colorization[3]};
+        constTint_ = packUnorm(prod);
+        shadeConst_ = selectShade(state_.shader, state_.blend,
+                                  constTint_ == 0xFFFFFFFFu ? TintMode::White : TintMode::Constant);
+    } else {
+        const float* fa = &A.r;
+        const float* fb = &B.r;
+        const float* fc = &C.r;
+        for (int ch = 0; ch < 4; ++ch)
+            pc[ch] = plane(fa[ch] * qa, fb[ch] * qb, fc[ch] * qc);
+    }
+
+    SpanTex tex;
+    SpanTint tint;
+    for (std::int64_t row = rowFirst; row <= rowLast; ++row) {
+        std::int64_t xl = colFirst, xr = colLast;
+        bool inside = true;
+        for (Edge& ed : edges) {
+            if (ed.kind < 0)
+                xl = std::max(xl, -ed.step.q);
+            else if (ed.kind > 0)
+                xr = std::min(xr, ed.step.q);
+            else if (ed.k < ed.t)
+                inside = false;
+        }
+        if (inside && xl <= xr) {
+            const double sx = static_cast<double>(xl) + 0.5;
+            const double sy = static_cast<double>(row) + 0.5;
+            if (readsTexture_) {
+                if (persp) {
+                    tex.uq = pu.at(sx, sy, px[0], py[0]);
+                    tex.vq = pv.at(sx, sy, px[0], py[0]);
+                    tex.q = pq.at(sx, sy, px[0], py[0]);
+                    tex.duq = pu.fx;
+                    tex.dvq = pv.fx;
+                    tex.dq = pq.fx;
+                } else {
+                    tex.u = texelFixed(wrapTexel(pu.at(sx, sy, px[0], py[0]), texture_.width));
+                    tex.v = texelFixed(wrapTexel(pv.at(sx, sy, px[0], py[0]), texture_.height));
+                    tex.du = clampStep(pu.fx * 4294967296.0);
+                    tex.dv = clampStep(pv.fx * 4294967296.0);
+                }
+            }
+            if (spanVaryingTint_) {
+                for (int ch = 0; ch < 4; ++ch) {
+                    tint.c[ch] = static_cast<float>(pc[ch].at(sx, sy, px[0], py[0]));
+                    tint.dc[ch] = static_cast<float>(pc[ch].fx);
+                }
+                tint.q = persp ? static_cast<float>(pq.at(sx, sy, px[0], py[0])) : 1.0f;
+                tint.dq = persp ? static_cast<float>(pq.fx) : 0.0f;
+            }
+            drawSpan(static_cast<int>(row), static_cast<int>(xl), static_cast<int>(xr), tex, tint);
+        }
+        for (Edge& ed : edges) {
+            if (ed.kind == 0)
+                ed.k += ed.dk;
+            else
+                ed.step.next();
+        }
+    }
+}
+
+void Rasterizer::drawSpan(int y, int x0, int x1, const SpanTex& tex, const SpanTint& tint)
+{
+    alignas(16) std::uint32_t texBuf[kChunk];
+    alignas(16) std::uint32_t tintBuf[kChunk];
+    std::uint32_t* row = state_.target.pixels + static_cast<std::ptrdiff_t>(y) * state_.target.pitch;
+    const FetchFn fetch = spanPersp_ ? fetchPersp_ : fetchAffine_;
+    const TintFn tintFn = spanPersp_ ? tintPersp_ : tintAffine_;
+    const ShadeFn shade = spanVaryingTint_ ? shadeVarying_ : shadeConst_;
+    const int count = x1 - x0 + 1;
+    for (int first = 0; first < count; first += kChunk) {
+        const int n = std::min(kChunk, count - first);
+        const std::uint32_t* texels = readsTexture_ ? fetch(texture_, tex, first, n, texBuf) : nullptr;
+        const std::uint32_t* tints = nullptr;
+        if (spanVaryingTint_) {
+            tintFn(tint, state_.colorization, first, n, tintBuf);
+            tints = tintBuf;
+        }
+        shade(row + x0 + first, texels, tints, constTint_, n);
+    }
+}
+
+void Rasterizer::plotPixel(int x, int y, const ClipVertex& attr)
+{
+    if (x < bounds_.left || x >= bounds_.right || y < bounds_.top || y >= bounds_.bottom)
+        return;
+    const float prod[4] = {attr.r * state_.colorization[0], attr.g * state_.colorization[1],
+                           attr.b * state_.colorization[2], attr.a * state_.colorization[3]};
+    constTint_ = packUnorm(prod);
+    shadeConst_ = selectShade(state_.shader, state_.blend,
+                              constTint_ == 0xFFFFFFFFu ? TintMode::White : TintMode::Constant);
+    spanPersp_ = false;
+    spanVaryingTint_ = false;
+    SpanTex tex;
+    if (readsTexture_) {
+        const double shift = state_.filter == FilterKind::Bilinear ? 0.5 : 0.0;
+        tex.u = texelFixed(wrapTexel(attr.u * static_cast<double>(texture_.width) - shift, texture_.width));
+        tex.v = texelFixed(wrapTexel(attr.v * static_cast<double>(texture_.height) - shift, texture_.height));
+    }
+    drawSpan(y, x, x, tex, SpanTint{});
+}
+
+void Rasterizer::drawLine(const ClipVertex& a, const ClipVertex& b)
+{
+    if (!finite(a) || !finite(b))
+        return;
+    ClipVertex seg[kMaxPoly + 2] = {a, b};
+    if (outsideMask(a) & outsideMask(b))
+        return;
+    if ((outsideMask(a) | outsideMask(b)) != 0 && clipPolygon(seg, 2, kMaxPoly) < 2)
+        return;
+    const ScreenVertex s0 = toScreen(seg[0]);
+    const ScreenVertex s1 = toScreen(seg[1]);
+    const double dx = s1.x - s0.x, dy = s1.y - s0.y;
+    const bool xMajor = std::fabs(dx) >= std::fabs(dy);
+    const double start = xMajor ? s0.x : s0.y;
+    const double end = xMajor ? s1.x : s1.y;
+    const double len = end - start;
+    if (len == 0)
+        return;
+    // Pixels whose centre along the major axis lies in [start, end): the last
+    // pixel is left to the next segment, as the diamond-exit rule does.
+    std::int64_t first, last, stepDir;
+    if (len > 0) {
+        first = static_cast<std::int64_t>(std::ceil(start - 0.5));
+        last = static_cast<std::int64_t>(std::ceil(end - 0.5)) - 1;
+        stepDir = 1;
+    } else {
+        first = static_cast<std::int64_t>(std::floor(start - 0.5));
+        last = static_cast<std::int64_t>(std::floor(end - 0.5)) + 1;
+        stepDir = -1;
+    }
+    const std::int64_t lo = xMajor ? bounds_.left : bounds_.top;
+    const std::int64_t hi = (xMajor ? bounds_.right : bounds_.bottom) - 1;
+    for (std::int64_t i = first; stepDir > 0 ? i <= last : i >= last; i += stepDir) {
+        if (i < lo || i > hi) {
+            if ((stepDir > 0 && i > hi) || (stepDir < 0 && i < lo))
+                break;
+            continue;
+        }
+        const double t = (static_cast<double>(i) + 0.5 - start) / len;
+        const double minor = xMajor ? s0.y + t * dy : s0.x + t * dx;
+        const int m = static_cast<int>(std::floor(minor));
+        // Perspective-correct attribute at t.
+        const double q = s0.invW + (s1.invW - s0.invW) * t;
+        const double w0 = s0.invW * (1 - t) / q, w1 = s1.invW * t / q;
+        ClipVertex at;
+        const float* f0 = &s0.attr.r;
+        const float* f1 = &s1.attr.r;
+        float* fo = &at.r;
+        for (int k = 0; k < 6; ++k)
+            fo[k] = static_cast<float>(f0[k] * w0 + f1[k] * w1);
+        if (xMajor)
+            plotPixel(static_cast<int>(i), m, at);
+        else
+            plotPixel(m, static_cast<int>(i), at);
+    }
+}
+
+void Rasterizer::drawPoint(const ClipVertex& a)
+{
+    if (!finite(a) || !(a.w > kMinW) || a.z < 0 || a.z > a.w || std::fabs(a.x) > a.w || std::fabs(a.y) > a.w)
+        return;
+    const ScreenVertex s = toScreen(a);
+    // The pixel whose centre lies in [x - 0.5, x + 0.5): a one-pixel square
+    // around the point under the top-left rule.
+    plotPixel(static_cast<int>(std::ceil(s.x - 1.0)), static_cast<int>(std::ceil(s.y - 1.0)), a);
+}
+
+} // namespace host::raster

@@ -1,0 +1,76 @@
+#pragma once
+// The CPU rasterizer: draws points, lines and triangles given in clip space
+// into an RGBA8 target, following the rules of the Direct3D 10+ pipeline that
+// the engine was written for:
+//  - clip space -w <= x, y <= w and 0 <= z <= w (x and y are clipped to a wide
+//    guard band instead, and pixels are then limited to the viewport, which
+//    gives the same pixels without moving triangle edges);
+//  - positions snapped to 1/256 pixel, pixel centres at .5, the top-left fill
+//    rule (an edge shared by two triangles draws each pixel exactly once);
+//  - perspective-correct attributes (affine when all w are equal, which is
+//    the same thing exactly and cheaper);
+//  - a vertex with NaN or infinite values drops its primitive.
+// Triangles are walked row by row with exact integer edge stepping, and each
+// row is drawn as one span by the kernels of SpanKernels.h.
+
+#include "host/raster/RasterTypes.h"
+#include "host/raster/SpanKernels.h"
+
+#include <cstdint>
+
+namespace host::raster {
+
+// Everything a draw reads besides its vertices.
+struct DrawState {
+    PixelView target;
+    ViewportF viewport;
+    bool scissorEnable = false;
+    PixelRect scissor;
+    PixelShaderKind shader = PixelShaderKind::Solid;
+    BlendKind blend = BlendKind::Replace;
+    FilterKind filter = FilterKind::Point;
+    TextureSource texture; // pixels == nullptr: nothing bound, every texel reads as 0
+    float colorization[4] = {1, 1, 1, 1};
+};
+
+class Rasterizer {
+public:
+    // Prepares a draw: the pixel rectangle and the kernels. Returns false when
+    // nothing can be drawn (no target, empty viewport or scissor).
+    bool begin(const DrawState& state);
+
+    void drawTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c);
+    void drawLine(const ClipVertex& a, const ClipVertex& b);
+    void drawPoint(const ClipVertex& a);
+
+private:
+    struct ScreenVertex {
+        double x, y;      // pixels
+        double invW;      // 1 / w
+        ClipVertex attr;  // colour and texture coordinates
+    };
+
+    void rasterizeClipped(const ClipVertex* poly, int count);
+    void rasterizeTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
+    void drawSpan(int y, int x0, int x1, const SpanTex& tex, const SpanTint& tint);
+    void plotPixel(int x, int y, const ClipVertex& attr);
+    ScreenVertex toScreen(const ClipVertex& v) const;
+
+    DrawState state_;
+    PixelRect bounds_;          // viewport ∩ target ∩ scissor
+    bool readsTexture_ = false;
+    bool constantTint_ = true;
+    std::uint32_t constTint_ = 0xFFFFFFFFu;
+    TextureSource texture_;
+    FetchFn fetchAffine_ = nullptr;
+    FetchFn fetchPersp_ = nullptr;
+    TintFn tintAffine_ = nullptr;
+    TintFn tintPersp_ = nullptr;
+    ShadeFn shadeConst_ = nullptr;
+    ShadeFn shadeVarying_ = nullptr;
+    // Per-triangle choices made by rasterizeTriangle for drawSpan.
+    bool spanPersp_ = false;
+    bool spanVaryingTint_ = false;
+};
+
+} // namespace host::raster

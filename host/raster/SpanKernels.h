@@ -1,0 +1,62 @@
+#pragma once
+// The per-span stages of the rasterizer. A span of pixels is drawn in chunks of
+// at most kChunk pixels: the fetch stage samples the texture into a small
+// buffer (or hands back a pointer straight into the texture when the span
+// reads texels one to one), the tint stage produces the interpolated colour,
+// and the shade stage runs the pixel routine and the blend equation into the
+// target. Each stage is chosen once per draw from a table of template
+// instances, so the loops themselves never test pipeline state.
+
+#include "host/raster/RasterTypes.h"
+
+#include <cstdint>
+
+namespace host::raster {
+
+inline constexpr int kChunk = 64;
+
+struct TextureSource {
+    const std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch = 0; // in pixels
+};
+
+// Texture coordinates of one span, in texels. Affine spans use 32.32 fixed
+// point (first pixel and per-pixel step); perspective spans interpolate u/w,
+// v/w and 1/w and divide per pixel. The bilinear filter expects coordinates
+// already moved by half a texel (texel centres at whole numbers).
+struct SpanTex {
+    std::int64_t u = 0, v = 0, du = 0, dv = 0;
+    double uq = 0, vq = 0, q = 1, duq = 0, dvq = 0, dq = 0;
+};
+
+// Colour of one span: channel values (or value/w for perspective spans) at the
+// first pixel and their per-pixel steps.
+struct SpanTint {
+    float c[4] = {1, 1, 1, 1};
+    float dc[4] = {0, 0, 0, 0};
+    float q = 1, dq = 0;
+};
+
+using FetchFn = const std::uint32_t* (*)(const TextureSource& tex, const SpanTex& span, int first, int count,
+                                         std::uint32_t* buffer);
+using TintFn = void (*)(const SpanTint& span, const float colorization[4], int first, int count,
+                        std::uint32_t* out);
+using ShadeFn = void (*)(std::uint32_t* dst, const std::uint32_t* texels, const std::uint32_t* tints,
+                         std::uint32_t constTint, int count);
+
+enum class TintMode : std::uint8_t { White, Constant, Varying, Count };
+
+FetchFn selectFetch(FilterKind filter, bool powerOfTwo, bool perspective);
+TintFn selectTint(bool perspective);
+ShadeFn selectShade(PixelShaderKind shader, BlendKind blend, TintMode tint);
+
+// Whether the routine samples the texture at all (solid and wireframe do not).
+bool shaderReadsTexture(PixelShaderKind shader);
+
+// Packs a colour of four floats in 0..1 into an RGBA8 word, rounding to nearest
+// and clamping; NaN becomes 0. This is the one quantisation of colour values.
+std::uint32_t packUnorm(const float rgba[4]);
+
+} // namespace host::raster

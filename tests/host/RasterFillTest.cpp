@@ -1,0 +1,236 @@
+// Coverage rules of the rasterizer: top-left fill rule on shared edges,
+// clipping to the viewport and scissor, guard-band clipping of large
+// triangles, and degenerate input that must be skipped.
+
+#include "host/raster/Rasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+using namespace host::raster;
+
+namespace {
+
+// A target of counters: each triangle adds 1 to the red channel of every
+// pixel it covers (additive blend, colour (1/255, 0, 0, 1)).
+struct CoverageTarget {
+    int width, height;
+    std::vector<std::uint32_t> pixels;
+    Rasterizer raster;
+
+    CoverageTarget(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, 0u)
+    {
+        DrawState s;
+        s.target = {pixels.data(), w, h, w};
+        s.viewport = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+        s.shader = PixelShaderKind::Solid;
+        s.blend = BlendKind::AlphaAdditive;
+        begin(s);
+    }
+    void begin(const DrawState& s) { EXPECT_TRUE(raster.begin(s)); }
+
+    // A vertex at pixel coordinates (x, y) of the viewport (0, 0, width, height).
+    ClipVertex at(double x, double y) const
+    {
+        ClipVertex v;
+        v.x = static_cast<float>(x / width * 2 - 1);
+        v.y = static_cast<float>(1 - y / height * 2);
+        v.r = 1.0f / 255.0f;
+        v.g = v.b = 0;
+        v.a = 1;
+        return v;
+    }
+    void tri(double x0, double y0, double x1, double y1, double x2, double y2)
+    {
+        raster.drawTriangle(at(x0, y0), at(x1, y1), at(x2, y2));
+    }
+    int count(int x, int y) const { return static_cast<int>(pixels[static_cast<std::size_t>(y) * width + x] & 0xFF); }
+};
+
+} // namespace
+
+TEST(RasterFillTest, SquareSplitThroughPixelCentresCoversEachPixelOnce)
+{
+    // Every edge of both triangles runs through pixel centres: the top and
+    // left edges of the square keep their pixels, the bottom and right edges
+    // do not, and the shared diagonal belongs to exactly one triangle.
+    CoverageTarget t(16, 16);
+    t.tri(2.5, 2.5, 10.5, 2.5, 10.5, 10.5);
+    t.tri(2.5, 2.5, 10.5, 10.5, 2.5, 10.5);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const int expected = (x >= 2 && x < 10 && y >= 2 && y < 10) ? 1 : 0;
+            ASSERT_EQ(t.count(x, y), expected) << "pixel " << x << "," << y;
+        }
+}
+
+TEST(RasterFillTest, JitteredMeshCoversEveryPixelExactlyOnce)
+{
+    // A mesh of quads over the whole target, inner vertices moved at random
+    // (some exactly onto pixel centres and corners), each quad cut along a
+    // random diagonal and both triangles given in random winding.
+    constexpr int kSize = 64, kCells = 8;
+    const double cell = static_cast<double>(kSize) / kCells;
+    std::mt19937 rng(1234);
+    for (int round = 0; round < 20; ++round) {
+        CoverageTarget t(kSize, kSize);
+        double px[kCells + 1][kCells + 1], py[kCells + 1][kCells + 1];
+        std::uniform_real_distribution<double> jitter(-0.2 * cell, 0.2 * cell);
+        std::uniform_int_distribution<int> kind(0, 3);
+        for (int j = 0; j <= kCells; ++j)
+            for (int i = 0; i <= kCells; ++i) {
+                px[j][i] = i * cell;
+                py[j][i] = j * cell;
+                if (i == 0 || j == 0 || i == kCells || j == kCells)
+                    continue;
+                const int k = kind(rng);
+                if (k == 0) { // onto a pixel centre
+                    px[j][i] += std::floor(jitter(rng)) + 0.5;
+                    py[j][i] += std::floor(jitter(rng)) + 0.5;
+                } else if (k == 1) { // onto a pixel corner
+                    px[j][i] += std::floor(jitter(rng));
+                    py[j][i] += std::floor(jitter(rng));
+                } else {
+                    px[j][i] += jitter(rng);
+                    py[j][i] += jitter(rng);
+                }
+            }
+        for (int j = 0; j < kCells; ++j)
+            for (int i = 0; i < kCells; ++i) {
+                const double ax = px[j][i], ay = py[j][i], bx = px[j][i + 1], by = py[j][i + 1];
+                const double cx = px[j + 1][i], cy = py[j + 1][i], dx = px[j + 1][i + 1], dy = py[j + 1][i + 1];
+                if (kind(rng) & 1) {
+                    t.tri(ax, ay, bx, by, dx, dy);
+                    t.tri(dx, dy, cx, cy, ax, ay);
+                } else {
+                    t.tri(ax, ay, cx, cy, bx, by);
+                    t.tri(bx, by, cx, cy, dx, dy);
+                }
+            }
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                ASSERT_EQ(t.count(x, y), 1) << "round " << round << " pixel " << x << "," << y;
+    }
+}
+
+TEST(RasterFillTest, FanAroundSharedVertexHasNoGapsOrOverlaps)
+{
+    // Twelve thin triangles around one centre: many edges meet at a point.
+    CoverageTarget t(32, 32);
+    const double cx = 16.3, cy = 15.7, r = 40;
+    constexpr int kSlices = 12;
+    for (int k = 0; k < kSlices; ++k) {
+        const double a0 = 2 * M_PI * k / kSlices, a1 = 2 * M_PI * (k + 1) / kSlices;
+        t.tri(cx, cy, cx + r * std::cos(a0), cy + r * std::sin(a0), cx + r * std::cos(a1), cy + r * std::sin(a1));
+    }
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            ASSERT_EQ(t.count(x, y), 1) << x << "," << y;
+}
+
+TEST(RasterFillTest, ViewportAndScissorLimitThePixels)
+{
+    std::vector<std::uint32_t> pixels(16 * 16, 0u);
+    DrawState s;
+    s.target = {pixels.data(), 16, 16, 16};
+    s.viewport = {4, 2, 8, 8}; // pixels 4..11 x 2..9
+    s.blend = BlendKind::Replace;
+    s.colorization[0] = 1;
+    Rasterizer r;
+    ASSERT_TRUE(r.begin(s));
+    ClipVertex a, b, c, d;
+    a.x = -3, a.y = 3;  // far beyond the viewport on every side
+    b.x = 3, b.y = 3;
+    c.x = -3, c.y = -3;
+    d.x = 3, d.y = -3;
+    r.drawTriangle(a, b, c);
+    r.drawTriangle(b, c, d);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            ASSERT_EQ(pixels[y * 16 + x] != 0, x >= 4 && x < 12 && y >= 2 && y < 10) << x << "," << y;
+
+    std::fill(pixels.begin(), pixels.end(), 0u);
+    s.scissorEnable = true;
+    s.scissor = {6, 0, 9, 5};
+    ASSERT_TRUE(r.begin(s));
+    r.drawTriangle(a, b, c);
+    r.drawTriangle(b, c, d);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            ASSERT_EQ(pixels[y * 16 + x] != 0, x >= 6 && x < 9 && y >= 2 && y < 5) << x << "," << y;
+
+    s.scissor = {9, 9, 9, 12}; // empty
+    EXPECT_FALSE(r.begin(s));
+}
+
+TEST(RasterFillTest, TrianglesBehindTheEyeOrWithBadNumbersAreSkipped)
+{
+    CoverageTarget t(16, 16);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    ClipVertex a = t.at(0, 0), b = t.at(16, 0), c = t.at(0, 16);
+    for (float bad : {nan, inf, -inf}) {
+        ClipVertex x = a;
+        x.x = bad;
+        t.raster.drawTriangle(x, b, c);
+        x = a;
+        x.w = bad;
+        t.raster.drawTriangle(x, b, c);
+        x = a;
+        x.u = bad;
+        t.raster.drawTriangle(x, b, c);
+        t.raster.drawLine(x, b);
+        t.raster.drawPoint(x);
+    }
+    // Entirely behind the eye (w < 0), and a huge but finite triangle.
+    ClipVertex na = a, nb = b, nc = c;
+    na.w = nb.w = nc.w = -1;
+    t.raster.drawTriangle(na, nb, nc);
+    for (std::uint32_t p : t.pixels)
+        ASSERT_EQ(p, 0u);
+    ClipVertex ha = a, hb = b, hc = c;
+    ha.x = -3e30f, hb.x = 3e30f, hc.y = -3e30f;
+    t.raster.drawTriangle(ha, hb, hc); // must not crash; covers whatever lies inside
+}
+
+TEST(RasterFillTest, NearPlaneClipsAPartlyBehindTriangle)
+{
+    // One vertex behind the eye: the part with z >= 0 is drawn, clipped, and
+    // the pixels it covers are those of the visible part only.
+    CoverageTarget t(16, 16);
+    ClipVertex a = t.at(0, 0), b = t.at(16, 0), c = t.at(0, 16);
+    a.z = b.z = 0.5f;
+    c.z = -0.5f; // the edge a-c and b-c cross z = 0 at their midpoints
+    t.raster.drawTriangle(a, b, c);
+    int covered = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            covered += t.count(x, y);
+            if (y >= 8) {
+                ASSERT_EQ(t.count(x, y), 0) << x << "," << y;
+            }
+        }
+    EXPECT_GT(covered, 60);
+}
+
+TEST(RasterFillTest, LinesLeaveTheirLastPixelAndPointsHitOnePixel)
+{
+    CoverageTarget t(16, 16);
+    t.raster.drawLine(t.at(2.5, 3.5), t.at(9.5, 3.5));
+    for (int x = 0; x < 16; ++x)
+        EXPECT_EQ(t.count(x, 3), x >= 2 && x < 9 ? 1 : 0) << x;
+    // A strip of two segments draws the shared vertex once.
+    t.raster.drawLine(t.at(3.5, 6.5), t.at(3.5, 10.5));
+    t.raster.drawLine(t.at(3.5, 10.5), t.at(3.5, 13.5));
+    for (int y = 6; y < 13; ++y)
+        EXPECT_EQ(t.count(3, y), 1) << y;
+    EXPECT_EQ(t.count(3, 13), 0);
+    t.raster.drawPoint(t.at(12.3, 1.7));
+    EXPECT_EQ(t.count(12, 1), 1);
+    t.raster.drawPoint(t.at(14.0, 14.0)); // on a corner: the pixel up and left
+    EXPECT_EQ(t.count(13, 13), 1);
+}
