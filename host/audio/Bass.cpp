@@ -20,7 +20,7 @@ namespace host {
 
 namespace {
 
-constexpr std::uint64_t badLength = ~std::uint64_t(0);
+constexpr std::int64_t badLength = -1;
 constexpr int bytesPerSample = 2;  // positions count 16-bit PCM
 constexpr std::uint32_t maxSampleChannels = 65535;
 constexpr std::uint32_t outputLatencyMs = 25;
@@ -501,24 +501,24 @@ bool BASS_ChannelIsSliding(std::uint32_t handle, std::uint32_t attrib) {
     return s.mixer->isSliding(c->voice, mixerAttribute(attrib));
 }
 
-std::uint64_t BASS_ChannelGetLength(std::uint32_t handle, std::uint32_t mode) {
+std::int64_t BASS_ChannelGetLength(std::uint32_t handle, std::uint32_t mode) {
     BassState& s = state();
     std::lock_guard guard(s.lock);
     ChannelRecord* c = s.channel(handle);
     if (!c) return failWith(BASS_ERROR_HANDLE, badLength);
     if (mode != BASS_POS_BYTE) return failWith(BASS_ERROR_NOTAVAIL, badLength);
     succeed();
-    return std::uint64_t(s.mixer->lengthFrames(c->voice)) * std::uint64_t(c->blockAlign);
+    return s.mixer->lengthFrames(c->voice) * c->blockAlign;
 }
 
-std::uint64_t BASS_ChannelGetPosition(std::uint32_t handle, std::uint32_t mode) {
+std::int64_t BASS_ChannelGetPosition(std::uint32_t handle, std::uint32_t mode) {
     BassState& s = state();
     std::lock_guard guard(s.lock);
     ChannelRecord* c = s.channel(handle);
     if (!c) return failWith(BASS_ERROR_HANDLE, badLength);
     if (mode != BASS_POS_BYTE) return failWith(BASS_ERROR_NOTAVAIL, badLength);
     succeed();
-    return std::uint64_t(s.mixer->position(c->voice)) * std::uint64_t(c->blockAlign);
+    return s.mixer->position(c->voice) * c->blockAlign;
 }
 
 bool BASS_ChannelSetPosition(std::uint32_t handle, std::uint64_t pos, std::uint32_t mode) {
@@ -542,14 +542,14 @@ double BASS_ChannelBytes2Seconds(std::uint32_t handle, std::uint64_t pos) {
     return double(pos / std::uint64_t(c->blockAlign)) / double(c->nativeRate);
 }
 
-std::uint64_t BASS_ChannelSeconds2Bytes(std::uint32_t handle, double pos) {
+std::int64_t BASS_ChannelSeconds2Bytes(std::uint32_t handle, double pos) {
     BassState& s = state();
     std::lock_guard guard(s.lock);
     ChannelRecord* c = s.channel(handle);
     if (!c) return failWith(BASS_ERROR_HANDLE, badLength);
     if (!(pos >= 0.0) || !std::isfinite(pos)) return failWith(BASS_ERROR_ILLPARAM, badLength);
     succeed();
-    return std::uint64_t(pos * c->nativeRate) * std::uint64_t(c->blockAlign);
+    return std::int64_t(pos * c->nativeRate) * c->blockAlign;
 }
 
 void setAudioBackend(std::unique_ptr<AudioBackend> backend) {

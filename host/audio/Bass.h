@@ -46,12 +46,12 @@ bool BASS_ChannelSetAttribute(std::uint32_t handle, std::uint32_t attrib, float 
 bool BASS_ChannelGetAttribute(std::uint32_t handle, std::uint32_t attrib, float* value);
 bool BASS_ChannelSlideAttribute(std::uint32_t handle, std::uint32_t attrib, float value, std::uint32_t time);
 bool BASS_ChannelIsSliding(std::uint32_t handle, std::uint32_t attrib);
-// Lengths and positions: (std::uint64_t)-1 on failure.
-std::uint64_t BASS_ChannelGetLength(std::uint32_t handle, std::uint32_t mode);
-std::uint64_t BASS_ChannelGetPosition(std::uint32_t handle, std::uint32_t mode);
+// Lengths and positions in bytes; −1 on failure (callers test for a negative value).
+std::int64_t BASS_ChannelGetLength(std::uint32_t handle, std::uint32_t mode);
+std::int64_t BASS_ChannelGetPosition(std::uint32_t handle, std::uint32_t mode);
 bool BASS_ChannelSetPosition(std::uint32_t handle, std::uint64_t pos, std::uint32_t mode);
 double BASS_ChannelBytes2Seconds(std::uint32_t handle, std::uint64_t pos);  // negative on failure
-std::uint64_t BASS_ChannelSeconds2Bytes(std::uint32_t handle, double pos);
+std::int64_t BASS_ChannelSeconds2Bytes(std::uint32_t handle, double pos);  // −1 on failure
 
 // Where real outputs come from (SDL2 unless replaced; tests install a scripted backend). Takes effect
 // at the next BASS_Init; null restores SDL2.

@@ -193,10 +193,10 @@ TEST_F(AudioBass, SampleInformationAndLengthsInBytes) {
     EXPECT_EQ(info.max, 2u);
     const HCHANNEL channel = BASS_SampleGetChannel(sample, 0);
     ASSERT_NE(channel, 0u);
-    EXPECT_EQ(BASS_ChannelGetLength(channel, BASS_POS_BYTE), 1600u);
+    EXPECT_EQ(BASS_ChannelGetLength(channel, BASS_POS_BYTE), 1600);
     EXPECT_DOUBLE_EQ(BASS_ChannelBytes2Seconds(channel, 1600), 0.1);
-    EXPECT_EQ(BASS_ChannelSeconds2Bytes(channel, 0.05), 800u);
-    EXPECT_EQ(BASS_ChannelGetLength(channel, 7), ~std::uint64_t(0));
+    EXPECT_EQ(BASS_ChannelSeconds2Bytes(channel, 0.05), 800);
+    EXPECT_EQ(BASS_ChannelGetLength(channel, 7), -1);
     EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_NOTAVAIL);
 
     EXPECT_EQ(loadSample(wav, 0, 0), 0u) << "a sample must allow at least one playback";
@@ -223,7 +223,7 @@ TEST_F(AudioBass, SamplePlaysAtItsLengthLevelAndFrequency) {
     EXPECT_FLOAT_EQ(out[2 * 799 + 1], 0.5f);
     EXPECT_FLOAT_EQ(out[2 * 800], 0.0f);
     EXPECT_EQ(BASS_ChannelIsActive(channel), BASS_ACTIVE_STOPPED);
-    EXPECT_EQ(BASS_ChannelGetPosition(channel, BASS_POS_BYTE), 1600u);
+    EXPECT_EQ(BASS_ChannelGetPosition(channel, BASS_POS_BYTE), 1600);
 
     // Half the frequency plays twice as long; 0 is the sample's own rate again.
     channel = BASS_SampleGetChannel(sample, 0);
@@ -261,7 +261,7 @@ TEST_F(AudioBass, PlaybackCapTakesOverTheOldestChannel) {
     const HCHANNEL third = BASS_SampleGetChannel(sample, 0);
     EXPECT_EQ(third, first) << "at the cap the oldest play is taken over, under its old handle";
     EXPECT_EQ(BASS_ChannelIsActive(third), BASS_ACTIVE_STOPPED) << "and stopped, rewound, ready to play anew";
-    EXPECT_EQ(BASS_ChannelGetPosition(third, BASS_POS_BYTE), 0u);
+    EXPECT_EQ(BASS_ChannelGetPosition(third, BASS_POS_BYTE), 0);
     EXPECT_EQ(BASS_ChannelIsActive(second), BASS_ACTIVE_PLAYING);
     ASSERT_TRUE(BASS_ChannelPlay(third, false));
     EXPECT_EQ(BASS_SampleGetChannel(sample, 0), second) << "now the second play is the oldest";
@@ -304,18 +304,18 @@ TEST_F(AudioBass, OggStreamLoopsAndReportsPositionsInBytes) {
     float rate = 0;
     ASSERT_TRUE(BASS_ChannelGetAttribute(looped, BASS_ATTRIB_FREQ, &rate));
     EXPECT_FLOAT_EQ(rate, 44100.0f);
-    EXPECT_EQ(BASS_ChannelGetLength(looped, BASS_POS_BYTE), 8820u);
+    EXPECT_EQ(BASS_ChannelGetLength(looped, BASS_POS_BYTE), 8820);
     ASSERT_TRUE(BASS_ChannelPlay(looped, false));
     render(10000);
     EXPECT_EQ(BASS_ChannelIsActive(looped), BASS_ACTIVE_PLAYING);
-    EXPECT_EQ(BASS_ChannelGetPosition(looped, BASS_POS_BYTE), std::uint64_t(10000 % 4410) * 2);
+    EXPECT_EQ(BASS_ChannelGetPosition(looped, BASS_POS_BYTE), std::int64_t(10000 % 4410) * 2);
 
     ASSERT_TRUE(BASS_ChannelSetPosition(looped, 1001, BASS_POS_BYTE));
-    EXPECT_EQ(BASS_ChannelGetPosition(looped, BASS_POS_BYTE), 1000u) << "rounded down to a whole frame";
+    EXPECT_EQ(BASS_ChannelGetPosition(looped, BASS_POS_BYTE), 1000) << "rounded down to a whole frame";
     EXPECT_FALSE(BASS_ChannelSetPosition(looped, 8822, BASS_POS_BYTE));
     EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_POSITION);
     ASSERT_TRUE(BASS_ChannelPlay(looped, true));
-    EXPECT_EQ(BASS_ChannelGetPosition(looped, BASS_POS_BYTE), 0u) << "restart rewinds";
+    EXPECT_EQ(BASS_ChannelGetPosition(looped, BASS_POS_BYTE), 0) << "restart rewinds";
     ASSERT_TRUE(BASS_StreamFree(looped));
     EXPECT_EQ(BASS_ChannelIsActive(looped), BASS_ACTIVE_STOPPED);
     EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
@@ -326,7 +326,7 @@ TEST_F(AudioBass, OggStreamLoopsAndReportsPositionsInBytes) {
     EXPECT_EQ(BASS_ChannelIsActive(once), BASS_ACTIVE_PLAYING);
     render(1);
     EXPECT_EQ(BASS_ChannelIsActive(once), BASS_ACTIVE_STOPPED) << "ends after exactly its length";
-    EXPECT_EQ(BASS_ChannelGetPosition(once, BASS_POS_BYTE), 8820u);
+    EXPECT_EQ(BASS_ChannelGetPosition(once, BASS_POS_BYTE), 8820);
 }
 
 TEST_F(AudioBass, NegativeVolumeSlideStopsTheChannel) {
@@ -363,11 +363,11 @@ TEST_F(AudioBass, StopAndStartHoldTheWholeOutput) {
     render(100);
     ASSERT_TRUE(BASS_Stop());
     EXPECT_FLOAT_EQ(render(100)[0], 0.0f);
-    EXPECT_EQ(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), 200u);
+    EXPECT_EQ(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), 200);
     EXPECT_EQ(BASS_ChannelIsActive(stream), BASS_ACTIVE_PLAYING) << "held, not stopped";
     ASSERT_TRUE(BASS_Start());
     EXPECT_FLOAT_EQ(render(1)[0], 0.5f);
-    EXPECT_EQ(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), 202u);
+    EXPECT_EQ(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), 202);
 }
 
 TEST_F(AudioBass, BadFilesAreRefusedWithAnErrorCode) {
