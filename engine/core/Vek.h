@@ -11,9 +11,11 @@
 #include "engine/core/VString.h"
 
 class ClassInfo;
+class FileManager;
 class Logger;
 class MemoryIniFile;
 class PointerFocus;
+class ResourceManager;
 class VekBase;
 class VekNetwork;
 
@@ -37,6 +39,19 @@ public:
     MemoryIniFile* settings = nullptr;
     VekNetwork* network = nullptr;
     PointerFocus* pointerFocus = nullptr;
+
+    // --- File and resource services, and the settings they read. ---
+    FileManager* fileManager = nullptr;
+    ResourceManager* resourceManager = nullptr;
+    // Asset scale factors (1 or 2): they name the archives and pick the
+    // override folder.
+    std::int32_t hq2x_generic = 0;
+    std::int32_t hq2x_ui = 0;
+    std::int32_t hq2x_font = 0;
+    // 0 loads data at once, 1 defers it with resource trackers, 2 defers it
+    // until first use.
+    std::int32_t loadMode = 0;
+    // --- end of file and resource services ---
 
     // Root of engine-owned objects.
     VekBase* rootObject = nullptr;
