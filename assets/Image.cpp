@@ -29,12 +29,15 @@ Image Image::crop(int x, int y, int w, int h) const {
 }
 
 void Image::bleedColours() {
-    // Breadth-first flood from every visible pixel: each transparent pixel is reached
-    // first from (one of) its nearest visible pixels and copies its colour.
+    // Breadth-first flood from every solid pixel: each transparent pixel is reached
+    // first from (one of) its nearest solid pixels and copies its colour.
+    // Nearly transparent pixels carry no reliable colour (premultiplied values round to
+    // black), so they take their colour from the nearest solid pixel too; alpha stays.
+    constexpr int kSolid = 24;
     std::vector<uint8_t> done(size_t(m_width) * m_height, 0);
     std::deque<int> queue;
     for (int i = 0; i < m_width * m_height; ++i) {
-        if (m_pixels[size_t(i) * 4 + 3] != 0) {
+        if (m_pixels[size_t(i) * 4 + 3] >= kSolid) {
             done[i] = 1;
             queue.push_back(i);
         }

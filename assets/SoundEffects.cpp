@@ -278,8 +278,13 @@ Buffer bonusArpeggio() {
 }
 
 Buffer laserShot() {
-    return done(tone(0.12, Oscillator::Shape::Square, [](double t) { return 1800 * decay(t, 0.03) + 200; },
-                     [](double t) { return adsr(t, 0.09, 0.002, 0.03, 0.6, 0.03); }));
+    // The square sweep is softened: raw edges make the encoded file overshoot full scale.
+    Buffer b = tone(0.12, Oscillator::Shape::Square, [](double t) { return 1800 * decay(t, 0.03) + 200; },
+                    [](double t) { return adsr(t, 0.09, 0.002, 0.03, 0.6, 0.03); });
+    OnePole lp1, lp2;
+    for (float& v : b)
+        v = lp2.lowPass(lp1.lowPass(v, 3500), 3500);
+    return done(b);
 }
 
 Buffer logoSting() {
