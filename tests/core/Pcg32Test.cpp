@@ -100,7 +100,7 @@ TEST(Pcg32Test, NextFloatIsTheRoundedDrawTimesTwoToTheMinus32) {
 std::uint64_t stateWithTopOutput() {
     std::uint64_t state = 0;
     for (int bit = 58; bit >= 27; --bit) {
-        const std::uint64_t partner = (state >> (bit + 18)) & 1u;
+        const std::uint64_t partner = bit + 18 < 64 ? (state >> (bit + 18)) & 1u : 0u;
         state |= (partner ^ 1u) << bit;
     }
     return state;
