@@ -146,45 +146,54 @@ void chickenTop(cairo_t* cr, double w, double h, double wingPhase) {
     fitDesign(cr, w, h, 40, 40);
     // From above a flapping wing looks longest when level and short at either end.
     double level = std::sin(wingPhase * kPi);
-    double length = 6 + 7 * level;
-    double sweep = 0.5 - 0.9 * wingPhase;
+    double span = 5 + 9.5 * level;
+    double sweep = 3 - 6 * wingPhase; // tips lead on the down stroke, trail on the up stroke
     for (int side = -1; side <= 1; side += 2) {
         cairo_save(cr);
-        cairo_translate(cr, 20 + side * 5.5, 19);
+        cairo_translate(cr, 20, 0);
         cairo_scale(cr, side, 1);
-        cairo_rotate(cr, sweep * 0.6);
-        ellipse(cr, length / 2, 2, length / 2 + 1, 4.2);
-        fillOutline(cr, level > 0.5 ? kFeather : kFeatherShade, kOutline, 0.9);
-        color(cr, kFeatherShade);
-        for (int i = 0; i < 3; ++i) {
-            circle(cr, length * (0.55 + 0.17 * i), 4.2, 1.4);
-            cairo_fill(cr);
+        // leading edge out to the tip, then a scalloped trailing edge of three feathers
+        cairo_move_to(cr, 5, 15.5);
+        cairo_curve_to(cr, 5 + span * 0.5, 14 + sweep * 0.5, 5 + span * 0.9, 15 + sweep, 5 + span, 17 + sweep);
+        for (int f = 0; f < 3; ++f) {
+            double x0 = 5 + span * (1 - f / 3.0), x1 = 5 + span * (1 - (f + 1) / 3.0);
+            double y0 = 17 + sweep * (1 - f / 3.0) + f * 1.6, y1 = 17 + sweep * (1 - (f + 1) / 3.0) + (f + 1) * 1.6;
+            cairo_curve_to(cr, x0, y0 + 3.5, x1 + 1, y1 + 3.5, x1, y1 + 1.5);
         }
+        cairo_line_to(cr, 5, 24);
+        cairo_close_path(cr);
+        fillOutline(cr, level > 0.45 ? kFeather : kFeatherShade, kOutline, 0.9);
         cairo_restore(cr);
     }
-    // tail fan
-    cairo_move_to(cr, 20, 28);
-    cairo_line_to(cr, 15.5, 37.5);
-    cairo_line_to(cr, 20, 35.5);
-    cairo_line_to(cr, 24.5, 37.5);
-    cairo_close_path(cr);
-    fillOutline(cr, kFeatherShade, kOutline, 0.9);
+    // tail fan of three feathers
+    for (int f = -1; f <= 1; ++f) {
+        cairo_save(cr);
+        rotateAbout(cr, 20, 29, f * 0.45);
+        ellipse(cr, 20, 34, 2.2, 4.8);
+        fillOutline(cr, kFeatherShade, kOutline, 0.8);
+        cairo_restore(cr);
+    }
     // body
-    ellipse(cr, 20, 22, 7.5, 9.5);
+    ellipse(cr, 20, 22, 7.2, 9.8);
     fillOutline(cr, kFeather, kOutline, 1.0);
-    // head with comb and beak, looking forward (up)
-    cairo_move_to(cr, 18.2, 5.5);
-    cairo_line_to(cr, 21.8, 5.5);
-    cairo_line_to(cr, 20, 1.0);
-    cairo_close_path(cr);
-    fillOutline(cr, kBeak, 0x905010, 0.5);
-    circle(cr, 20, 10, 5);
-    fillOutline(cr, kFeather, kOutline, 1.0);
-    ellipse(cr, 20, 10.5, 1.6, 3.6);
-    color(cr, kComb);
+    ellipse(cr, 20, 24, 3.5, 5);
+    color(cr, 0xEAEAE2);
     cairo_fill(cr);
+    // head with beak forward (up), comb along the crown, eyes at the sides
+    cairo_move_to(cr, 17.6, 7);
+    cairo_line_to(cr, 22.4, 7);
+    cairo_line_to(cr, 20, 0.8);
+    cairo_close_path(cr);
+    fillOutline(cr, kBeak, 0x905010, 0.6);
+    circle(cr, 20, 10.5, 5.2);
+    fillOutline(cr, kFeather, kOutline, 1.0);
+    for (int i = 0; i < 3; ++i) {
+        circle(cr, 20, 9.2 + 1.9 * i, 1.35 - 0.2 * i);
+        color(cr, kComb);
+        cairo_fill(cr);
+    }
     for (int side = -1; side <= 1; side += 2) {
-        circle(cr, 20 + side * 3.2, 8, 1.1);
+        circle(cr, 20 + side * 3.6, 8.6, 1.05);
         color(cr, kEye);
         cairo_fill(cr);
     }

@@ -242,14 +242,17 @@ void talkBubble(cairo_t* cr, double w, double h, const std::string& text, bool t
     roundedRect(cr, 2, top, w - 4, bottom - top, r);
     color(cr, 0xFFFFFF);
     cairo_fill(cr);
+    // The tail leans towards the speaker: its tip sits beyond its base.
     if (tailDownRight) {
-        cairo_move_to(cr, w * 0.7, bottom - 1);
-        cairo_line_to(cr, w * 0.82, h - 1);
-        cairo_line_to(cr, w * 0.82 - 14, bottom - 1);
+        double tip = w * 0.82;
+        cairo_move_to(cr, tip - 26, bottom - 1);
+        cairo_line_to(cr, tip, h - 1);
+        cairo_line_to(cr, tip - 12, bottom - 1);
     } else {
-        cairo_move_to(cr, w * 0.3, top + 1);
-        cairo_line_to(cr, w * 0.18, 1);
-        cairo_line_to(cr, w * 0.18 + 14, top + 1);
+        double tip = w * 0.18;
+        cairo_move_to(cr, tip + 26, top + 1);
+        cairo_line_to(cr, tip, 1);
+        cairo_line_to(cr, tip + 12, top + 1);
     }
     cairo_close_path(cr);
     color(cr, 0xFFFFFF);

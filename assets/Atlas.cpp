@@ -83,7 +83,7 @@ Image Atlas::pack() {
         single.bleedColours();
         return single;
     }
-    if (layout(false, width, height))
+    if (layout(false, width, height) && m_pageSeams)
         layout(true, width, height);
     Image atlas(width, height);
     for (const Frame& f : m_frames)

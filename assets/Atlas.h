@@ -19,8 +19,9 @@ public:
         int left = 0, top = 0; // placement, px
     };
 
-    // `columns` frames per row; 0 packs as many as fit in 254 units.
-    explicit Atlas(int columns = 0) : m_columns(columns) {}
+    // `columns` frames per row; 0 packs as many as fit in 254 units. `pageSeams` false
+    // packs densely (for pictures that are never textures, like the contact sheets).
+    explicit Atlas(int columns = 0, bool pageSeams = true) : m_columns(columns), m_pageSeams(pageSeams) {}
 
     void add(Image frame, int adjustX = 0, int adjustY = 0);
     size_t size() const { return m_frames.size(); }
@@ -37,6 +38,7 @@ private:
     bool layout(bool avoidSeams, int& width, int& height);
 
     int m_columns;
+    bool m_pageSeams;
     std::vector<Frame> m_frames;
 };
 

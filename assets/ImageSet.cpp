@@ -92,7 +92,7 @@ private:
     }
 
     void writeClassic(const Sprite& s) {
-        Atlas sheet(s.frames > 16 ? 16 : 0);
+        Atlas sheet(s.frames > 16 ? 16 : 0, false);
         for (int i = 0; i < s.frames; ++i) {
             Size size = s.size(i);
             Image frame =
@@ -201,7 +201,7 @@ void tarnwickPictures(ImageWriter& out) {
                         logoStreak(cr, w, h);
                 },
                 1, [](int i) { return i == 0 ? std::pair(0, 0) : std::pair(0, 128); }});
-    out.tarnwickPicture("gfx/logo-earth.tga", planet(480, 220, 3));
+    out.tarnwickPicture("gfx/logo-earth.tga", planet(480, 220, 5));
     out.jpeg("gfx/starfield-vn1.jpg", starfield(1280, 960, kTarnwickDensity, 808));
     out.sprite({"gfx/puppet_chicken.tga", "", true, 6, fixed(64, 64),
                 [](cairo_t* cr, double w, double h, int i) { chickenFront(cr, w, h, i / 5.0); }, 3});
@@ -280,7 +280,7 @@ void fontPictures(ImageWriter& out) {
         out.preview(page.file, atlas.pack());
     }
     for (const ClassicFont& font : classicFonts()) {
-        Atlas sheet(32);
+        Atlas sheet(32, false);
         for (Image& glyph : renderClassicFont(font))
             sheet.add(std::move(glyph));
         out.classicPreview(font.prefix + "_33..126", sheet.pack());
