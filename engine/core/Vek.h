@@ -16,7 +16,9 @@ class Logger;
 class MemoryIniFile;
 class PointerFocus;
 class ResourceManager;
+class TextTable;
 class VekBase;
+class VekInput;
 class VekNetwork;
 
 class Vek {
@@ -52,6 +54,16 @@ public:
     // until first use.
     std::int32_t loadMode = 0;
     // --- end of file and resource services ---
+
+    // --- Text table and what it reads of the engine. ---
+    // The input service, whose input-code names the text table writes.
+    VekInput* input = nullptr;
+    // The one text table; created after the network layer, deleted in
+    // shutdown step "1...".
+    TextTable* textTable = nullptr;
+    // Engine ticks run so far; the text table stamps it on each lookup.
+    std::int32_t frameNumber = 0;
+    // --- end of text table ---
 
     // Root of engine-owned objects.
     VekBase* rootObject = nullptr;
