@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "assets/Generators.h"
+#include "host/d3d11/ShaderTag.h"
 
 namespace assets {
 
@@ -32,19 +33,6 @@ const char* const kProfiles[][2] = {{"vs_5_0", "ps_5_0"},
                                     {"vs_4_0", "ps_4_0"},
                                     {"vs_4_0_level_9_3", "ps_4_0_level_9_3"},
                                     {"vs_4_0_level_9_1", "ps_4_0_level_9_1"}};
-
-// Tag file naming the rasterizer routine that stands in for a compiled shader.
-std::vector<uint8_t> shaderTag(const std::string& name, const std::string& profile, bool vertex) {
-    std::vector<uint8_t> out;
-    putBytes(out, "VSHD");
-    putU32(out, 1);
-    putU32(out, vertex ? 0 : 1);
-    putU32(out, uint32_t(name.size()));
-    putBytes(out, name);
-    putU32(out, uint32_t(profile.size()));
-    putBytes(out, profile);
-    return out;
-}
 
 // Every name of the data archive, in load order (images, their descriptions, charmaps,
 // sounds, the font), for the archive packing step.
@@ -96,7 +84,8 @@ void generateStaticFiles(const Output& out) {
             bool vertex = std::string(name).rfind("vertex.", 0) == 0;
             const char* p = profile[vertex ? 0 : 1];
             std::string file = std::string("shaders/compiled/") + name + ".cso." + p + ".release";
-            writeFile(out.dataPath(file), shaderTag(name, p, vertex));
+            // The graphics stand-in's own tag writer: the tags name its rasterizer routines.
+            writeFile(out.dataPath(file), host::writeShaderTag(name, p));
             if (&profile == &kProfiles[0])
                 shaderList += file + "\n";
         }

@@ -9,6 +9,8 @@
 #include <set>
 
 #include "AssetFiles.h"
+#include "host/d3d11/ShaderTag.h"
+#include "host/raster/BuiltinShaders.h"
 
 namespace assettest {
 namespace {
@@ -133,6 +135,14 @@ TEST(TarnwickFiles, ShaderTagsNameTheirRoutineForEveryProfile) {
             uint32_t plen = u32(b, 16 + len);
             ASSERT_EQ(20 + len + plen, b.size());
             EXPECT_EQ(std::string(b.begin() + 20 + len, b.end()), p);
+            // ... and the graphics stand-in accepts it and has the routine it names.
+            auto tag = host::parseShaderTag(b.data(), b.size());
+            ASSERT_TRUE(tag.has_value());
+            if (vertex) {
+                EXPECT_EQ(tag->name, host::raster::kEngineVertexShaderName);
+            } else {
+                EXPECT_TRUE(host::raster::pixelShaderByName(tag->name).has_value()) << tag->name;
+            }
         }
     }
 }
