@@ -1,0 +1,3 @@
+#include "engine/platform/AudioGroup.h"
+
+AudioGroup::AudioGroup(const VString& name) : name(name) {}
