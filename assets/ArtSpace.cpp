@@ -85,14 +85,19 @@ void asteroid(cairo_t* cr, double w, double h, double angle, bool burning, uint3
     for (double& r : radii)
         r = R * rnd.uniform(0.8, 1.0);
     if (burning) {
-        std::vector<double> flames(radii.size());
-        for (size_t i = 0; i < radii.size(); ++i)
-            flames[i] = std::min(std::min(w, h) / 2 - 0.5, radii[i] * rnd.uniform(1.12, 1.28));
-        blobPath(cr, cx, cy, flames, angle * 1.5);
-        cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, R * 0.7, cx, cy, std::min(w, h) / 2);
-        cairo_pattern_add_color_stop_rgba(p, 0, 1.0, 0.85, 0.2, 1.0);
-        cairo_pattern_add_color_stop_rgba(p, 0.6, 1.0, 0.45, 0.05, 0.9);
-        cairo_pattern_add_color_stop_rgba(p, 1, 0.9, 0.2, 0.0, 0.5);
+        // Flames do not turn with the rock: they trail upwards as it falls, flickering by frame.
+        std::vector<double> flames(18);
+        for (size_t i = 0; i < flames.size(); ++i) {
+            double a = 2 * kPi * double(i) / double(flames.size());
+            double up = std::max(0.0, std::cos(a));
+            double flicker = 0.5 + 0.5 * std::sin(angle * 3 + double(i) * 2.1);
+            flames[i] = std::min(std::min(w, h) / 2 - 0.5, R * (1.06 + 0.2 * up + 0.08 * flicker));
+        }
+        blobPath(cr, cx, cy, flames, 0);
+        cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy + R * 0.2, R * 0.8, cx, cy, std::min(w, h) / 2);
+        cairo_pattern_add_color_stop_rgba(p, 0, 1.0, 0.95, 0.5, 1.0);
+        cairo_pattern_add_color_stop_rgba(p, 0.45, 1.0, 0.6, 0.1, 0.95);
+        cairo_pattern_add_color_stop_rgba(p, 1, 0.85, 0.15, 0.0, 0.6);
         cairo_set_source(cr, p);
         cairo_fill(cr);
         cairo_pattern_destroy(p);
@@ -109,21 +114,30 @@ void asteroid(cairo_t* cr, double w, double h, double angle, bool burning, uint3
         circle(cr, x, y, cr2);
         color(cr, burning ? 0x24140C : 0x5C5046);
         cairo_fill(cr);
-        cairo_arc(cr, x, y, cr2, kPi * 0.1, kPi * 0.9);
-        color(cr, burning ? 0xFF8020 : 0xB8A892, 0.8);
-        cairo_set_line_width(cr, std::max(0.6, R * 0.06));
-        cairo_stroke(cr);
+        if (!burning) {
+            cairo_arc(cr, x, y, cr2, kPi * 0.1, kPi * 0.9);
+            color(cr, 0xB8A892, 0.8);
+            cairo_set_line_width(cr, std::max(0.6, R * 0.06));
+            cairo_stroke(cr);
+        }
     }
     if (burning) {
-        // glowing cracks
-        cairo_set_line_width(cr, std::max(0.8, R * 0.08));
+        // glowing cracks: a few jagged lines running out from inside the rock
+        cairo_set_line_width(cr, std::max(0.7, R * 0.07));
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        for (int i = 0; i < 4; ++i) {
-            double a = angle + i * kPi / 2 + rnd.uniform(-0.4, 0.4);
-            cairo_move_to(cr, cx + std::sin(a) * R * 0.15, cy - std::cos(a) * R * 0.15);
-            double b = a + rnd.uniform(-0.5, 0.5);
-            cairo_line_to(cr, cx + std::sin(b) * R * 0.6, cy - std::cos(b) * R * 0.6);
-            cairo_line_to(cr, cx + std::sin(a) * R, cy - std::cos(a) * R);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        for (int i = 0; i < 3; ++i) {
+            double a = angle + i * 2 * kPi / 3 + rnd.uniform(-0.5, 0.5);
+            double d = R * rnd.uniform(0.05, 0.35);
+            double x = cx + std::sin(a) * d, y = cy - std::cos(a) * d;
+            cairo_move_to(cr, x, y);
+            for (int seg = 0; seg < 3; ++seg) {
+                double b = a + rnd.uniform(-0.7, 0.7);
+                double step = R * rnd.uniform(0.22, 0.32);
+                x += std::sin(b) * step;
+                y -= std::cos(b) * step;
+                cairo_line_to(cr, x, y);
+            }
         }
         color(cr, 0xFFB030);
         cairo_stroke(cr);
