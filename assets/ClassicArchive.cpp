@@ -18,12 +18,11 @@ constexpr size_t kRecord = 88;
 } // namespace
 
 void packClassicArchive(const Output& out) {
-    namespace fs = std::filesystem;
-    std::vector<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(out.classicRoot()))
-        if (entry.is_regular_file())
-            names.push_back(fs::relative(entry.path(), out.classicRoot()).generic_string());
-    std::sort(names.begin(), names.end());
+    // Exactly the files the other steps wrote this time: a stale file left in the folder
+    // by an older generator never slips into the archive.
+    std::vector<std::string> names = out.readClassicLists();
+    if (names.empty())
+        throw std::runtime_error("no classic files were generated");
 
     std::vector<uint8_t> archive;
     putU32(archive, uint32_t(names.size()));
@@ -32,7 +31,9 @@ void packClassicArchive(const Output& out) {
     for (const std::string& name : names) {
         if (name.size() >= kNameField)
             throw std::runtime_error("archive name longer than 79 bytes: " + name);
-        std::ifstream f(out.classicPath(name), std::ios::binary);
+        std::ifstream f(out.classicRoot() / name, std::ios::binary);
+        if (!f)
+            throw std::runtime_error("missing classic file " + name);
         contents.emplace_back(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
         std::string field = name;
         field.resize(kNameField, '\0');

@@ -13,6 +13,7 @@
 #include "assets/FontSet.h"
 #include "assets/Generators.h"
 #include "assets/ImageFiles.h"
+#include "assets/IntroAnimation.h"
 
 namespace assets {
 
@@ -70,7 +71,7 @@ public:
 
     // Pictures written by another step, shown on the sheets only.
     void preview(const std::string& name, const Image& image) { m_tarnwick.add(name, image, 2.0); }
-    void classicPreview(const std::string& name, const Image& image) { m_classic.add(name, image, 1.0, 900); }
+    void classicPreview(const std::string& name, const Image& image) { m_classic.add(name, image, 1.0, 640); }
 
     void finish() {
         m_tarnwick.write(m_out.buildPath("contact-tarnwick.png"));
@@ -295,6 +296,9 @@ void generateImages(const Output& out) {
     classicSprites(writer);
     classicPictures(writer);
     fontPictures(writer);
+    int frames = introFrameCount();
+    for (int f : {frames / 4, frames / 2, frames * 3 / 4, frames - 1})
+        writer.classicPreview("gfx/halvorn.uan frame " + std::to_string(f), introFrame(f).flattenOverBlack(false));
     writer.finish();
 }
 

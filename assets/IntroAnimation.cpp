@@ -7,6 +7,7 @@
 #include "assets/Canvas.h"
 #include "assets/Draw.h"
 #include "assets/Generators.h"
+#include "assets/IntroAnimation.h"
 #include "assets/UanEncoder.h"
 
 namespace assets {
@@ -24,7 +25,7 @@ void nameText(cairo_t* cr, double x) {
     draw::centredTextPath(cr, "HALVORN", x, 330);
 }
 
-Image introFrame(int f) {
+Image drawIntroFrame(int f) {
     return Canvas::render(kWidth, kHeight, 1, [f](cairo_t* cr, double, double) {
         draw::color(cr, 0x000000);
         cairo_paint(cr);
@@ -80,12 +81,15 @@ Image introFrame(int f) {
 
 } // namespace
 
+int introFrameCount() { return kGather + kSweep + kGlint; }
+
+Image introFrame(int frame) { return drawIntroFrame(frame); }
+
 void generateIntroAnimation(const Output& out) {
     UanEncoder uan(kWidth, kHeight, 40);
     uan.loadSound("sfx/logo-sting.wav");
     uan.playSound(0, false);
-    const int frames = kGather + kSweep + kGlint;
-    for (int f = 0; f < frames; ++f)
+    for (int f = 0; f < introFrameCount(); ++f)
         uan.frame(introFrame(f));
     uan.frame(introFrame(kGather + kSweep)); // the finished picture, glint gone
     uan.wait(1500);

@@ -1,6 +1,9 @@
 #include "assets/Output.h"
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <stdexcept>
 
 namespace assets {
@@ -9,6 +12,38 @@ Output::Output(std::filesystem::path data, std::filesystem::path classic, std::f
                std::filesystem::path build)
     : m_data(std::move(data)), m_classic(std::move(classic)), m_program(std::move(program)),
       m_build(std::move(build)) {}
+
+std::filesystem::path Output::classicPath(const std::string& name) const {
+    m_classicNames.push_back(name);
+    return m_classic / name;
+}
+
+std::filesystem::path Output::classicListPath(const std::string& kind) const {
+    return m_build / "assetgen" / ("classic-" + kind + ".list");
+}
+
+void Output::writeClassicList(const std::string& kind) const {
+    std::string text;
+    for (const std::string& name : m_classicNames)
+        text += name + "\n";
+    if (!text.empty())
+        writeTextFile(classicListPath(kind), text);
+}
+
+std::vector<std::string> Output::readClassicLists() const {
+    std::set<std::string> names;
+    std::filesystem::path folder = classicListPath("x").parent_path();
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string file = entry.path().filename().string();
+        if (file.rfind("classic-", 0) != 0 || entry.path().extension() != ".list")
+            continue;
+        std::ifstream f(entry.path());
+        for (std::string line; std::getline(f, line);)
+            if (!line.empty())
+                names.insert(line);
+    }
+    return {names.begin(), names.end()};
+}
 
 void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
     std::filesystem::create_directories(path.parent_path());

@@ -15,13 +15,21 @@ public:
            std::filesystem::path build);
 
     std::filesystem::path dataPath(const std::string& name) const { return m_data / name; }
-    std::filesystem::path classicPath(const std::string& name) const { return m_classic / name; }
+    // Also records `name` as an entry of the classic archive written by this step.
+    std::filesystem::path classicPath(const std::string& name) const;
+    // Writes the recorded classic entries of step `kind`; the archive packs exactly these.
+    void writeClassicList(const std::string& kind) const;
+    // The entries recorded by every step, sorted.
+    std::vector<std::string> readClassicLists() const;
     std::filesystem::path programPath(const std::string& name) const { return m_program / name; }
     std::filesystem::path buildPath(const std::string& name) const { return m_build / name; }
     const std::filesystem::path& classicRoot() const { return m_classic; }
 
 private:
+    std::filesystem::path classicListPath(const std::string& kind) const;
+
     std::filesystem::path m_data, m_classic, m_program, m_build;
+    mutable std::vector<std::string> m_classicNames;
 };
 
 // Writes bytes (creating folders); throws with the path on failure.

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     try {
         assets::Output out(argv[2], argv[3], argv[4], argv[5]);
         steps.at(argv[1])(out);
+        out.writeClassicList(argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "assetgen %s: %s\n", argv[1], e.what());
         return 1;
