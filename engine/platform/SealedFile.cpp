@@ -1,0 +1,230 @@
+#include "engine/platform/SealedFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+
+#include "engine/core/Format.h"
+#include "engine/core/Logger.h"
+#include "engine/core/Md5.h"
+#include "engine/core/MemoryIniFile.h"
+#include "engine/core/Pcg32.h"
+#include "engine/core/PlatformUtils.h"
+#include "engine/core/VFile.h"
+#include "engine/core/Vek.h"
+#include "engine/platform/FixedUtf8String.h"
+#include "engine/platform/WadFormat.h"
+
+namespace {
+
+// Seed and multiplier of the key hash; files sealed with other values do not
+// open.
+constexpr std::uint32_t kKeyHashSeed = 2166136261u;
+constexpr std::uint32_t kKeyHashMultiplier = 16777619u;
+
+constexpr const char32_t* kKnownGoodSuffix = U"knowngood";
+
+bool allZero(const ByteBlock& block) {
+    for (std::int32_t i = 0; i < block.size; ++i) {
+        if (block.pData[i] != 0)
+            return false;
+    }
+    return true;
+}
+
+void setAside(const VString& path) {
+    copyFile(path, path + U".corrupt");
+    copyFile(path, path + U".corrupt_local");
+}
+
+void logSaveFailure(const VString& path, const VString& reason) {
+    Vek::log(format(U"Failed to save sealed file '^': ^", path, reason));
+}
+
+// Writes the block to path and pushes it to the system; throws with a reason.
+void writeBlock(const VString& path, const ByteBlock& block) {
+    VFile file(VFile::kModeWrite, path);
+    if (file.lastErrno != 0)
+        throw std::runtime_error(toUtf8(format(U"cannot create '^' (^)", path, VFile::errnoText(file.lastErrno))));
+    file.write(block.pData, static_cast<std::uint32_t>(block.size));
+    file.flush();
+}
+
+} // namespace
+
+std::uint32_t sealKeyHash(const VString& text) {
+    std::uint32_t hash = kKeyHashSeed;
+    for (const char32_t unit : text) {
+        if (unit == 0)
+            break;
+        hash = (hash * kKeyHashMultiplier) ^ static_cast<std::uint32_t>(unit);
+    }
+    return hash;
+}
+
+ByteBlock sealKeyStream(std::uint32_t keyHash, std::uint32_t sequenceSeed) {
+    Pcg32 generator;
+    generator.seed(keyHash, sequenceSeed);
+    ByteBlock key;
+    key.resize(kSealKeyStreamBytes);
+    for (std::int32_t i = 0; i < kSealKeyStreamBytes; i += 4)
+        wad::writeU32(key.pData + i, generator.next());
+    return key;
+}
+
+bool sealBlock(ByteBlock& out, const ByteBlock& in, std::uint32_t keyHash, std::uint32_t sequenceSeed) {
+    out.resize(0);
+    try {
+        ByteBlock payload;
+        in.compress(payload);
+        payload.xorWith(sealKeyStream(keyHash, sequenceSeed));
+        std::uint8_t digest[16];
+        Md5::digest(digest, keyHash, payload.pData, payload.size);
+
+        FixedUtf8String<32> textTag;
+        textTag.assign(U"VN1");
+        FixedUtf8String<16> versionTag;
+        versionTag.assign(format(U"^.^", 2, 1));
+
+        ByteBlock sealed;
+        sealed.resize(kSealedHeaderSize);
+        std::memcpy(sealed.pData, textTag.bytes, sizeof(textTag.bytes));
+        std::memcpy(sealed.pData + 32, versionTag.bytes, sizeof(versionTag.bytes));
+        wad::writeU32(sealed.pData + kSealedSeedOffset, sequenceSeed);
+        std::memcpy(sealed.pData + kSealedDigestOffset, digest, sizeof(digest));
+        sealed.append(payload.pData, payload.size);
+        out = std::move(sealed);
+        return true;
+    } catch (const std::exception&) {
+        out.resize(0);
+        return false;
+    }
+}
+
+bool unsealBlock(const ByteBlock& sealed, ByteBlock& out, std::uint32_t keyHash) {
+    out.resize(0);
+    if (sealed.size < kSealedHeaderSize)
+        return false;
+    const std::uint8_t* payloadBytes = sealed.pData + kSealedHeaderSize;
+    const std::int32_t payloadSize = sealed.size - kSealedHeaderSize;
+    std::uint8_t digest[16];
+    Md5::digest(digest, keyHash, payloadBytes, payloadSize);
+    if (std::memcmp(digest, sealed.pData + kSealedDigestOffset, sizeof(digest)) != 0)
+        return false;
+    try {
+        ByteBlock payload;
+        payload.append(payloadBytes, payloadSize);
+        payload.xorWith(sealKeyStream(keyHash, wad::readU32(sealed.pData + kSealedSeedOffset)));
+        payload.decompress(out);
+        return true;
+    } catch (const std::exception&) {
+        out.resize(0);
+        return false;
+    }
+}
+
+bool unsealExact(const ByteBlock& sealed, void* dest, std::int32_t expectedSize, std::uint32_t keyHash) {
+    ByteBlock record;
+    if (!unsealBlock(sealed, record, keyHash) || record.size != expectedSize)
+        return false;
+    if (expectedSize > 0)
+        std::memcpy(dest, record.pData, static_cast<std::size_t>(expectedSize));
+    return true;
+}
+
+bool readWholeFile(ByteBlock& block, const VString& path) {
+    block.resize(0);
+    try {
+        VFile file(VFile::kModeRead, path);
+        if (file.lastErrno != 0)
+            return false;
+        block.resize(file.fileSize);
+        file.read(block.pData, static_cast<std::uint32_t>(block.size), true);
+        return true;
+    } catch (const std::exception&) {
+        // A file that cannot be read whole is treated as missing.
+        block.resize(0);
+        return false;
+    }
+}
+
+bool saveSealedFile(const VString& dir, const VString& name, const VString& keyText, const void* data,
+                    std::int32_t size) {
+    const VString path = dir + U"/" + name;
+    const std::uint32_t keyHash = sealKeyHash(name + keyText);
+    const std::uint32_t sequenceSeed = globalRandom.next();
+    ByteBlock sealed;
+    try {
+        ByteBlock record;
+        record.append(data, size);
+        if (!sealBlock(sealed, record, keyHash, sequenceSeed)) {
+            logSaveFailure(path, U"the record could not be sealed");
+            return false;
+        }
+    } catch (const std::exception& failure) {
+        logSaveFailure(path, fromUtf8(failure.what(), true));
+        return false;
+    }
+    const VString temporary = path + U".tmp";
+    const std::string nativeTemporary = toUtf8(temporary);
+    try {
+        writeBlock(temporary, sealed);
+    } catch (const std::exception& failure) {
+        std::remove(nativeTemporary.c_str());
+        logSaveFailure(path, fromUtf8(failure.what(), true));
+        return false;
+    }
+    if (std::rename(nativeTemporary.c_str(), toUtf8(path).c_str()) != 0) {
+        const int error = errno;
+        std::remove(nativeTemporary.c_str());
+        logSaveFailure(path, format(U"cannot replace it (^)", VFile::errnoText(error)));
+        return false;
+    }
+    return true;
+}
+
+bool loadWithBackup(const VString& dir, const VString& name, const VString& keyText, void* dest,
+                    std::int32_t expectedSize, bool backupEnabled) {
+    const VString path = dir + U"/" + name;
+    const std::uint32_t keyHash = sealKeyHash(name + keyText);
+    ByteBlock file;
+    const bool primaryExists = readWholeFile(file, path);
+    if (primaryExists) {
+        if (unsealExact(file, dest, expectedSize, keyHash)) {
+            copyFile(path, path + kKnownGoodSuffix);
+            return true;
+        }
+        low_level_log(format(allZero(file) ? U"Primary ZEROED '^'." : U"Primary corrupt '^'.", name));
+        if (!backupEnabled)
+            low_level_log(U"(backup disabled).");
+        setAside(path);
+    }
+    if (!backupEnabled)
+        return false;
+
+    const VString backupPath = path + kKnownGoodSuffix;
+    ByteBlock backup;
+    if (!readWholeFile(backup, backupPath)) {
+        if (primaryExists)
+            low_level_log(U"Backup doesn't exist.");
+        return false;
+    }
+    if (!primaryExists)
+        low_level_log(format(U"Backup without primary for '^'.", name));
+    if (unsealExact(backup, dest, expectedSize, keyHash)) {
+        low_level_log(U"Backup worked.");
+        return true;
+    }
+    low_level_log(format(allZero(backup) ? U"Backup ZEROED '^'." : U"Backup corrupt '^'.", name + kKnownGoodSuffix));
+    setAside(backupPath);
+    return false;
+}
+
+VString readSealKeyText(const VString& staticSettingsPath) {
+    MemoryIniFile settings(staticSettingsPath, MemoryIniFile::kDisk | MemoryIniFile::kOptional);
+    if (!settings.hasKey(kSealKeySection, kSealKeyName))
+        return kDefaultSealKeyText;
+    return settings.getString(kSealKeySection, kSealKeyName);
+}
