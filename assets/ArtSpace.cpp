@@ -107,19 +107,25 @@ void asteroid(cairo_t* cr, double w, double h, double angle, bool burning, uint3
     cairo_fill_preserve(cr);
     cairo_save(cr);
     cairo_clip_preserve(cr);
+    // grainy surface: light and dark specks that turn with the rock
+    for (int i = 0; i < 40; ++i) {
+        double a = angle + rnd.uniform(0, 2 * kPi), d = R * std::sqrt(rnd.uniform(0, 1));
+        circle(cr, cx + std::sin(a) * d, cy - std::cos(a) * d, R * rnd.uniform(0.03, 0.07));
+        color(cr, i % 2 ? (burning ? 0x5A3420 : 0xA89884) : (burning ? 0x2A160C : 0x6A5C50), 0.8);
+        cairo_fill(cr);
+    }
     // craters turn with the rock
     for (int i = 0; i < 5; ++i) {
-        double a = angle + rnd.uniform(0, 2 * kPi), d = R * rnd.uniform(0.1, 0.6), cr2 = R * rnd.uniform(0.12, 0.24);
+        double a = angle + i * 2 * kPi / 5 + rnd.uniform(-0.4, 0.4);
+        double d = R * rnd.uniform(0.15, 0.6), cr2 = R * rnd.uniform(0.12, 0.22);
         double x = cx + std::sin(a) * d, y = cy - std::cos(a) * d;
+        // a dish: dark where the rim shades it (upper left), lighter floor towards the light
         circle(cr, x, y, cr2);
-        color(cr, burning ? 0x24140C : 0x5C5046);
+        color(cr, burning ? 0x24140C : 0x5A4E44);
         cairo_fill(cr);
-        if (!burning) {
-            cairo_arc(cr, x, y, cr2, kPi * 0.1, kPi * 0.9);
-            color(cr, 0xB8A892, 0.8);
-            cairo_set_line_width(cr, std::max(0.6, R * 0.06));
-            cairo_stroke(cr);
-        }
+        circle(cr, x + cr2 * 0.22, y + cr2 * 0.22, cr2 * 0.72);
+        color(cr, burning ? 0x33200F : 0x7A6C5E);
+        cairo_fill(cr);
     }
     if (burning) {
         // glowing cracks: a few jagged lines running out from inside the rock
