@@ -338,6 +338,19 @@ void Rasterizer::rasterizeTriangle(const ScreenVertex& va, const ScreenVertex& v
 
     SpanTex tex;
     SpanTint tint;
+    // Affine texture coordinates step in 32.32 fixed point from the first
+    // pixel of the bounding box: exact for the whole-texel steps of sprites
+    // drawn one to one, and free of per-row floating-point work.
+    std::int64_t uRow = 0, vRow = 0, duRow = 0, dvRow = 0;
+    if (readsTexture_ && !persp) {
+        const double sx = static_cast<double>(colFirst) + 0.5, sy = static_cast<double>(rowFirst) + 0.5;
+        uRow = texelFixed(wrapTexel(pu.at(sx, sy, px[0], py[0]), texture_.width));
+        vRow = texelFixed(wrapTexel(pv.at(sx, sy, px[0], py[0]), texture_.height));
+        tex.du = clampStep(pu.fx * 4294967296.0);
+        tex.dv = clampStep(pv.fx * 4294967296.0);
+        duRow = clampStep(pu.fy * 4294967296.0);
+        dvRow = clampStep(pv.fy * 4294967296.0);
+    }
     for (std::int64_t row = rowFirst; row <= rowLast; ++row) {
         std::int64_t xl = colFirst, xr = colLast;
         bool inside = true;
@@ -361,10 +374,8 @@ void Rasterizer::rasterizeTriangle(const ScreenVertex& va, const ScreenVertex& v
                     tex.dvq = pv.fx;
                     tex.dq = pq.fx;
                 } else {
-                    tex.u = texelFixed(wrapTexel(pu.at(sx, sy, px[0], py[0]), texture_.width));
-                    tex.v = texelFixed(wrapTexel(pv.at(sx, sy, px[0], py[0]), texture_.height));
-                    tex.du = clampStep(pu.fx * 4294967296.0);
-                    tex.dv = clampStep(pv.fx * 4294967296.0);
+                    tex.u = uRow + tex.du * (xl - colFirst);
+                    tex.v = vRow + tex.dv * (xl - colFirst);
                 }
             }
             if (spanVaryingTint_) {
@@ -383,6 +394,8 @@ void Rasterizer::rasterizeTriangle(const ScreenVertex& va, const ScreenVertex& v
             else
                 ed.step.next();
         }
+        uRow += duRow;
+        vRow += dvRow;
     }
 }
 

@@ -141,15 +141,23 @@ void shadeSpan(std::uint32_t* dst, const std::uint32_t* texels, const std::uint3
     const __m128i constC = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(constTint)), zero);
     const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     constexpr bool skipClear = alphaFollowsTexel(S) && B != BlendKind::Replace;
+    constexpr bool copyOpaque = S == PixelShaderKind::Textured && M == TintMode::White && B == BlendKind::AlphaModulated;
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         __m128i t4 = zero;
         if constexpr (readsTexture(S)) {
             t4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
             if constexpr (skipClear) {
-                __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(t4, alphaBytes), zero);
-                if (_mm_movemask_epi8(clear) == 0xFFFF)
+                const __m128i alpha = _mm_and_si128(t4, alphaBytes);
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF)
                     continue;
+                // Opaque texels, untinted, blended over anything: the result is the texel.
+                if constexpr (copyOpaque) {
+                    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBytes)) == 0xFFFF) {
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), t4);
+                        continue;
+                    }
+                }
             }
         }
         __m128i cLo = constC, cHi = constC;
@@ -211,12 +219,13 @@ inline std::uint32_t bilinearTexel(const TextureSource& t, int x0, int x1, int y
     const __m128i zero = _mm_setzero_si128();
     __m128i a = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(rowA[x1]), static_cast<int>(rowA[x0])), zero);
     __m128i b = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(rowB[x1]), static_cast<int>(rowB[x0])), zero);
-    __m128i wa = _mm_set_epi16(static_cast<short>(w10), static_cast<short>(w10), static_cast<short>(w10),
-                               static_cast<short>(w10), static_cast<short>(w00), static_cast<short>(w00),
-                               static_cast<short>(w00), static_cast<short>(w00));
-    __m128i wb = _mm_set_epi16(static_cast<short>(w11), static_cast<short>(w11), static_cast<short>(w11),
-                               static_cast<short>(w11), static_cast<short>(w01), static_cast<short>(w01),
-                               static_cast<short>(w01), static_cast<short>(w01));
+    // Weight vectors (w00 x4, w10 x4) and (w01 x4, w11 x4), built by unpacking.
+    __m128i wa = _mm_cvtsi32_si128(w00 | w10 << 16);
+    wa = _mm_unpacklo_epi16(wa, wa);
+    wa = _mm_unpacklo_epi32(wa, wa);
+    __m128i wb = _mm_cvtsi32_si128(w01 | w11 << 16);
+    wb = _mm_unpacklo_epi16(wb, wb);
+    wb = _mm_unpacklo_epi32(wb, wb);
     __m128i s = _mm_add_epi16(_mm_mullo_epi16(a, wa), _mm_mullo_epi16(b, wb));
     s = _mm_add_epi16(s, _mm_srli_si128(s, 8));
     s = _mm_srli_epi16(_mm_add_epi16(s, _mm_set1_epi16(128)), 8);
@@ -233,8 +242,8 @@ inline std::uint32_t sampleFixed(const TextureSource& t, std::int64_t u, std::in
     } else {
         const int x0 = wrap<Pow2>(xi, t.width);
         const int y0 = wrap<Pow2>(yi, t.height);
-        const int x1 = x0 + 1 == t.width ? 0 : x0 + 1;
-        const int y1 = y0 + 1 == t.height ? 0 : y0 + 1;
+        const int x1 = Pow2 ? (x0 + 1) & (t.width - 1) : (x0 + 1 == t.width ? 0 : x0 + 1);
+        const int y1 = Pow2 ? (y0 + 1) & (t.height - 1) : (y0 + 1 == t.height ? 0 : y0 + 1);
         const int fx = static_cast<int>(static_cast<std::uint32_t>(u) >> 24);
         const int fy = static_cast<int>(static_cast<std::uint32_t>(v) >> 24);
         return bilinearTexel(t, x0, x1, y0, y1, fx, fy);
