@@ -23,6 +23,9 @@
 #include "engine/core/RemoveChildMessage.h"
 #include "engine/core/SetStateDelayedMessage.h"
 #include "engine/core/SetStateMessage.h"
+#include "engine/core/TimeKeeper.h"
+#include "engine/core/VThread.h"
+#include "engine/core/VThreadWorkQueue.h"
 #include "engine/core/Vek.h"
 #include "engine/core/VekBase.h"
 #include "engine/core/VekBasePointer.h"
@@ -57,4 +60,7 @@ void registerEngineClasses() {
     PropertyVColor::staticClassInfo();
     Property::staticClassInfo();
     PropertyUInt32::staticClassInfo();
+    TimeKeeper::staticClassInfo();
+    VThread::staticClassInfo();
+    VThreadWorkQueue::staticClassInfo();
 }

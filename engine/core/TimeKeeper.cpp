@@ -8,8 +8,6 @@
 
 namespace {
 
-std::atomic<TimeKeeper*> gCurrent{nullptr};
-
 // Calendar steps up to this many seconds between two frames are normal.
 constexpr std::int64_t kAllowedForwardStep = 3;
 
@@ -22,22 +20,15 @@ ClassInfo& TimeKeeper::staticClassInfo() {
 
 ClassInfo* TimeKeeper::classInfo() const { return &staticClassInfo(); }
 
-TimeKeeper* TimeKeeper::current() { return gCurrent.load(); }
-
 TimeKeeper::TimeKeeper(host::MultimediaTimer& multimediaTimer, CalendarClock calendarClock)
     : timer(multimediaTimer), calendar(calendarClock) {
     calendarSeconds.store(calendar());
     Vek::log(U"Starting...");
     calibrate();
     Vek::log(U"Started.");
-    gCurrent.store(this);
 }
 
-TimeKeeper::~TimeKeeper() {
-    TimeKeeper* self = this;
-    gCurrent.compare_exchange_strong(self, nullptr);
-    timer.timeEndPeriod(timerPeriod);
-}
+TimeKeeper::~TimeKeeper() { timer.timeEndPeriod(timerPeriod); }
 
 std::int64_t TimeKeeper::readCounter() {
     host::LARGE_INTEGER counter{0};
@@ -135,7 +126,7 @@ void TimeKeeper::checkClockJump() {
 void TimeKeeper::presentationChanged(std::int32_t fromLevel, std::int32_t toLevel) {
     // With ticking while paused the clock runs on at level 2 (inactive) and
     // stops only below it; otherwise it stops as soon as level 3 is left.
-    const std::int32_t runningLevel = tickWhilePaused() ? 2 : 3;
+    const std::int32_t runningLevel = vek->bTickWhilePaused ? 2 : 3;
     if (fromLevel == runningLevel && toLevel == runningLevel - 1) {
         bFrozen.store(true);
     } else if (fromLevel == runningLevel - 1 && toLevel == runningLevel) {

@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <mutex>
 
 #include "engine/core/PlatformUtils.h"
@@ -26,21 +25,14 @@ public:
     static ClassInfo& staticClassInfo();
     ClassInfo* classInfo() const override;
 
-    // The time keeper of the running engine (the most recent one constructed
-    // and not yet destroyed); null when there is none.
-    static TimeKeeper* current();
-
     // Seconds of running time since construction, never decreasing, standing
     // still while frozen. Callable from any thread.
     double getMonotonicTime();
     // The per-frame update: frame time and step, and the calendar-clock watch.
     void checkClockJump();
-    // Freezes and thaws the clock with the presentation level.
+    // Freezes and thaws the clock with the presentation level, by the engine's
+    // bTickWhilePaused setting as it stands at the call.
     void presentationChanged(std::int32_t fromLevel, std::int32_t toLevel) override;
-
-    // The engine's bTickWhilePaused setting, read at each presentation change;
-    // the engine points it at its setting. Until then the setting's default.
-    std::function<bool()> tickWhilePaused = [] { return true; };
 
     // Written by the main thread only; read from any thread as whole values.
     std::atomic<std::int64_t> calendarSeconds{0};

@@ -35,7 +35,7 @@ VThread::~VThread() {
 namespace {
 
 double monotonicNow() {
-    if (TimeKeeper* keeper = TimeKeeper::current())
+    if (TimeKeeper* keeper = vek ? vek->timeKeeper : nullptr)
         return keeper->getMonotonicTime();
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();

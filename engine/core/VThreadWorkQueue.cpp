@@ -13,14 +13,14 @@ namespace {
 
 // The engine's monotonic clock; a steady clock while no time keeper exists.
 double monotonicNow() {
-    if (TimeKeeper* keeper = TimeKeeper::current())
+    if (TimeKeeper* keeper = vek ? vek->timeKeeper : nullptr)
         return keeper->getMonotonicTime();
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
 std::int64_t calendarNow() {
-    if (TimeKeeper* keeper = TimeKeeper::current())
+    if (TimeKeeper* keeper = vek ? vek->timeKeeper : nullptr)
         return keeper->calendarSeconds.load();
     return getCurrentTime();
 }
@@ -36,10 +36,10 @@ void WorkItem::waitUntilDone() {
 }
 
 void WorkItem::signalDone() {
-    {
-        std::lock_guard<std::mutex> lock(doneMutex);
-        ++doneCount;
-    }
+    // Woken under the lock: a waiter that deletes the item right after it
+    // wakes cannot do so while the condition variable is still in use.
+    std::lock_guard<std::mutex> lock(doneMutex);
+    ++doneCount;
     doneCondition.notify_one();
 }
 
@@ -132,10 +132,10 @@ void VThreadWorkQueue::executeWorkingItems() {
         workingList.unlinkChild(node);
         workingCount.fetch_sub(1);
         outstanding.fetch_sub(1);
-        {
-            std::lock_guard<std::mutex> lock(finishedList.mutex);
-            finishedList.items.appendChild(node);
-        }
+        // Once the item is in finishedList the main thread may delete it, so
+        // it is marked and signalled while that list's lock is still held.
+        std::lock_guard<std::mutex> lock(finishedList.mutex);
+        finishedList.items.appendChild(node);
         item->bDone.exchange(true);
         item->signalDone();
     }

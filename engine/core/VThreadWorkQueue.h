@@ -12,7 +12,9 @@
 #include "engine/core/VThread.h"
 
 // One unit of work: an engine object that lives in exactly one of the queue's
-// three lists. execute() runs on the worker thread.
+// three lists. execute() runs on the worker thread. An owner that keeps its
+// item (bDeleteWhenDone clear) takes it out of finishedList under that list's
+// mutex before deleting it.
 class WorkItem : public VekBase {
 public:
     // The work; runs on the queue's thread. An exception ends the queue's thread.

@@ -17,9 +17,12 @@ class MemoryIniFile;
 class PointerFocus;
 class ResourceManager;
 class TextTable;
+class TimeKeeper;
 class VekBase;
 class VekInput;
 class VekNetwork;
+class VThreadManager;
+class VThreadWorkQueue;
 
 class Vek {
 public:
@@ -64,6 +67,18 @@ public:
     // Engine ticks run so far; the text table stamps it on each lookup.
     std::int32_t frameNumber = 0;
     // --- end of text table ---
+
+    // --- Time keeper and engine threads. ---
+    TimeKeeper* timeKeeper = nullptr;
+    // Setting: the clock and the frame keep running while the window is
+    // inactive. False until the settings are read; their default is Yes.
+    bool bTickWhilePaused = false;
+    // The largest time step, in seconds, that a Context update accepts.
+    double maxFrameStep = 0.05;
+    VThreadManager* threadManager = nullptr;
+    // The work queue thread; owned by threadManager as its child.
+    VThreadWorkQueue* workQueue = nullptr;
+    // --- end of time keeper and engine threads ---
 
     // Root of engine-owned objects.
     VekBase* rootObject = nullptr;

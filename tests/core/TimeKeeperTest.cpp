@@ -82,7 +82,6 @@ TEST_F(TimeKeeperTest, CalibratesHoldsThePeriodAndLogs) {
     timer.periodMin = 0;
     {
         TimeKeeper keeper(timer, &scriptedCalendar);
-        EXPECT_EQ(TimeKeeper::current(), &keeper);
         EXPECT_EQ(keeper.timerPeriod, 1u);
         EXPECT_THAT(timer.activePeriods(), ::testing::ElementsAre(1u));
         EXPECT_EQ(keeper.calendarSeconds.load(), 1700000000);
@@ -90,7 +89,6 @@ TEST_F(TimeKeeperTest, CalibratesHoldsThePeriodAndLogs) {
         // The two sleeps of each sleep measurement are 1 ms apart on this clock.
         EXPECT_NEAR(keeper.getMonotonicTime(), 0.008, 1e-9);
     }
-    EXPECT_EQ(TimeKeeper::current(), nullptr);
     EXPECT_TRUE(timer.activePeriods().empty());
     EXPECT_THAT(loggedTexts(), ::testing::IsSupersetOf({
                                    "Starting...",
@@ -170,7 +168,7 @@ TEST_F(TimeKeeperTest, CalendarJumpsAreLogged) {
 TEST_F(TimeKeeperTest, FreezesWithThePresentationLevel) {
     for (bool tickWhilePaused : {true, false}) {
         TimeKeeper keeper(timer, &scriptedCalendar);
-        keeper.tickWhilePaused = [&] { return tickWhilePaused; };
+        engine->bTickWhilePaused = tickWhilePaused;
         keeper.checkClockJump();
         keeper.presentationChanged(3, 2);
         const double atLevel2 = keeper.getMonotonicTime();

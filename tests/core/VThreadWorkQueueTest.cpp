@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Logger.h"
+#include "engine/core/TimeKeeper.h"
+#include "engine/core/Vek.h"
 #include "engine/core/VekException.h"
 #include "tests/core/LoggerTestSupport.h"
 #include "tests/core/VekFixture.h"
@@ -97,6 +99,48 @@ TEST_F(WorkQueueTest, IdleQueueReportsAliveAndStopsAtOnce) {
     EXPECT_EQ(queue->utilisation.load(), 0.0);
     EXPECT_THAT(loggedTexts(), ::testing::Contains(alive));
     EXPECT_GT(queue->lastAliveReport, 0);
+}
+
+TEST_F(WorkQueueTest, AliveReportOncePerMinuteOfCalendarTime) {
+    // A time keeper whose calendar the test sets; the worker reads it each cycle.
+    struct StillTimer : host::MultimediaTimer {
+        host::DWORD timeGetTime() override { return ms += 1; }
+        void Sleep(host::DWORD) override {}
+        host::DWORD ms = 0;
+    } timer;
+    TimeKeeper keeper(timer, [] { return std::int64_t(1000); });
+    engine->timeKeeper = &keeper;
+    queue->waitTimeout = std::chrono::milliseconds(1);
+    auto aliveReports = [&] {
+        int count = 0;
+        for (const std::string& text : loggedTexts())
+            count += text.rfind("----- Thread 'compress' alive: ", 0) == 0;
+        return count;
+    };
+    queue->start();
+    for (int i = 0; i < 1000 && aliveReports() < 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The report opens a work cycle; idle time-outs only wait again. A cycle
+    // 60 s after the last report stays quiet, one 61 s after it reports.
+    auto runOneItem = [&] {
+        auto* item = new FunctionItem([] {});
+        item->bDeleteWhenDone = 1;
+        queue->addItem(item);
+        item->waitUntilDone();
+        queue->update(0.0, 0.0);
+    };
+    keeper.calendarSeconds.store(1060);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    runOneItem();
+    runOneItem(); // the report of the next cycle would come before this item
+    EXPECT_EQ(aliveReports(), 1);
+    keeper.calendarSeconds.store(1061);
+    runOneItem();
+    runOneItem();
+    EXPECT_EQ(aliveReports(), 2);
+    queue->requestStop();
+    queue->join();
+    engine->timeKeeper = nullptr;
 }
 
 TEST_F(WorkQueueTest, ItemsRunOnTheWorkerAndComeBackToTheMainThread) {
