@@ -20,13 +20,12 @@ BasicLink::~BasicLink() {
 
 void BasicLink::destroy() { delete this; }
 
-void BasicLink::appendChild(BasicLink* child) {
-    // A node in two lists would corrupt both; refuse it instead.
-    VEK_ASSERT(child != nullptr && child->parent == nullptr && child->prev == nullptr && child->next == nullptr);
-    insertChildAfter(child, lastChild);
-}
+void BasicLink::appendChild(BasicLink* child) { insertChildAfter(child, lastChild); }
 
 void BasicLink::insertChildAfter(BasicLink* child, BasicLink* after) {
+    // A node in two lists would corrupt both; refuse it instead.
+    VEK_ASSERT(child != nullptr && child->parent == nullptr && child->prev == nullptr && child->next == nullptr);
+    VEK_ASSERT(after == nullptr || after->parent == this);
     BasicLink* following = after != nullptr ? after->next : firstChild;
     child->prev = after;
     child->next = following;

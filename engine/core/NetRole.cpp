@@ -1,5 +1,6 @@
 #include "engine/core/NetRole.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -15,6 +16,12 @@
 thread_local NetRole* NetRole::executing = nullptr;
 
 namespace {
+
+// Every role alive, so a dying object can leave all their maps.
+std::vector<NetRole*>& liveRoles() {
+    static std::vector<NetRole*> roles;
+    return roles;
+}
 
 double steadySeconds() {
     using namespace std::chrono;
@@ -49,11 +56,24 @@ OutgoingMessage* NetStatistics::currentSecond(double now) {
 NetRole::NetRole(bool server) : isServer(server ? 1 : 0), clock(&steadySeconds) {
     packet.role = this;
     packet.beginWrite(Packet::kReplication);
+    liveRoles().push_back(this);
 }
 
 NetRole::~NetRole() {
+    auto& roles = liveRoles();
+    roles.erase(std::remove(roles.begin(), roles.end(), this), roles.end());
+    // The objects outlive the role: they are simply no longer registered.
     for (auto& [uid, object] : objects) {
         object->objectUID = -1;
+    }
+}
+
+void NetRole::objectDying(VekBase* object) {
+    for (NetRole* role : liveRoles()) {
+        const auto found = role->objects.find(object->objectUID);
+        if (found != role->objects.end() && found->second == object) {
+            role->objects.erase(found);
+        }
     }
 }
 

@@ -48,8 +48,11 @@ public:
     // Takes the object out of the map and clears its objectUID; the object
     // itself stays alive. Null does nothing; an object without UID asserts.
     void unregisterObject(VekBase* object);
-    // The same without the check, for objects that die without a destroy.
+    // The same without the check.
     void forgetObject(VekBase* object);
+    // Called by every registered object as it dies: no role keeps it in its
+    // map afterwards, whichever role is current (or none).
+    static void objectDying(VekBase* object);
     VekBase* findObject(std::int32_t uid) const;
 
     // Reads the calls on an incoming stream and runs each. A call is refused

@@ -31,13 +31,12 @@ VekBase::VekBase() : listNode(this) {
 
 VekBase::~VekBase() {
     if (objectUID >= 1) {
-        if (NetRole* role = NetRole::current()) {
-            // Registered objects must end through destroy(). A destructor
-            // cannot refuse to run, so report it and keep the role's map free
-            // of the dying object instead of ending the program from here.
+        // Registered objects must end through destroy(). A destructor cannot
+        // refuse to run, so report it; either way no role keeps the object.
+        if (NetRole::current() != nullptr) {
             Vek::log(format(U"Deletion of registered object ^ is not allowed (use NETDELETE instead).", objectUID));
-            role->forgetObject(this);
         }
+        NetRole::objectDying(this);
     }
     while (lastChild != nullptr) {
         BasicLink* child = lastChild;
