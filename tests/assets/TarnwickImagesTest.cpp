@@ -169,6 +169,16 @@ TEST(TarnwickImages, GeometryTheCodeReliesOn) {
             EXPECT_EQ(s.adjustY, -s.height / 2) << name;
         }
     }
+    // Interface images would be halved to fit a 256-unit page, font pages a 512-unit one.
+    for (const ImageCase& c : kImages) {
+        std::string name = c.name;
+        int limit = name.rfind("gfx/gui/", 0) == 0 ? 256 : (name.rfind("gfx/font/", 0) == 0 ? 512 : 0);
+        if (!limit)
+            continue;
+        Picture p = readTga(dataDir() / name);
+        EXPECT_LE(p.width, limit * kPx) << name;
+        EXPECT_LE(p.height, limit * kPx) << name;
+    }
     // The logo's second layer sits 64 units below the common position.
     fs::path logo = dataDir() / "gfx/logo.tga";
     auto logoSkins = readSkins(logo, readTga(logo));
