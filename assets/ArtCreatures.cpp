@@ -55,8 +55,9 @@ void eyes(cairo_t* cr, double cx, double cy, double gap, double r, bool angry) {
         color(cr, 0xFFFFFF);
         cairo_fill(cr);
         if (angry) {
-            cairo_move_to(cr, ex - side * 2.0 * r, cy - 2.6 * r);
-            cairo_line_to(cr, ex + side * 1.6 * r, cy - 1.2 * r);
+            // angry brows: low over the beak, rising outwards
+            cairo_move_to(cr, ex - side * 1.8 * r, cy - 1.0 * r);
+            cairo_line_to(cr, ex + side * 1.8 * r, cy - 2.8 * r);
             color(cr, kEye);
             cairo_set_line_width(cr, r * 0.9);
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
