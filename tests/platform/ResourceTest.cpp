@@ -46,7 +46,7 @@ TEST_F(ResourceTest, NamesAndObjectsBothWays) {
 
     delete manager;
     EXPECT_EQ(ResourceDirectory::current(), nullptr);
-    EXPECT_EQ(logCount("???(): Destroying 2 resources."), 1);
+    EXPECT_EQ(logCount("?\?\?(): Destroying 2 resources."), 1);
 }
 
 TEST_F(ResourceTest, TrackersOnlyInLoadModeOne) {
