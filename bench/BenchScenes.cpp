@@ -96,10 +96,11 @@ std::vector<Sprite> sceneSprites(Scene s)
         }
         break;
     case Scene::GameFrame:
-        // A background, 300 sprites, 40 turning ones and 800 glyph-sized quads.
+        // A background, 300 sprites moving at fractional positions, 40 turning
+        // ones and 800 glyph-sized quads.
         out.push_back({kWidth / 2.0f, kHeight / 2.0f, kWidth, kHeight, 0});
         for (int i = 0; i < 300; ++i)
-            out.push_back({std::floor(rng.next(32, kWidth - 32)), std::floor(rng.next(32, kHeight - 32)), 64, 64, 0});
+            out.push_back({rng.next(32, kWidth - 32), rng.next(32, kHeight - 32), 64, 64, 0});
         for (int i = 0; i < 40; ++i)
             out.push_back({std::floor(rng.next(64, kWidth - 64)), std::floor(rng.next(64, kHeight - 64)), 96, 96,
                            rng.next(0, 360)});

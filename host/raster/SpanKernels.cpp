@@ -2,6 +2,7 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <cmath>
 
 // Colour arithmetic works on 8-bit channels widened to 16-bit lanes, two pixels
@@ -259,6 +260,92 @@ inline std::int64_t toFixed(double x)
     return static_cast<std::int64_t>(std::floor(x * 4294967296.0));
 }
 
+// Bilinear filtering where every pixel of the span has the same weights: one
+// texel per pixel along a texture row, at any fraction (a sprite drawn at its
+// own size at a fractional position). Four pixels per step, each the weighted
+// sum of a 2 x 2 block sliding along two rows; the same sums as bilinearTexel.
+// `count` pixels starting at texel column x, none reaching past the row's end.
+inline void bilinearRowRun(const std::uint32_t* rowA, const std::uint32_t* rowB, int x, int count, int fx, int fy,
+                           std::uint32_t* out)
+{
+    const int w11 = (fx * fy + 128) >> 8;
+    const int w10 = fx - w11;
+    const int w01 = fy - w11;
+    const int w00 = 256 - fx - fy + w11;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wTop = _mm_set1_epi32(w00 | w10 << 16);
+    const __m128i wBottom = _mm_set1_epi32(w01 | w11 << 16);
+    const __m128i round = _mm_set1_epi32(128);
+    auto pixel = [&](__m128i top, __m128i bottom) { // 8 lanes: c0 c1 per channel, top and bottom row
+        __m128i sum = _mm_add_epi32(_mm_madd_epi16(top, wTop), _mm_madd_epi16(bottom, wBottom));
+        return _mm_srli_epi32(_mm_add_epi32(sum, round), 8);
+    };
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rowA + x + i));
+        const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rowA + x + i + 1));
+        const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rowB + x + i));
+        const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rowB + x + i + 1));
+        const __m128i aLo = _mm_unpacklo_epi8(a0, a1), aHi = _mm_unpackhi_epi8(a0, a1);
+        const __m128i bLo = _mm_unpacklo_epi8(b0, b1), bHi = _mm_unpackhi_epi8(b0, b1);
+        const __m128i p0 = pixel(_mm_unpacklo_epi8(aLo, zero), _mm_unpacklo_epi8(bLo, zero));
+        const __m128i p1 = pixel(_mm_unpackhi_epi8(aLo, zero), _mm_unpackhi_epi8(bLo, zero));
+        const __m128i p2 = pixel(_mm_unpacklo_epi8(aHi, zero), _mm_unpacklo_epi8(bHi, zero));
+        const __m128i p3 = pixel(_mm_unpackhi_epi8(aHi, zero), _mm_unpackhi_epi8(bHi, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_packus_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3)));
+    }
+    for (; i < count; ++i) {
+        const __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(rowA[x + i])),
+                                            _mm_cvtsi32_si128(static_cast<int>(rowA[x + i + 1])));
+        const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(rowB[x + i])),
+                                            _mm_cvtsi32_si128(static_cast<int>(rowB[x + i + 1])));
+        const __m128i p = pixel(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+        out[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(p, zero), zero)));
+    }
+}
+
+// Bilinear filtering of a span that runs along one texture row (no rotation)
+// with at most one texel per pixel (the texture drawn at its size or larger,
+// as full-screen backgrounds are): the two rows are blended vertically once
+// per texel the span touches, then each pixel blends two of those columns.
+// Columns keep 15 bits (8.7 fixed point) so the horizontal blend fits the
+// signed 16-bit multiply-add.
+template <bool Pow2>
+void bilinearAlongRow(const TextureSource& t, std::int64_t u, std::int64_t v, std::int64_t du, int count,
+                      std::uint32_t* out)
+{
+    const int y0 = wrap<Pow2>(static_cast<int>(v >> 32), t.height);
+    const int y1 = y0 + 1 == t.height ? 0 : y0 + 1;
+    const int fy = static_cast<int>(static_cast<std::uint32_t>(v) >> 24);
+    const std::uint32_t* rowA = t.pixels + static_cast<std::ptrdiff_t>(y0) * t.pitch;
+    const std::uint32_t* rowB = t.pixels + static_cast<std::ptrdiff_t>(y1) * t.pitch;
+    const int first = static_cast<int>(u >> 32);
+    const int columns = static_cast<int>((u + du * (count - 1)) >> 32) - first + 2;
+    alignas(16) std::int16_t column[(kChunk + 2) * 4];
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wy = _mm_set1_epi32((256 - fy) | fy << 16);
+    for (int k = 0; k < columns; ++k) {
+        const int x = wrap<Pow2>(first + k, t.width);
+        const __m128i ab = _mm_unpacklo_epi8(
+            _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(rowA[x])), _mm_cvtsi32_si128(static_cast<int>(rowB[x]))),
+            zero);
+        const __m128i c = _mm_srli_epi32(_mm_madd_epi16(ab, wy), 1);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(column + 4 * k), _mm_packs_epi32(c, zero));
+    }
+    const __m128i round = _mm_set1_epi32(1 << 14);
+    for (int i = 0; i < count; ++i) {
+        const int k = static_cast<int>(u >> 32) - first;
+        const int fx = static_cast<int>(static_cast<std::uint32_t>(u) >> 24);
+        const __m128i c0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(column + 4 * k));
+        const __m128i c1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(column + 4 * k + 4));
+        const __m128i sum = _mm_madd_epi16(_mm_unpacklo_epi16(c0, c1), _mm_set1_epi32((256 - fx) | fx << 16));
+        const __m128i p = _mm_srli_epi32(_mm_add_epi32(sum, round), 15);
+        out[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(p, zero), zero)));
+        u += du;
+    }
+}
+
 template <FilterKind F, bool Pow2, bool Persp>
 const std::uint32_t* fetchSpan(const TextureSource& t, const SpanTex& s, int first, int count, std::uint32_t* buffer)
 {
@@ -276,7 +363,25 @@ const std::uint32_t* fetchSpan(const TextureSource& t, const SpanTex& s, int fir
                 return t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch + x0;
             }
         }
-        for (int i = 0; i < count; ++i) {
+        int done = 0;
+        if constexpr (F == FilterKind::Bilinear) {
+            if (s.dv == 0 && s.du == (std::int64_t(1) << 32)) {
+                const int x0 = wrap<Pow2>(static_cast<int>(u >> 32), t.width);
+                const int y0 = wrap<Pow2>(static_cast<int>(v >> 32), t.height);
+                const int y1 = y0 + 1 == t.height ? 0 : y0 + 1;
+                // Pixels whose right-hand texel is still on the row; the rest wrap.
+                done = std::max(0, std::min(count, t.width - 1 - x0));
+                bilinearRowRun(t.pixels + static_cast<std::ptrdiff_t>(y0) * t.pitch,
+                               t.pixels + static_cast<std::ptrdiff_t>(y1) * t.pitch, x0, done,
+                               static_cast<int>(static_cast<std::uint32_t>(u) >> 24),
+                               static_cast<int>(static_cast<std::uint32_t>(v) >> 24), buffer);
+                u += s.du * done;
+            } else if (s.dv == 0 && s.du > 0 && s.du <= (std::int64_t(1) << 32)) {
+                bilinearAlongRow<Pow2>(t, u, v, s.du, count, buffer);
+                return buffer;
+            }
+        }
+        for (int i = done; i < count; ++i) {
             buffer[i] = sampleFixed<F, Pow2>(t, u, v);
             u += s.du;
             v += s.dv;

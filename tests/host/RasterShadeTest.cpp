@@ -347,3 +347,31 @@ TEST(RasterShadeTest, WhiteTintAndUnboundTextureFollowTheSameFormulas)
     unbound.quad(0, 0, 2, 1, 0, 0, 1, 1);
     EXPECT_EQ(unbound.pixel(0, 0), (Rgba{255, 255, 255, 255}));
 }
+
+TEST(RasterShadeTest, BilinearSpriteAtAFractionalPositionUsesTheSameWeightsEverywhere)
+{
+    // One texel per pixel, offset by a fraction: the fast row kernel must give
+    // exactly what the per-pixel filter gives, also where the right-hand texel
+    // wraps to the row's start.
+    std::vector<std::uint32_t> tex(16 * 4);
+    for (std::size_t i = 0; i < tex.size(); ++i)
+        tex[i] = static_cast<std::uint32_t>(i * 2654435761u) | 0x01000000u;
+    Scene s(24, 8);
+    s.setTexture(16, 4, tex);
+    s.state.shader = PixelShaderKind::Textured;
+    s.state.filter = FilterKind::Bilinear;
+    s.quad(3.25, 2.5, 19.25, 6.5, 0, 0, 1, 1);
+    for (int y = 2; y < 6; ++y)
+        for (int x = 3; x < 19; ++x) {
+            const double tx = x + 0.5 - 3.25 - 0.5, ty = y + 0.5 - 2.5 - 0.5; // texel-space sample point
+            const int x0 = static_cast<int>(std::floor(tx)), y0 = static_cast<int>(std::floor(ty));
+            const int fx = static_cast<int>((tx - x0) * 256), fy = static_cast<int>((ty - y0) * 256);
+            const int w11 = (fx * fy + 128) >> 8, w10 = fx - w11, w01 = fy - w11, w00 = 256 - fx - fy + w11;
+            auto texel = [&](int xx, int yy) { return rgba(tex[((yy + 4) % 4) * 16 + (xx + 16) % 16]); };
+            Rgba expected;
+            for (int ch = 0; ch < 4; ++ch)
+                expected[ch] = (texel(x0, y0)[ch] * w00 + texel(x0 + 1, y0)[ch] * w10 + texel(x0, y0 + 1)[ch] * w01 +
+                                texel(x0 + 1, y0 + 1)[ch] * w11 + 128) >> 8;
+            ASSERT_EQ(s.pixel(x, y), expected) << x << "," << y;
+        }
+}
