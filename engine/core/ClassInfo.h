@@ -2,6 +2,21 @@
 // One static record per engine class: its registered name, the djb2 hash of
 // that name, its parent record, its object size and an optional factory. The
 // class registry links and numbers the records (ClassRegistry).
+//
+// A registered class keeps its record in a function-local static and returns
+// it from slot 0:
+//
+//   ClassInfo& Texture::staticClassInfo() {
+//       static ClassInfo record(classNameHash(U"Texture"), U"Texture", &VekBase::staticClassInfo(),
+//                               sizeof(Texture), nullptr);
+//       return record;
+//   }
+//   ClassInfo* Texture::classInfo() const { return &staticClassInfo(); }
+//
+// A root class passes its own record as parent. A class registered by hash
+// passes ClassInfo::ByHash{} and classNameHash of the name the code knows it
+// by. Each library lists its records in its registration function (see
+// EngineClasses.h) so they exist before ClassRegistry::finalize().
 
 #include <cstdint>
 

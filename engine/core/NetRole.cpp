@@ -8,6 +8,7 @@
 #include "engine/core/FatalError.h"
 #include "engine/core/Format.h"
 #include "engine/core/RPC.h"
+#include "engine/core/TimeKeeper.h"
 #include "engine/core/Vek.h"
 #include "engine/core/VekBase.h"
 #include "engine/core/VekException.h"
@@ -23,7 +24,11 @@ std::vector<NetRole*>& liveRoles() {
     return roles;
 }
 
-double steadySeconds() {
+// The engine's clock (the time keeper's), or a steady clock before it exists.
+double engineSeconds() {
+    if (vek != nullptr && vek->timeKeeper != nullptr) {
+        return vek->timeKeeper->getMonotonicTime();
+    }
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
@@ -53,7 +58,7 @@ OutgoingMessage* NetStatistics::currentSecond(double now) {
     return record;
 }
 
-NetRole::NetRole(bool server) : isServer(server ? 1 : 0), clock(&steadySeconds) {
+NetRole::NetRole(bool server) : isServer(server ? 1 : 0), clock(&engineSeconds) {
     packet.role = this;
     packet.beginWrite(Packet::kReplication);
     liveRoles().push_back(this);
