@@ -218,19 +218,18 @@ inline std::uint32_t bilinearTexel(const TextureSource& t, int x0, int x1, int y
     const std::uint32_t* rowA = t.pixels + static_cast<std::ptrdiff_t>(y0) * t.pitch;
     const std::uint32_t* rowB = t.pixels + static_cast<std::ptrdiff_t>(y1) * t.pitch;
     const __m128i zero = _mm_setzero_si128();
-    __m128i a = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(rowA[x1]), static_cast<int>(rowA[x0])), zero);
-    __m128i b = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(rowB[x1]), static_cast<int>(rowB[x0])), zero);
-    // Weight vectors (w00 x4, w10 x4) and (w01 x4, w11 x4), built by unpacking.
-    __m128i wa = _mm_cvtsi32_si128(w00 | w10 << 16);
-    wa = _mm_unpacklo_epi16(wa, wa);
-    wa = _mm_unpacklo_epi32(wa, wa);
-    __m128i wb = _mm_cvtsi32_si128(w01 | w11 << 16);
-    wb = _mm_unpacklo_epi16(wb, wb);
-    wb = _mm_unpacklo_epi32(wb, wb);
-    __m128i s = _mm_add_epi16(_mm_mullo_epi16(a, wa), _mm_mullo_epi16(b, wb));
-    s = _mm_add_epi16(s, _mm_srli_si128(s, 8));
-    s = _mm_srli_epi16(_mm_add_epi16(s, _mm_set1_epi16(128)), 8);
-    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(s, zero)));
+    // Channels of the left and right texel side by side, so one multiply-add
+    // weighs both: (c00 * w00 + c10 * w10) per channel in 32 bits.
+    const __m128i top = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(rowA[x0])), _mm_cvtsi32_si128(static_cast<int>(rowA[x1]))),
+        zero);
+    const __m128i bottom = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(rowB[x0])), _mm_cvtsi32_si128(static_cast<int>(rowB[x1]))),
+        zero);
+    __m128i sum = _mm_add_epi32(_mm_madd_epi16(top, _mm_set1_epi32(w00 | w10 << 16)),
+                                _mm_madd_epi16(bottom, _mm_set1_epi32(w01 | w11 << 16)));
+    sum = _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(128)), 8);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(sum, zero), zero)));
 }
 
 template <FilterKind F, bool Pow2>
@@ -381,8 +380,9 @@ const std::uint32_t* fetchSpan(const TextureSource& t, const SpanTex& s, int fir
                 return buffer;
             }
         }
+        const TextureSource local = t; // a copy the stores below cannot alias
         for (int i = done; i < count; ++i) {
-            buffer[i] = sampleFixed<F, Pow2>(t, u, v);
+            buffer[i] = sampleFixed<F, Pow2>(local, u, v);
             u += s.du;
             v += s.dv;
         }
