@@ -1,11 +1,33 @@
 #include "engine/platform/AudioResource.h"
 
+#include "engine/core/Vek.h"
 #include "engine/platform/AudioGroup.h"
+#include "engine/platform/FileManager.h"
 #include "engine/platform/SoundChannel_Wrapper.h"
 #include "engine/platform/VekAudio.h"
 
 AudioResource::AudioResource(const VString& name, std::int32_t kind, std::uint32_t flags)
-    : kind(kind), name(name), flags(flags) {}
+    : kind(kind), name(name), flags(flags) {
+    diskOnly = vek->fileManager != nullptr ? vek->fileManager->diskOnly : 0;
+}
+
+AudioResource::DiskOnlyAsMade::DiskOnlyAsMade(const AudioResource& resource)
+    : manager(vek->fileManager), saved(manager != nullptr ? manager->diskOnly : 0) {
+    if (manager != nullptr) {
+        manager->diskOnly = resource.diskOnly;
+    }
+}
+
+AudioResource::DiskOnlyAsMade::~DiskOnlyAsMade() {
+    if (manager != nullptr) {
+        manager->diskOnly = saved;
+    }
+}
+
+bool AudioResource::audioOff() {
+    VekAudio* audio = VekAudio::current();
+    return audio == nullptr || audio->bNoAudio != 0;
+}
 
 SoundChannel_Wrapper* AudioResource::findChannel() {
     VekAudio* audio = VekAudio::current();

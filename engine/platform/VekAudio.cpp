@@ -12,6 +12,7 @@
 #include "engine/platform/AudioGroup.h"
 #include "engine/platform/AudioResource.h"
 #include "engine/platform/SoundChannel_Wrapper.h"
+#include "engine/platform/SoundStream.h"
 #include "host/audio/Bass.h"
 
 std::int32_t VekAudio::soundBytes = 0;
@@ -285,4 +286,44 @@ SoundChannel_Wrapper* VekAudio::createChannel(AudioResource* resource) {
     }
     group->appendChild(record);
     return record;
+}
+
+void VekAudio::playMusic(SoundStream* stream, float fadeSeconds) {
+    AudioGroup* group = currentGroup(1);
+    if (stream == group->music) {
+        return;
+    }
+    if (group->music != nullptr) {
+        group->music->ensureLoaded();
+        if (SoundChannel_Wrapper* record = group->music->findChannel()) {
+            record->channelStop(0.0f);
+        }
+    }
+    group->music = stream;
+    if (stream == nullptr) {
+        return;
+    }
+    if (fadeSeconds == 0.0f) {
+        stream->play(1.0f);
+        return;
+    }
+    stream->play(0.0f);
+    stream->ensureLoaded();
+    if (SoundChannel_Wrapper* record = stream->findChannel()) {
+        record->volume = 1.0f;
+        host::BASS_ChannelSlideAttribute(record->hChannel, host::BASS_ATTRIB_VOL, 1.0f,
+                                         std::uint32_t(fadeSeconds * 1000.0f));
+    }
+}
+
+void VekAudio::stopMusic(float fadeSeconds) {
+    AudioGroup* group = currentGroup(1);
+    if (group->music == nullptr) {
+        return;
+    }
+    group->music->ensureLoaded();
+    if (SoundChannel_Wrapper* record = group->music->findChannel()) {
+        record->channelStop(fadeSeconds);
+    }
+    group->music = nullptr;
 }

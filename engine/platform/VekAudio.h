@@ -16,6 +16,7 @@ class AudioGroup;
 class AudioResource;
 class ClassInfo;
 class SoundChannel_Wrapper;
+class SoundStream;
 
 class VekAudio {
 public:
@@ -41,6 +42,11 @@ public:
     // A new record for the resource in the current group of its kind; null
     // without audio.
     SoundChannel_Wrapper* createChannel(AudioResource* resource);
+    // Switches the current music: the old one stops at once, the new one
+    // starts (fading in from silence over fadeSeconds when that is not 0).
+    void playMusic(SoundStream* stream, float fadeSeconds);
+    // Fades the current music out over fadeSeconds (0: at once) and forgets it.
+    void stopMusic(float fadeSeconds);
 
     AudioGroup* currentGroup(std::int32_t kind) const;
     void pushGroup(std::int32_t kind, const VString& name);
