@@ -50,6 +50,7 @@ int ClassRegistry::tableRank(std::uint32_t nameHash) {
 std::size_t ClassRegistry::tableSize() { return kClassTable.size(); }
 
 void ClassRegistry::add(ClassInfo* record) {
+    std::lock_guard<std::mutex> lock(listMutex);
     const int rank = tableRank(record->nameHash);
     record->registrationRank = rank >= 0 ? rank : nextUnrankedRank++;
     // The list runs from the last registered record to the first: keep it in
@@ -69,6 +70,7 @@ void ClassRegistry::finalize() {
     if (this == &instance()) {
         registerEngineClasses();
     }
+    std::lock_guard<std::mutex> lock(listMutex);
     for (ClassInfo* record = registered; record != nullptr; record = record->nextRegistered) {
         record->firstChild = nullptr;
     }
@@ -103,6 +105,7 @@ ClassInfo* ClassRegistry::findByHash(std::uint32_t nameHash) const {
 }
 
 ClassInfo* ClassRegistry::findByName(const VString& name) const {
+    std::lock_guard<std::mutex> lock(listMutex);
     for (ClassInfo* record = registered; record != nullptr; record = record->nextRegistered) {
         if (record->name == name) {
             return record;
@@ -112,6 +115,7 @@ ClassInfo* ClassRegistry::findByName(const VString& name) const {
 }
 
 std::size_t ClassRegistry::recordCount() const {
+    std::lock_guard<std::mutex> lock(listMutex);
     std::size_t count = 0;
     for (ClassInfo* record = registered; record != nullptr; record = record->nextRegistered) {
         ++count;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "engine/core/VString.h"
@@ -49,4 +50,7 @@ public:
 
 private:
     std::int64_t nextUnrankedRank = 1 << 20;
+    // Records are built on first use, which may happen on any thread: the
+    // registration list is only changed under this lock.
+    mutable std::mutex listMutex;
 };
