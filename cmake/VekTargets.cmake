@@ -12,14 +12,13 @@ endif()
 function(vek_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
-  if(sources)
-    add_library(${name} STATIC ${sources})
-    target_link_libraries(${name} PUBLIC vek_options ${ARG_DEPS})
-  else()
-    # A folder whose code has not landed yet still links as a name.
-    add_library(${name} INTERFACE)
-    target_link_libraries(${name} INTERFACE vek_options ${ARG_DEPS})
+  if(NOT sources)
+    # A folder whose code has not landed yet still links as a (empty) library.
+    set(sources ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${sources} "// ${name} has no code yet.\n")
   endif()
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC vek_options ${ARG_DEPS})
 endfunction()
 
 # vek_test(AREA [DEPS dep...]): one GoogleTest binary from every .cpp of tests/AREA,
@@ -38,3 +37,10 @@ function(vek_test area)
   set_tests_properties(${area} PROPERTIES LABELS ${area}
     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;VEK_PROGRAM_DIR=${CMAKE_BINARY_DIR}/bin;VEK_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
+
+# The engine's libraries as one link group. The engine object and the thread manager
+# sit in engine/core but start, tick and draw the services and screens of the libraries
+# above it, so programs and tests link the engine as a group that the linker rescans.
+add_library(vek_engine INTERFACE)
+target_link_libraries(vek_engine INTERFACE
+  "$<LINK_GROUP:RESCAN,engine_core,engine_platform,engine_text,engine_render,engine_render_font,engine_render_gui>")
