@@ -197,3 +197,13 @@ TEST_F(RPCTest, SharedRandomReseedsOnlyInLockstepCalls) {
     server().randomInLockstep = 0;
     EXPECT_NO_THROW(message.execute());
 }
+
+TEST_F(RPCTest, UnregisteredObjectsAreDeletedDirectlyEvenWithARole) {
+    auto* local = new Replicated();
+    serverRoot->addChild(local);
+    ObjectRef watch;
+    watch.assign(local);
+    local->destroy();
+    EXPECT_EQ(nullptr, watch.get());
+    EXPECT_TRUE(server().packet.data().empty());
+}

@@ -5,6 +5,7 @@
 
 #include "engine/core/ClassInfo.h"
 #include "engine/core/EngineEvent.h"
+#include "engine/core/Packet.h"
 #include "engine/core/VekBase.h"
 #include "engine/core/VekException.h"
 #include "tests/core/VekFixture.h"
@@ -323,4 +324,27 @@ TEST_F(VekBaseTest, FindContextFindsTheNearestContextAbove) {
     }
     delete loose;
     delete outer;
+}
+
+TEST_F(VekBaseTest, SerializedChildrenLeaveOutThoseMarkedNotSerialized) {
+    Probe* source = make("source");
+    Probe* kept = make("kept", source);
+    Probe* hidden = make("hidden", source);
+    hidden->notSerialized = 1;
+    Packet stream;
+    stream.beginWrite(Packet::kLocal);
+    source->serialize(stream);
+
+    // Reading on a local stream adopts the very objects that were written.
+    Probe* copy = make("copy");
+    Packet reader;
+    reader.beginRead(stream.data(), Packet::kLocal);
+    copy->serialize(reader);
+    EXPECT_FALSE(reader.hasFailed());
+    EXPECT_EQ(copy, kept->parent);
+    EXPECT_EQ(1, copy->childCount);
+    EXPECT_EQ(source, hidden->parent);
+    EXPECT_EQ(1, source->childCount);
+    delete source;
+    delete copy;
 }
