@@ -119,7 +119,10 @@ std::unique_ptr<VFileBase> FileManager::openWadEntry(const VString& name, std::u
     const auto found = entries.find(nameHash(name));
     if (found == entries.end())
         VEK_ERROR(format(U"WAD entry ^ not found.", name));
-    const WadEntry entry = found->second;
+    return openEntry(found->second, outSize);
+}
+
+std::unique_ptr<VFileBase> FileManager::openEntry(const WadEntry& entry, std::uint32_t* outSize) {
     std::unique_ptr<VFileBase> archive = openFile(entry.archivePath, false, nullptr);
     if (entry.isRaw()) {
         if (outSize != nullptr)

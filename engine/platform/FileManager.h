@@ -56,6 +56,8 @@ public:
     // entry is a file of its own bounds (0 to its size) over the archive; a
     // compressed one is inflated into memory.
     std::unique_ptr<VFileBase> openWadEntry(const VString& name, std::uint32_t* outSize);
+    // The same for an entry of the entry map.
+    std::unique_ptr<VFileBase> openEntry(const WadEntry& entry, std::uint32_t* outSize);
 
     // Whether the file opens for reading on disk; never consults archives.
     static bool exists(const VString& name, bool useOverride);

@@ -1,0 +1,47 @@
+#pragma once
+// What both fuzz targets need: an engine object, a private working folder, and
+// a logger without a file, so that the lines every run queues are dropped
+// instead of piling up over millions of runs.
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/Logger.h"
+#include "engine/core/VFile.h"
+#include "engine/core/Vek.h"
+#include "engine/core/VekBase.h"
+
+namespace fuzzsupport {
+
+inline void setUpOnce() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    std::string pattern = (std::filesystem::temp_directory_path() / "vek-fuzz-XXXXXX").string();
+    const std::string folder = mkdtemp(pattern.data());
+    std::filesystem::current_path(folder);
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    static Vek engine;
+    vek = &engine;
+    engine.rootObject = new VekBase();
+    engine.hq2x_generic = 2;
+    engine.hq2x_ui = 2;
+    engine.hq2x_font = 2;
+    engine.logger = new Logger();
+    engine.logger->file.reset();
+}
+
+// Drops the lines queued by the last run.
+inline void dropLogLines() { vek->logger->flushPending(); }
+
+inline void writeFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+} // namespace fuzzsupport
