@@ -19,6 +19,7 @@ class ResourceManager;
 class TextTable;
 class TimeKeeper;
 class VekBase;
+class VekGraphics;
 class VekInput;
 class VekNetwork;
 class VThreadManager;
@@ -79,6 +80,21 @@ public:
     // The work queue thread; owned by threadManager as its child.
     VThreadWorkQueue* workQueue = nullptr;
     // --- end of time keeper and engine threads ---
+
+    // --- Graphics service and what it reads of the engine. ---
+    // Created at start-up after the pointer focus; deleted in shut-down step 7.
+    VekGraphics* graphics = nullptr;
+    // "-2002mode": the classic look (colour-reduced images, stepped alpha).
+    bool b2002mode = false;
+    // The system's version name ("Win10" picks the flip swap effect).
+    VString osName;
+    // Whether the program's window has the focus.
+    bool hasFocus = false;
+    // The program's window (the window stand-in's handle); null when headless.
+    void* hWindowHandle = nullptr;
+    // Set by the graphics service when new settings need the device rebuilt.
+    bool reapplyPresentation = false;
+    // --- end of graphics service ---
 
     // Root of engine-owned objects.
     VekBase* rootObject = nullptr;
