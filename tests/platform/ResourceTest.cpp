@@ -24,7 +24,10 @@ public:
 using ResourceTest = PlatformFixture;
 
 TEST_F(ResourceTest, NamesAndObjectsBothWays) {
+    const int started = logCount("?\?\?(): Starting...");
+    EXPECT_GE(started, 1); // the file manager's
     auto* manager = new ResourceManager();
+    EXPECT_EQ(logCount("?\?\?(): Starting..."), started + 1);
     EXPECT_EQ(ResourceDirectory::current(), manager);
     VekBase logo;
     VekBase skin;
