@@ -4,13 +4,17 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/Logger.h"
+#include "engine/core/Vek.h"
 #include "engine/core/VekException.h"
+#include "tests/core/LoggerTestSupport.h"
 
 namespace {
 
@@ -209,6 +213,12 @@ TEST_F(IniOnDisk, RequiredMissingFileIsFatal) {
 }
 
 TEST_F(IniOnDisk, FailedSaveKeepsTheOldFileAndSaysSo) {
+    logtest::TempDataHome home;
+    Vek engine;
+    Vek* previous = std::exchange(vek, &engine);
+    Logger logger;
+    engine.logger = &logger;
+
     writeFile("VN1.cfg", "[Old]\nk=v\n");
     MemoryIniFile ini(pathOf("VN1.cfg"), 0x104);
     ini.setString(U"New", U"k", U"v");
@@ -220,4 +230,12 @@ TEST_F(IniOnDisk, FailedSaveKeepsTheOldFileAndSaysSo) {
     nowhere.setInt(U"S", U"k", 1);
     EXPECT_FALSE(nowhere.save());
     EXPECT_FALSE(fs::exists(folder / "no-such-folder"));
+
+    logger.flush();
+    const std::string path = (folder / "VN1.cfg").string();
+    EXPECT_THAT(logtest::readLines(home.dataFolder() + "VN1.log"),
+                ::testing::Contains(::testing::EndsWith("?\?\?(): Failed to save settings file '" + path +
+                                                        "': cannot create '" + path + ".tmp' (Is a directory)")));
+    engine.logger = nullptr;
+    vek = previous;
 }

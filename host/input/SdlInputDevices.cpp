@@ -1,0 +1,181 @@
+#include "host/input/SdlInputDevices.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/input/ScancodeTables.h"
+
+namespace host {
+namespace {
+
+constexpr int kMaxAxes = 8;
+constexpr int kMaxHats = 4;
+constexpr int kMaxButtons = 32;
+
+struct AxisSlot {
+    const GUID* type;
+    const char* name;
+};
+
+// SDL numbers a joystick's axes 0, 1, 2 ...; they fill the DIJOYSTATE axis
+// fields in order, as a driver lists them.
+const AxisSlot kAxisSlots[kMaxAxes] = {
+    {&GUID_XAxis, "X Axis"},     {&GUID_YAxis, "Y Axis"},     {&GUID_ZAxis, "Z Axis"},
+    {&GUID_RxAxis, "X Rotation"}, {&GUID_RyAxis, "Y Rotation"}, {&GUID_RzAxis, "Z Rotation"},
+    {&GUID_Slider, "Slider"},    {&GUID_Slider, "Slider"},
+};
+
+std::int32_t* axisField(DIJOYSTATE& state, int axis) {
+    std::int32_t* fields[kMaxAxes] = {&state.lX,  &state.lY,  &state.lZ,           &state.lRx,
+                                      &state.lRy, &state.lRz, &state.rglSlider[0], &state.rglSlider[1]};
+    return fields[axis];
+}
+
+} // namespace
+
+SdlInputDevices::~SdlInputDevices() {
+    for (auto& entry : joysticks) {
+        if (entry.second.handle != nullptr && SDL_WasInit(SDL_INIT_JOYSTICK) != 0) {
+            SDL_JoystickClose(entry.second.handle);
+        }
+    }
+}
+
+bool SdlInputDevices::readKeys(std::uint8_t* down) {
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    if (keys == nullptr) {
+        return false;
+    }
+    std::memset(down, 0, kScancodeCount);
+    std::memcpy(down, keys, static_cast<std::size_t>(std::min(count, kScancodeCount)));
+    return true;
+}
+
+bool SdlInputDevices::startJoysticks() {
+    if (!joysticksStarted) {
+        joysticksStarted = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+    }
+    return joysticksStarted;
+}
+
+int SdlInputDevices::joystickCount() { return startJoysticks() ? std::max(SDL_NumJoysticks(), 0) : 0; }
+
+SDL_Joystick* SdlInputDevices::handle(int index) {
+    if (!startJoysticks()) {
+        return nullptr;
+    }
+    OpenJoystick& slot = joysticks[index];
+    if (slot.handle == nullptr) {
+        slot.handle = SDL_JoystickOpen(index);
+    }
+    return slot.handle;
+}
+
+JoystickDescription SdlInputDevices::describeJoystick(int index) {
+    JoystickDescription description;
+    SDL_Joystick* joystick = handle(index);
+    if (joystick == nullptr) {
+        return description;
+    }
+    const char* name = SDL_JoystickName(joystick);
+    description.instanceName = name != nullptr ? name : "Joystick";
+    description.productName = description.instanceName;
+    const int axes = std::min(SDL_JoystickNumAxes(joystick), kMaxAxes);
+    for (int axis = 0; axis < axes; ++axis) {
+        description.axes.push_back(
+            {DWORD(axis * 4), -32768, 32767, *kAxisSlots[axis].type, kAxisSlots[axis].name});
+    }
+    description.hats = std::clamp(SDL_JoystickNumHats(joystick), 0, kMaxHats);
+    description.buttons = std::clamp(SDL_JoystickNumButtons(joystick), 0, kMaxButtons);
+    return description;
+}
+
+bool SdlInputDevices::openJoystick(int index) {
+    if (handle(index) == nullptr) {
+        return false;
+    }
+    joysticks[index].users += 1;
+    return true;
+}
+
+void SdlInputDevices::closeJoystick(int index) {
+    auto found = joysticks.find(index);
+    if (found == joysticks.end() || --found->second.users > 0) {
+        return;
+    }
+    if (found->second.handle != nullptr) {
+        SDL_JoystickClose(found->second.handle);
+    }
+    joysticks.erase(found);
+}
+
+HRESULT SdlInputDevices::acquireJoystick(int index) {
+    SDL_Joystick* joystick = handle(index);
+    return joystick != nullptr && SDL_JoystickGetAttached(joystick) ? DI_OK : DIERR_UNPLUGGED;
+}
+
+HRESULT SdlInputDevices::pollJoystick(int index) {
+    SDL_Joystick* joystick = handle(index);
+    if (joystick == nullptr) {
+        return DIERR_INPUTLOST;
+    }
+    SDL_JoystickUpdate();
+    return SDL_JoystickGetAttached(joystick) ? DI_OK : DIERR_INPUTLOST;
+}
+
+HRESULT SdlInputDevices::readJoystick(int index, DIJOYSTATE& state) {
+    SDL_Joystick* joystick = handle(index);
+    if (joystick == nullptr || !SDL_JoystickGetAttached(joystick)) {
+        return DIERR_INPUTLOST;
+    }
+    state = DIJOYSTATE();
+    const int axes = std::min(SDL_JoystickNumAxes(joystick), kMaxAxes);
+    for (int axis = 0; axis < axes; ++axis) {
+        *axisField(state, axis) = SDL_JoystickGetAxis(joystick, axis);
+    }
+    const int hats = std::clamp(SDL_JoystickNumHats(joystick), 0, kMaxHats);
+    for (int hat = 0; hat < kMaxHats; ++hat) {
+        state.rgdwPOV[hat] = hat < hats ? hatToPov(SDL_JoystickGetHat(joystick, hat)) : 0xFFFFFFFFu;
+    }
+    const int buttons = std::clamp(SDL_JoystickNumButtons(joystick), 0, kMaxButtons);
+    for (int button = 0; button < buttons; ++button) {
+        state.rgbButtons[button] = SDL_JoystickGetButton(joystick, button) != 0 ? 0x80 : 0;
+    }
+    return DI_OK;
+}
+
+std::uint32_t SdlInputDevices::hatToPov(std::uint8_t hat) {
+    switch (hat) {
+    case SDL_HAT_UP: return 0;
+    case SDL_HAT_RIGHTUP: return 4500;
+    case SDL_HAT_RIGHT: return 9000;
+    case SDL_HAT_RIGHTDOWN: return 13500;
+    case SDL_HAT_DOWN: return 18000;
+    case SDL_HAT_LEFTDOWN: return 22500;
+    case SDL_HAT_LEFT: return 27000;
+    case SDL_HAT_LEFTUP: return 31500;
+    default: return 0xFFFFFFFFu;
+    }
+}
+
+bool SdlInputDevices::warpCursor(int x, int y) {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_WarpMouseGlobal(x, y) == 0;
+}
+
+void SdlInputDevices::setCursorGrab(bool on) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        return;
+    }
+    SDL_Window* window = SDL_GetKeyboardFocus();
+    if (window == nullptr) {
+        window = SDL_GetMouseFocus();
+    }
+    if (window != nullptr) {
+        SDL_SetWindowGrab(window, on ? SDL_TRUE : SDL_FALSE);
+    }
+}
+
+} // namespace host

@@ -1,0 +1,46 @@
+#pragma once
+// The device layer on SDL2: keyboard state by scancode, joysticks through
+// SDL's joystick subsystem (started on first use), cursor warp and grab
+// through the video subsystem when it runs.
+
+#include <map>
+
+#include "host/input/InputDevices.h"
+
+struct _SDL_Joystick;
+
+namespace host {
+
+class SdlInputDevices : public InputDevices {
+public:
+    SdlInputDevices() = default;
+    ~SdlInputDevices() override;
+
+    bool readKeys(std::uint8_t* down) override;
+    int joystickCount() override;
+    JoystickDescription describeJoystick(int index) override;
+    bool openJoystick(int index) override;
+    void closeJoystick(int index) override;
+    HRESULT acquireJoystick(int index) override;
+    HRESULT pollJoystick(int index) override;
+    HRESULT readJoystick(int index, DIJOYSTATE& state) override;
+    bool warpCursor(int x, int y) override;
+    void setCursorGrab(bool on) override;
+
+    // SDL's hat positions as hundredths of a degree clockwise from up.
+    static std::uint32_t hatToPov(std::uint8_t hat);
+
+private:
+    struct OpenJoystick {
+        _SDL_Joystick* handle = nullptr;
+        int users = 0;
+    };
+
+    bool startJoysticks();
+    _SDL_Joystick* handle(int index);
+
+    bool joysticksStarted = false;
+    std::map<int, OpenJoystick> joysticks;
+};
+
+} // namespace host
