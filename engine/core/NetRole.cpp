@@ -79,6 +79,9 @@ void NetRole::objectDying(VekBase* object) {
         if (found != role->objects.end() && found->second == object) {
             role->objects.erase(found);
         }
+        if (role->rootObject == object) {
+            role->rootObject = nullptr;
+        }
     }
 }
 
