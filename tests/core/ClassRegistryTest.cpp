@@ -130,7 +130,8 @@ TEST(ClassRegistryTest, EngineRegistryHoldsTheCoreClassesInTableOrder) {
     ClassRegistry& registry = ClassRegistry::instance();
     registry.finalize();
     ASSERT_TRUE(registry.isFinalized());
-    EXPECT_EQ(registry.recordCount(), registry.byId.size());
+    // Test classes built after finalisation (in other tests) stay unnumbered.
+    EXPECT_LE(registry.byId.size(), registry.recordCount());
     EXPECT_EQ(0, registry.byId.front()->classId);
 
     const std::vector<VString> propertyChildren = {U"PropertyPointer", U"PropertyContainer", U"PropertyInt",
@@ -156,7 +157,7 @@ TEST(ClassRegistryTest, EngineRegistryHoldsTheCoreClassesInTableOrder) {
                                  U"VekBasePointer", U"RPC", U"Property"}) {
         EXPECT_NE(nullptr, registry.findByName(name)) << toUtf8(name);
     }
-    for (ClassInfo* record = registry.registered; record != nullptr; record = record->nextRegistered) {
-        EXPECT_EQ(record, registry.findById(record->classId));
+    for (std::size_t id = 0; id < registry.byId.size(); ++id) {
+        EXPECT_EQ(static_cast<std::int32_t>(id), registry.byId[id]->classId);
     }
 }
