@@ -103,11 +103,11 @@ TEST_F(SealedFileTest, DamagedPrimaryIsRefusedAndCopiedAside) {
         std::function<Bytes(Bytes)> damage;
         const char* logLine;
     } cases[] = {
-        {"shorter than the header", [](Bytes b) { b.resize(67); return b; }, "Primary corrupt 'VN1.pro'."},
+        {"shorter than the header", [](Bytes b) { return Bytes(b.begin(), b.begin() + 67); }, "Primary corrupt 'VN1.pro'."},
         {"payload byte changed", [](Bytes b) { b[70] ^= 1; return b; }, "Primary corrupt 'VN1.pro'."},
         {"digest changed", [](Bytes b) { b[60] ^= 0x80; return b; }, "Primary corrupt 'VN1.pro'."},
         {"seed changed", [](Bytes b) { b[48] ^= 1; return b; }, "Primary corrupt 'VN1.pro'."},
-        {"truncated payload", [](Bytes b) { b.resize(b.size() - 3); return b; }, "Primary corrupt 'VN1.pro'."},
+        {"truncated payload", [](Bytes b) { return Bytes(b.begin(), b.end() - 3); }, "Primary corrupt 'VN1.pro'."},
         {"empty", [](Bytes) { return Bytes(); }, "Primary ZEROED 'VN1.pro'."},
         {"all zero", [](Bytes b) { std::fill(b.begin(), b.end(), 0); return b; }, "Primary ZEROED 'VN1.pro'."},
     };
