@@ -141,23 +141,32 @@ TEST_F(SealedFileTest, ARecordOfAnotherSizeCountsAsCorrupt) {
     EXPECT_EQ(logCount("Primary corrupt 'VN1.pro'."), 1);
 }
 
-TEST_F(SealedFileTest, TamperedPrimaryFallsBackToTheKnownGoodCopy) {
+TEST_F(SealedFileTest, TamperedOrTruncatedPrimaryFallsBackToTheKnownGoodCopy) {
     const Record good = makeRecord(5);
     ASSERT_TRUE(save(good));
     Record loaded;
     ASSERT_TRUE(load(loaded, true)); // makes the known-good copy
     ASSERT_TRUE(save(makeRecord(6)));
-    Bytes tampered = readFile("saves/VN1.pro");
-    tampered[tampered.size() - 1] ^= 0x55;
-    writeFile("saves/VN1.pro", tampered);
+    const Bytes newer = readFile("saves/VN1.pro");
+    Bytes tampered = newer;
+    tampered.back() ^= 0x55;
+    const Bytes truncated(newer.begin(), newer.begin() + 50);
 
+    int round = 0;
+    for (const Bytes& damaged : {tampered, truncated}) {
+        ++round;
+        writeFile("saves/VN1.pro", damaged);
+        EXPECT_TRUE(load(loaded, true));
+        EXPECT_EQ(std::memcmp(loaded.bytes, good.bytes, kRecordSize), 0);
+        EXPECT_EQ(logCount("Primary corrupt 'VN1.pro'."), round);
+        EXPECT_EQ(logCount("Backup worked."), round);
+        EXPECT_EQ(readFile("saves/VN1.pro.corrupt"), damaged);
+        EXPECT_EQ(readFile("saves/VN1.pro.corrupt_local"), damaged);
+        EXPECT_EQ(readFile("saves/VN1.pro"), damaged); // the next save rewrites it
+    }
+    ASSERT_TRUE(save(makeRecord(8)));
     EXPECT_TRUE(load(loaded, true));
-    EXPECT_EQ(std::memcmp(loaded.bytes, good.bytes, kRecordSize), 0);
-    EXPECT_EQ(logCount("Primary corrupt 'VN1.pro'."), 1);
-    EXPECT_EQ(logCount("Backup worked."), 1);
-    EXPECT_EQ(readFile("saves/VN1.pro.corrupt"), tampered);
-    EXPECT_EQ(readFile("saves/VN1.pro.corrupt_local"), tampered);
-    EXPECT_EQ(readFile("saves/VN1.pro"), tampered); // the next save rewrites it
+    EXPECT_EQ(loaded.bytes[0], 8);
 }
 
 TEST_F(SealedFileTest, BackupCases) {
