@@ -8,7 +8,9 @@
 //
 // --list names one file per line, exactly as the program opens it ("-" reads
 // standard input). With --factors 1.. the override folder of the loose tree
-// replaces files, as in a creation run at scale 1. --compress stores entries
+// replaces files, as in a creation run at scale 1. A ".tga" name is stored in
+// the image's archive form, halved when its ".wadcreate" companion says
+// bShouldHalve=Yes. --compress stores entries
 // compressed where that saves at least 2 %.
 
 #include <unistd.h>
@@ -26,6 +28,7 @@
 #include "engine/core/VekBase.h"
 #include "engine/core/VekException.h"
 #include "engine/platform/FileManager.h"
+#include "engine/platform/MemoryImageFile.h"
 
 namespace {
 
@@ -142,6 +145,9 @@ int main(int argc, char** argv) {
     }
     Vek engine;
     vek = &engine;
+    // ".tga" entries hold the decoded image's archive form, halved when the
+    // image's ".wadcreate" companion asks for it.
+    MemoryImageFile::installArchiveFormWriter();
     engine.rootObject = new VekBase();
     engine.hq2x_generic = options.factors[0] - '0';
     engine.hq2x_ui = options.factors[1] - '0';

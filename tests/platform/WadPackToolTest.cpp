@@ -64,6 +64,44 @@ TEST_F(WadPackToolTest, PacksTheListUnderTheArchiveNameTheProgramOpens) {
     EXPECT_EQ(readFile("out/VN1.dat.shaders.222x").size(), 16u + 48u + 6u + 2u + 500u + 4u + 500u);
 }
 
+// A 2 x 2 uncompressed 24-bit TGA, bottom row first, pixels blue-green-red.
+Bytes smallTga() {
+    Bytes tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0};
+    const Bytes bottomUp = {30, 20, 10, 60, 50, 40, 90, 80, 70, 120, 110, 100};
+    tga.insert(tga.end(), bottomUp.begin(), bottomUp.end());
+    return tga;
+}
+
+TEST_F(WadPackToolTest, ImagesGoInTheirArchiveFormHalvedWhenAsked) {
+    writeFile("loose/gfx/a.tga", smallTga());
+    writeFile("loose/gfx/b.tga", smallTga());
+    writeFile("loose/gfx/b.tga.wadcreate", "[WAD]\r\nbShouldHalve=Yes\r\n");
+    writeFile("names.txt", "gfx/a.tga\ngfx/b.tga\n");
+    ASSERT_EQ(run("--root loose --list names.txt --base VN1.dat --factors 111 --out out"), 0) << toolOutput();
+
+    std::filesystem::copy_file("out/VN1.dat.111x", "VN1.dat.111x");
+    vek->hq2x_generic = vek->hq2x_ui = vek->hq2x_font = 1;
+    files().loadWad(U"VN1.dat");
+    auto read = [&](const VString& name) {
+        std::uint32_t size = 0;
+        auto file = files().open(name, false, &size);
+        Bytes bytes(size);
+        file->read(bytes.data(), size, true);
+        return bytes;
+    };
+    // Width, height, depth, then the pixels top row first as red, green, blue.
+    Bytes whole;
+    for (std::uint32_t v : {2u, 2u, 24u})
+        appendU32(whole, v);
+    for (int v : {70, 80, 90, 100, 110, 120, 10, 20, 30, 40, 50, 60})
+        whole.push_back(static_cast<std::uint8_t>(v));
+    EXPECT_EQ(read(U"gfx/a.tga"), whole);
+    const Bytes halved = read(U"gfx/b.tga");
+    ASSERT_EQ(halved.size(), 15u);
+    EXPECT_EQ(wad::readU32(halved.data()), 1u);
+    EXPECT_EQ(wad::readU32(halved.data() + 4), 1u);
+}
+
 TEST_F(WadPackToolTest, FailsWithoutLeavingAnArchive) {
     writeFile("loose/a.txt", "a");
     writeFile("names.txt", "a.txt\nmissing.txt\n");
