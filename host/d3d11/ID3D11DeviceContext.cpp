@@ -232,8 +232,16 @@ void ID3D11DeviceContext::draw(UINT count, UINT first, INT baseVertex, bool inde
         for (std::size_t k = 0; k + 2 < n; k += 3)
             rasterizer_.drawTriangle(vertex(elements_[k]), vertex(elements_[k + 1]), vertex(elements_[k + 2]));
         break;
-    case D3D11_PRIMITIVE_TOPOLOGY_LINESTRIP:
-    case D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP: {
+    case D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP:
+        // The engine's quads are four-vertex strips: drawn as one polygon.
+        if (n == 4 && elements_[0] != kStripCut && elements_[1] != kStripCut && elements_[2] != kStripCut &&
+            elements_[3] != kStripCut) {
+            rasterizer_.drawQuad(vertex(elements_[0]), vertex(elements_[1]), vertex(elements_[2]),
+                                 vertex(elements_[3]));
+            break;
+        }
+        [[fallthrough]];
+    case D3D11_PRIMITIVE_TOPOLOGY_LINESTRIP: {
         const bool lines = topology_ == D3D11_PRIMITIVE_TOPOLOGY_LINESTRIP;
         std::size_t runStart = 0;
         for (std::size_t k = 0; k < n; ++k) {

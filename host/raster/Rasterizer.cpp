@@ -219,6 +219,21 @@ void Rasterizer::drawTriangle(const ClipVertex& a, const ClipVertex& b, const Cl
     rasterizeClipped(poly, clipPolygon(poly, 3, kMaxPoly));
 }
 
+void Rasterizer::drawQuad(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const ClipVertex& d)
+{
+    // As one polygon a, b, d, c when nothing needs clipping, so each row is one
+    // span; the pixels are those of the two triangles (shared edge drawn once).
+    if (finite(a) && finite(b) && finite(c) && finite(d) &&
+        (outsideMask(a) | outsideMask(b) | outsideMask(c) | outsideMask(d)) == 0) {
+        const ScreenVertex sa = toScreen(a), sb = toScreen(b), sc = toScreen(c), sd = toScreen(d);
+        const ScreenVertex* v[4] = {&sa, &sb, &sd, &sc};
+        if (rasterizeConvex(v, 4))
+            return;
+    }
+    drawTriangle(a, b, c);
+    drawTriangle(c, b, d);
+}
+
 void Rasterizer::rasterizeClipped(const ClipVertex* poly, int count)
 {
     if (count < 3)
@@ -235,40 +250,64 @@ void Rasterizer::rasterizeClipped(const ClipVertex* poly, int count)
 void Rasterizer::rasterizeTriangle(const ScreenVertex& va, const ScreenVertex& vb, const ScreenVertex& vc)
 {
     const ScreenVertex* v[3] = {&va, &vb, &vc};
-    std::int64_t X[3], Y[3];
-    for (int i = 0; i < 3; ++i) {
+    rasterizeConvex(v, 3);
+}
+
+bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
+{
+    std::int64_t X[4], Y[4];
+    for (int i = 0; i < n; ++i) {
         X[i] = std::llround(v[i]->x * kSubpixel);
         Y[i] = std::llround(v[i]->y * kSubpixel);
     }
+    // Orientation from the first three; a quad must be strictly convex and
+    // turn the same way at every corner, or it is left to the caller.
     std::int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
+    if (n == 4) {
+        for (int i = 0; i < 4; ++i) {
+            const int j = (i + 1) % 4, k = (i + 2) % 4;
+            const std::int64_t turn = (X[j] - X[i]) * (Y[k] - Y[i]) - (X[k] - X[i]) * (Y[j] - Y[i]);
+            if (turn == 0 || (turn > 0) != (area > 0))
+                return false;
+        }
+    }
     if (area == 0)
-        return;
+        return true;
     if (area < 0) {
-        std::swap(v[1], v[2]);
-        std::swap(X[1], X[2]);
-        std::swap(Y[1], Y[2]);
-        area = -area;
+        std::reverse(v + 1, v + n);
+        std::reverse(X + 1, X + n);
+        std::reverse(Y + 1, Y + n);
+        area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
     }
 
-    // Rows whose pixel centres lie within the triangle's vertical extent.
-    const std::int64_t yMin = std::min({Y[0], Y[1], Y[2]});
-    const std::int64_t yMax = std::max({Y[0], Y[1], Y[2]});
-    const std::int64_t xMin = std::min({X[0], X[1], X[2]});
-    const std::int64_t xMax = std::max({X[0], X[1], X[2]});
+    // Rows whose pixel centres lie within the polygon's vertical extent.
+    const std::int64_t yMin = *std::min_element(Y, Y + n);
+    const std::int64_t yMax = *std::max_element(Y, Y + n);
+    const std::int64_t xMin = *std::min_element(X, X + n);
+    const std::int64_t xMax = *std::max_element(X, X + n);
     const std::int64_t rowFirst = std::max<std::int64_t>(-floorDiv(-(yMin - kSubpixel / 2), kSubpixel), bounds_.top);
     const std::int64_t rowLast = std::min<std::int64_t>(floorDiv(yMax - kSubpixel / 2, kSubpixel), bounds_.bottom - 1);
     const std::int64_t colFirst = std::max<std::int64_t>(-floorDiv(-(xMin - kSubpixel / 2), kSubpixel), bounds_.left);
     const std::int64_t colLast = std::min<std::int64_t>(floorDiv(xMax - kSubpixel / 2, kSubpixel), bounds_.right - 1);
-    if (rowFirst > rowLast || colFirst > colLast)
-        return;
 
-    // Edge a->b with E(P) = dx (Py - Ya) - dy (Px - Xa), positive inside. The
+    // Attribute planes come from the first three vertices; a quad is drawn
+    // whole only when its fourth vertex lies on those planes.
+    const ClipVertex& A = v[0]->attr;
+    const ClipVertex& B = v[1]->attr;
+    const ClipVertex& C = v[2]->attr;
+    for (int i = 1; i < n; ++i)
+        if (v[i]->attr.w != A.w && n == 4)
+            return false;
+    if (rowFirst > rowLast || colFirst > colLast)
+        return true;
+
+    // Edge i -> i+1 with E(P) = dx (Py - Yi) - dy (Px - Xi), positive inside. The
     // top-left rule keeps pixels exactly on a top or left edge (dy < 0, or
     // dy == 0 with dx > 0) and drops those on the other edges.
-    Edge edges[3];
+    Edge edges[4];
     const std::int64_t yc0 = rowFirst * kSubpixel + kSubpixel / 2;
-    for (int e = 0; e < 3; ++e) {
-        const int i = e, j = (e + 1) % 3;
+    for (int e = 0; e < n; ++e) {
+        const int i = e, j = (e + 1) % n;
         const std::int64_t dx = X[j] - X[i], dy = Y[j] - Y[i];
         const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
         const std::int64_t t = topLeft ? 0 : 1;
@@ -299,9 +338,6 @@ void Rasterizer::rasterizeTriangle(const ScreenVertex& va, const ScreenVertex& v
         p.fy = ((f2 - f0) * (px[1] - px[0]) - (f1 - f0) * (px[2] - px[0])) / det;
         return p;
     };
-    const ClipVertex& A = v[0]->attr;
-    const ClipVertex& B = v[1]->attr;
-    const ClipVertex& C = v[2]->attr;
     const bool persp = !(A.w == B.w && A.w == C.w);
     spanPersp_ = persp;
     const double qa = persp ? v[0]->invW : 1.0, qb = persp ? v[1]->invW : 1.0, qc = persp ? v[2]->invW : 1.0;
@@ -318,8 +354,21 @@ void Rasterizer::rasterizeTriangle(const ScreenVertex& va, const ScreenVertex& v
         pq = plane(qa, qb, qc);
 
     // Colour: one tint for the whole triangle when its vertices agree.
-    const bool sameColour = A.r == B.r && A.r == C.r && A.g == B.g && A.g == C.g && A.b == B.b && A.b == C.b &&
-                            A.a == B.a && A.a == C.a;
+    bool sameColour = A.r == B.r && A.r == C.r && A.g == B.g && A.g == C.g && A.b == B.b && A.b == C.b &&
+                      A.a == B.a && A.a == C.a;
+    if (n == 4) {
+        // The fourth vertex must agree in colour and lie on the texture planes.
+        const ClipVertex& D = v[3]->attr;
+        if (!sameColour || D.r != A.r || D.g != A.g || D.b != A.b || D.a != A.a)
+            return false;
+        if (readsTexture_) {
+            const double x3 = static_cast<double>(X[3]) / kSubpixel, y3 = static_cast<double>(Y[3]) / kSubpixel;
+            const double du = pu.at(x3, y3, px[0], py[0]) - (D.u * tw - shift);
+            const double dv = pv.at(x3, y3, px[0], py[0]) - (D.v * th - shift);
+            if (!(std::fabs(du) <= 1e-7 * (1 + std::fabs(D.u * tw)) && std::fabs(dv) <= 1e-7 * (1 + std::fabs(D.v * th))))
+                return false;
+        }
+    }
     spanVaryingTint_ = !sameColour;
     Plane pc[4];
     if (sameColour) {
@@ -354,7 +403,8 @@ void Rasterizer::rasterizeTriangle(const ScreenVertex& va, const ScreenVertex& v
     for (std::int64_t row = rowFirst; row <= rowLast; ++row) {
         std::int64_t xl = colFirst, xr = colLast;
         bool inside = true;
-        for (Edge& ed : edges) {
+        for (int e = 0; e < n; ++e) {
+            const Edge& ed = edges[e];
             if (ed.kind < 0)
                 xl = std::max(xl, -ed.step.q);
             else if (ed.kind > 0)
@@ -388,7 +438,8 @@ void Rasterizer::rasterizeTriangle(const ScreenVertex& va, const ScreenVertex& v
             }
             drawSpan(static_cast<int>(row), static_cast<int>(xl), static_cast<int>(xr), tex, tint);
         }
-        for (Edge& ed : edges) {
+        for (int e = 0; e < n; ++e) {
+            Edge& ed = edges[e];
             if (ed.kind == 0)
                 ed.k += ed.dk;
             else
@@ -397,6 +448,7 @@ void Rasterizer::rasterizeTriangle(const ScreenVertex& va, const ScreenVertex& v
         uRow += duRow;
         vRow += dvRow;
     }
+    return true;
 }
 
 void Rasterizer::drawSpan(int y, int x0, int x1, const SpanTex& tex, const SpanTint& tint)

@@ -40,6 +40,8 @@ public:
     bool begin(const DrawState& state);
 
     void drawTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c);
+    // The two triangles of a four-vertex strip: (a, b, c) and (c, b, d).
+    void drawQuad(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const ClipVertex& d);
     void drawLine(const ClipVertex& a, const ClipVertex& b);
     void drawPoint(const ClipVertex& a);
 
@@ -52,6 +54,10 @@ private:
 
     void rasterizeClipped(const ClipVertex* poly, int count);
     void rasterizeTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
+    // A convex polygon of 3 or 4 vertices in order. Returns false, drawing
+    // nothing, for a quad it cannot draw as one (not strictly convex, or its
+    // fourth vertex off the attribute planes of the first three).
+    bool rasterizeConvex(const ScreenVertex** v, int n);
     void drawSpan(int y, int x0, int x1, const SpanTex& tex, const SpanTint& tint);
     void plotPixel(int x, int y, const ClipVertex& attr);
     ScreenVertex toScreen(const ClipVertex& v) const;

@@ -234,3 +234,28 @@ TEST(RasterFillTest, LinesLeaveTheirLastPixelAndPointsHitOnePixel)
     t.raster.drawPoint(t.at(14.0, 14.0)); // on a corner: the pixel up and left
     EXPECT_EQ(t.count(13, 13), 1);
 }
+
+TEST(RasterFillTest, QuadCoversExactlyWhatItsTwoTrianglesCover)
+{
+    // Strip quads (a, b, c, d) drawn whole must give the pixels of triangles
+    // (a, b, c) and (c, b, d): rotated rectangles at sub-pixel places, and a
+    // crossed quad that cannot be drawn whole.
+    std::mt19937 rng(99);
+    std::uniform_real_distribution<double> pos(4, 28), angle(0, 6.3), size(0.5, 14);
+    for (int round = 0; round < 200; ++round) {
+        const double cx = pos(rng), cy = pos(rng), t = angle(rng), w = size(rng), h = size(rng);
+        const double c = std::cos(t), s = std::sin(t);
+        auto corner = [&](double x, double y) { return std::pair{cx + x * c - y * s, cy + x * s + y * c}; };
+        auto [ax, ay] = corner(-w / 2, -h / 2);
+        auto [bx, by] = corner(w / 2, -h / 2);
+        auto [qx, qy] = corner(-w / 2, h / 2);
+        auto [dx, dy] = corner(w / 2, h / 2);
+        if (round % 10 == 9)
+            std::swap(qx, dx), std::swap(qy, dy); // crossed
+        CoverageTarget whole(32, 32), split(32, 32);
+        whole.raster.drawQuad(whole.at(ax, ay), whole.at(bx, by), whole.at(qx, qy), whole.at(dx, dy));
+        split.tri(ax, ay, bx, by, qx, qy);
+        split.tri(qx, qy, bx, by, dx, dy);
+        ASSERT_EQ(whole.pixels, split.pixels) << "round " << round;
+    }
+}
