@@ -15,21 +15,28 @@ protected:
     std::unique_ptr<TextTable> table = std::make_unique<TextTable>();
 };
 
-// Installs an engine object with an input service as `vek` for one test.
+// Installs an engine object with an input service as `vek` for one test. The
+// engine object is installed before the input service starts (its object
+// lists are engine objects) and stays installed until the service is gone.
 class EngineScope {
 public:
-    EngineScope() {
-        engine.input = &input;
-        previous = vek;
-        vek = &engine;
-    }
-    ~EngineScope() { vek = previous; }
+    EngineScope() { engine.input = &input; }
     EngineScope(const EngineScope&) = delete;
     EngineScope& operator=(const EngineScope&) = delete;
 
+private:
+    struct Installed {
+        explicit Installed(Vek& engine) : previous(vek) { vek = &engine; }
+        ~Installed() { vek = previous; }
+        Vek* previous;
+    };
+
+public:
     Vek engine;
-    VekInput input;
 
 private:
-    Vek* previous = nullptr;
+    Installed installed{engine};
+
+public:
+    VekInput input;
 };
