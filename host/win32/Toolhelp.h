@@ -1,0 +1,37 @@
+#pragma once
+// The process snapshot: the running processes, each with the file name of its
+// executable, read from /proc when the snapshot is taken.
+
+#include <string>
+
+#include "host/win32/Win32Types.h"
+
+namespace host {
+
+using HANDLE = void*;
+inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
+inline constexpr DWORD TH32CS_SNAPPROCESS = 0x2;
+// The size a caller stores in dwSize (the wide record's size on Windows).
+inline constexpr DWORD PROCESSENTRY32W_SIZE = 556;
+
+struct PROCESSENTRY32W {
+    DWORD dwSize = 0;
+    DWORD th32ProcessID = 0;
+    DWORD th32ParentProcessID = 0;
+    std::string szExeFile; // the executable's file name, without its folder
+};
+
+// INVALID_HANDLE_VALUE for any flag set but TH32CS_SNAPPROCESS or when /proc
+// cannot be read.
+HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId);
+// The first and the following entries; FALSE at the end, for an unknown
+// snapshot or an entry whose dwSize is not PROCESSENTRY32W_SIZE.
+BOOL Process32FirstW(HANDLE snapshot, PROCESSENTRY32W* entry);
+BOOL Process32NextW(HANDLE snapshot, PROCESSENTRY32W* entry);
+// Closes a snapshot (the only handle kind of this file).
+BOOL closeSnapshotHandle(HANDLE snapshot);
+
+// The C runtime's case-insensitive comparison of two names (ASCII letters fold).
+int _wcsicmp(const std::string& a, const std::string& b);
+
+} // namespace host
