@@ -26,6 +26,10 @@ IDXGISwapChain::IDXGISwapChain(ID3D11Device* device, const DXGI_SWAP_CHAIN_DESC&
     : device_(device), desc_(desc), window_(window), headless_(!window || headlessDriver())
 {
     device_->AddRef();
+    // Keep SDL's video subsystem up for as long as the renderer may use it,
+    // whoever else starts or stops it.
+    if (window_)
+        videoHeld_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
 IDXGISwapChain::~IDXGISwapChain()
@@ -36,6 +40,8 @@ IDXGISwapChain::~IDXGISwapChain()
         SDL_DestroyTexture(texture_);
     if (renderer_)
         SDL_DestroyRenderer(renderer_);
+    if (videoHeld_)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     back_.Reset();
     device_->Release();
 }

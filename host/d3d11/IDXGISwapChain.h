@@ -86,6 +86,7 @@ private:
     DXGI_SWAP_CHAIN_DESC desc_;
     SDL_Window* window_;
     bool headless_;
+    bool videoHeld_ = false;
     bool fullscreen_ = false;
     ComPtr<ID3D11Texture2D> back_;
     std::vector<std::uint32_t> front_;
