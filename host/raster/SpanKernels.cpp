@@ -380,6 +380,18 @@ const std::uint32_t* fetchSpan(const TextureSource& t, const SpanTex& s, int fir
                 return buffer;
             }
         }
+        if constexpr (F == FilterKind::Point) {
+            if (s.dv == 0) { // along one texture row: only the column changes
+                const int y = wrap<Pow2>(static_cast<int>(v >> 32), t.height);
+                const std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
+                const int width = t.width;
+                for (int i = 0; i < count; ++i) {
+                    buffer[i] = row[wrap<Pow2>(static_cast<int>(u >> 32), width)];
+                    u += s.du;
+                }
+                return buffer;
+            }
+        }
         const TextureSource local = t; // a copy the stores below cannot alias
         for (int i = done; i < count; ++i) {
             buffer[i] = sampleFixed<F, Pow2>(local, u, v);
