@@ -1,5 +1,7 @@
 #include "host/raster/Rasterizer.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -460,6 +462,13 @@ void Rasterizer::drawSpan(int y, int x0, int x1, const SpanTex& tex, const SpanT
     const TintFn tintFn = spanPersp_ ? tintPersp_ : tintAffine_;
     const ShadeFn shade = spanVaryingTint_ ? shadeVarying_ : shadeConst_;
     const int count = x1 - x0 + 1;
+    // The next row's span lies about here: ask for its lines now, since
+    // blending waits on the target far more than on arithmetic.
+    if (y + 1 < state_.target.height) {
+        const char* next = reinterpret_cast<const char*>(row + state_.target.pitch + x0);
+        for (int b = 0; b < count * 4; b += 64)
+            _mm_prefetch(next + b, _MM_HINT_T0);
+    }
     for (int first = 0; first < count; first += kChunk) {
         const int n = std::min(kChunk, count - first);
         const std::uint32_t* texels = readsTexture_ ? fetch(texture_, tex, first, n, texBuf) : nullptr;
