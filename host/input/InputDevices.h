@@ -1,6 +1,6 @@
 #pragma once
-// The device layer under the input stand-ins: what the keyboard, the
-// joysticks and the system cursor offer right now. SDL2 provides it in the
+// The device layer under the input stand-ins: what the keyboard and the
+// joysticks offer right now, and the cursor's confinement to the window. SDL2 provides it in the
 // program (SdlInputDevices); tests install a scripted one, so the whole path
 // from device states through the DirectInput-style objects and the keyboard
 // state to the engine's input service runs without hardware.
@@ -56,8 +56,6 @@ public:
     // hundredths of a degree (0xFFFFFFFF centred), buttons 0x80 while held.
     virtual HRESULT readJoystick(int index, DIJOYSTATE& state) = 0;
 
-    // Moves the system cursor to a point of the screen; false when it cannot.
-    virtual bool warpCursor(int x, int y) = 0;
     // Keeps the cursor inside the focused window (captured mouse) or frees it.
     virtual void setCursorGrab(bool on) = 0;
 };

@@ -53,6 +53,4 @@ bool getKeyboardStateDik(std::uint8_t* keyState) {
     return true;
 }
 
-BOOL SetCursorPos(int x, int y) { return inputDevices().warpCursor(x, y) ? TRUE : FALSE; }
-
 } // namespace host

@@ -1,7 +1,7 @@
 #pragma once
 // The keyboard as a whole, read from the installed device layer: the Windows
 // form by virtual-key code (GetKeyboardState) and the DirectInput form by DIK_
-// code. And the system cursor's position (SetCursorPos).
+// code.
 
 #include <cstdint>
 
@@ -18,8 +18,5 @@ BOOL GetKeyboardState(std::uint8_t* keyState);
 // Fills 256 bytes indexed by DIK_ code: 0x80 while the key is down. False
 // when the keyboard cannot be read.
 bool getKeyboardStateDik(std::uint8_t* keyState);
-
-// Moves the system cursor to a screen point.
-BOOL SetCursorPos(int x, int y);
 
 } // namespace host

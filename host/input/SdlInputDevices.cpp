@@ -161,10 +161,6 @@ std::uint32_t SdlInputDevices::hatToPov(std::uint8_t hat) {
     }
 }
 
-bool SdlInputDevices::warpCursor(int x, int y) {
-    return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_WarpMouseGlobal(x, y) == 0;
-}
-
 void SdlInputDevices::setCursorGrab(bool on) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         return;

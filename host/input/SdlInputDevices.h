@@ -1,7 +1,7 @@
 #pragma once
 // The device layer on SDL2: keyboard state by scancode, joysticks through
-// SDL's joystick subsystem (started on first use), cursor warp and grab
-// through the video subsystem when it runs.
+// SDL's joystick subsystem (started on first use), cursor grab through the
+// video subsystem when it runs.
 
 #include <map>
 
@@ -24,7 +24,6 @@ public:
     HRESULT acquireJoystick(int index) override;
     HRESULT pollJoystick(int index) override;
     HRESULT readJoystick(int index, DIJOYSTATE& state) override;
-    bool warpCursor(int x, int y) override;
     void setCursorGrab(bool on) override;
 
     // SDL's hat positions as hundredths of a degree clockwise from up.

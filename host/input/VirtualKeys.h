@@ -4,12 +4,13 @@
 
 #include <cstdint>
 
+// VK_BACK, VK_TAB, VK_RETURN and VK_ESCAPE come with the message queue, whose
+// character translation needs them.
+#include "host/win32/MessageQueue.h"
+
 namespace host {
 
-constexpr std::uint8_t VK_BACK = 0x08;
-constexpr std::uint8_t VK_TAB = 0x09;
 constexpr std::uint8_t VK_CLEAR = 0x0C;
-constexpr std::uint8_t VK_RETURN = 0x0D;
 constexpr std::uint8_t VK_SHIFT = 0x10;
 constexpr std::uint8_t VK_CONTROL = 0x11;
 constexpr std::uint8_t VK_MENU = 0x12;
@@ -17,7 +18,6 @@ constexpr std::uint8_t VK_PAUSE = 0x13;
 constexpr std::uint8_t VK_CAPITAL = 0x14;
 constexpr std::uint8_t VK_KANA = 0x15;
 constexpr std::uint8_t VK_KANJI = 0x19;
-constexpr std::uint8_t VK_ESCAPE = 0x1B;
 constexpr std::uint8_t VK_CONVERT = 0x1C;
 constexpr std::uint8_t VK_NONCONVERT = 0x1D;
 constexpr std::uint8_t VK_SPACE = 0x20;

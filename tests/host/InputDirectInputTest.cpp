@@ -45,7 +45,6 @@ public:
         out = state;
         return DI_OK;
     }
-    bool warpCursor(int, int) override { return true; }
     void setCursorGrab(bool) override {}
 
     std::vector<JoystickDescription> descriptions;

@@ -30,15 +30,10 @@ public:
     HRESULT acquireJoystick(int) override { return DIERR_UNPLUGGED; }
     HRESULT pollJoystick(int) override { return DIERR_INPUTLOST; }
     HRESULT readJoystick(int, DIJOYSTATE&) override { return DIERR_INPUTLOST; }
-    bool warpCursor(int x, int y) override {
-        warpedTo = {x, y};
-        return true;
-    }
     void setCursorGrab(bool) override {}
 
     std::array<std::uint8_t, kScancodeCount> keys{};
     bool fails = false;
-    std::array<int, 2> warpedTo{-1, -1};
 };
 
 class KeyboardStateTest : public ::testing::Test {
@@ -84,11 +79,6 @@ TEST_F(KeyboardStateTest, AFailedReadLeavesTheBufferAndSaysSo) {
     EXPECT_EQ(GetKeyboardState(state), FALSE);
     EXPECT_FALSE(getKeyboardStateDik(state));
     EXPECT_EQ(state[0x41], 0x55);
-}
-
-TEST_F(KeyboardStateTest, SetCursorPosWarpsTheSystemCursor) {
-    EXPECT_EQ(SetCursorPos(12, 34), TRUE);
-    EXPECT_EQ(keyboard.warpedTo, (std::array<int, 2>{12, 34}));
 }
 
 TEST(ScancodeTablesTest, EveryKeyOfTheEngineTableIsReachableWithTheSameName) {

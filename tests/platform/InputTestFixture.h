@@ -83,10 +83,6 @@ public:
         state = joystick.state;
         return host::DI_OK;
     }
-    bool warpCursor(int x, int y) override {
-        warps.push_back({x, y});
-        return true;
-    }
     void setCursorGrab(bool on) override { grabbed = on; }
 
     // Holds or lets go of the key that Windows reports as virtual key vk.
@@ -103,7 +99,6 @@ public:
     std::array<std::uint8_t, host::kScancodeCount> keys{};
     bool keyboardFails = false;
     std::vector<ScriptedJoystick> joysticks;
-    std::vector<std::array<int, 2>> warps;
     bool grabbed = false;
 };
 
