@@ -99,3 +99,42 @@ bool Matrix4::invert(const Matrix4& source) {
 bool floatEquals3(const float* a, const float* b) {
     return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
 }
+
+namespace {
+
+void normaliseOrZero(float v[3]) {
+    const float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    for (int i = 0; i < 3; ++i)
+        v[i] = length == 0.0f ? 0.0f : v[i] / length;
+}
+
+void cross(float out[3], const float a[3], const float b[3]) {
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+float dot(const float a[3], const float b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+} // namespace
+
+Matrix4 Matrix4::lookAt(const float eye[3], const float target[3], const float up[3]) {
+    float forward[3] = {target[0] - eye[0], target[1] - eye[1], target[2] - eye[2]};
+    normaliseOrZero(forward);
+    float side[3];
+    cross(side, up, forward);
+    normaliseOrZero(side);
+    float upward[3];
+    cross(upward, forward, side);
+    Matrix4 view;
+    for (int row = 0; row < 3; ++row) {
+        view.at(row, 0) = side[row];
+        view.at(row, 1) = upward[row];
+        view.at(row, 2) = forward[row];
+    }
+    view.at(3, 0) = -dot(side, eye);
+    view.at(3, 1) = -dot(upward, eye);
+    view.at(3, 2) = -dot(forward, eye);
+    view.at(3, 3) = 1.0f;
+    return view;
+}

@@ -16,6 +16,11 @@ public:
     // this = inverse of source; false for a singular source, and this then
     // holds a partial result that must not be used.
     bool invert(const Matrix4& source);
+
+    // The camera's left-handed view matrix looking from eye at target, with
+    // up giving the roll; each of the three is x, y, z. A zero-length forward
+    // or side direction becomes zero rather than a division by zero.
+    static Matrix4 lookAt(const float eye[3], const float target[3], const float up[3]);
 };
 
 // Exact equality of two float triples (so a NaN component gives false).

@@ -11,6 +11,7 @@
 #include "engine/core/VString.h"
 
 class ClassInfo;
+class Context;
 class FileManager;
 class Logger;
 class MemoryIniFile;
@@ -80,6 +81,10 @@ public:
     // The work queue thread; owned by threadManager as its child.
     VThreadWorkQueue* workQueue = nullptr;
     // --- end of time keeper and engine threads ---
+
+    // The Context being updated or drawn at the moment; each Context sets it
+    // around its update and draw and restores the previous value.
+    Context* currentContext = nullptr;
 
     // --- Graphics service and what it reads of the engine. ---
     // Created at start-up after the pointer focus; deleted in shut-down step 7.
