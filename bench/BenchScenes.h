@@ -1,13 +1,6 @@
 #pragma once
-// The benchmark scenes, drawn two ways: through our graphics face (device,
-// context, the engine's vertex format, one draw per sprite with its own world
-// matrix, as the engine draws) and through SDL's software renderer. Both draw
-// the same sprites at the same places into a 1280 x 720 target.
-
-#include "host/d3d11/ID3D11Device.h"
-#include "host/d3d11/ID3D11DeviceContext.h"
-
-#include <SDL.h>
+// The benchmark scenes: the same sprites at the same places for both
+// renderers (OurRenderer.h, SdlRenderer.h), drawn into a 1280 x 720 target.
 
 #include <cstdint>
 #include <vector>
@@ -30,42 +23,7 @@ std::vector<Sprite> sceneSprites(Scene s);
 int sceneTextureSize(Scene s);
 // RGBA8 texels in memory order R, G, B, A.
 std::vector<std::uint32_t> sceneTexture(Scene s);
-
-class OurRenderer {
-public:
-    explicit OurRenderer(bool bilinear);
-    void setScene(Scene s);
-    void drawFrame();
-    const std::uint32_t* pixels() const;
-
-private:
-    void setWorld(const Sprite& s);
-    host::ComPtr<host::ID3D11Device> device_;
-    host::ComPtr<host::ID3D11DeviceContext> ctx_;
-    host::ComPtr<host::ID3D11Texture2D> target_;
-    host::ComPtr<host::ID3D11RenderTargetView> rtv_;
-    host::ComPtr<host::ID3D11Buffer> cbWorld_, cbView_, cbProjection_, cbColour_, quad_;
-    host::ComPtr<host::ID3D11ShaderResourceView> texture_, background_;
-    host::ComPtr<host::ID3D11PixelShader> textured_;
-    host::ComPtr<host::ID3D11BlendState> alpha_, opaque_;
-    Scene scene_ = Scene::Sprites2000;
-    std::vector<Sprite> sprites_;
-};
-
-class SdlRenderer {
-public:
-    SdlRenderer();
-    ~SdlRenderer();
-    void setScene(Scene s);
-    void drawFrame();
-
-private:
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    SDL_Texture* background_ = nullptr;
-    Scene scene_ = Scene::Sprites2000;
-    std::vector<Sprite> sprites_;
-};
+// The game frame's opaque background, 256 x 256.
+std::vector<std::uint32_t> backgroundTexels();
 
 } // namespace bench

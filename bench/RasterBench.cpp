@@ -2,7 +2,7 @@
 // point and bilinear sampling; the game-like frame is the budget to watch
 // (a frame of the game at 1280 x 720 on one core).
 
-#include "bench/BenchScenes.h"
+#include "bench/OurRenderer.h"
 
 #include <benchmark/benchmark.h>
 

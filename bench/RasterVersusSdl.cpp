@@ -4,7 +4,8 @@
 // software renderer samples the nearest texel; the bilinear time is printed
 // for reference. Run by hand: bench_raster_vs_sdl [frames].
 
-#include "bench/BenchScenes.h"
+#include "bench/OurRenderer.h"
+#include "bench/SdlRenderer.h"
 
 #include <algorithm>
 #include <chrono>
