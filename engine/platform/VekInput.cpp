@@ -185,9 +185,15 @@ VekInput::VekInput() {
     }
     fillVirtualKeyTable();
     readSettings();
-    startDirectInput();
-    if (bTrackJoystick != 0) {
-        enumerateJoysticks();
+    try {
+        startDirectInput();
+        if (bTrackJoystick != 0) {
+            enumerateJoysticks();
+        }
+    } catch (...) {
+        // A fatal start ends the program; what was created is still let go.
+        releaseDevices();
+        throw;
     }
     const PointerViewport viewport = viewportSource();
     mousePosition = {float(viewport.gameWidth / 2), float(viewport.gameHeight / 2), 0.0f};
@@ -196,14 +202,19 @@ VekInput::VekInput() {
     Vek::log(U"Started.");
 }
 
-VekInput::~VekInput() {
+VekInput::~VekInput() { releaseDevices(); }
+
+void VekInput::releaseDevices() {
     if (dxInput == nullptr) {
         return;
     }
-    for (int i = 0; i < numJoysticks; ++i) {
-        joystickDevice[i]->Unacquire();
-        joystickDevice[i]->Release();
-        joystickDevice[i] = nullptr;
+    for (IDirectInputDevice8*& device : joystickDevice) {
+        // Slots at and above numJoysticks are null, except one whose set-up failed.
+        if (device != nullptr) {
+            device->Unacquire();
+            device->Release();
+            device = nullptr;
+        }
     }
     dxInput->Release();
     dxInput = nullptr;
@@ -305,8 +316,8 @@ BOOL VekInput::onEnumDevice(const DIDEVICEINSTANCEW* devInstance) {
     const int n = numJoysticks;
     VEK_CHECK_RESULT(dxInput->CreateDevice(devInstance->guidInstance, &joystickDevice[n], nullptr),
                      U"dxInput->CreateDevice(devInstance->guidInstance, &(joystickDevice[numJoysticks]), NULL)");
-    // The engine object keeps no window handle yet; the stand-in ignores it.
-    VEK_CHECK_RESULT(joystickDevice[n]->SetCooperativeLevel(nullptr, DISCL_FOREGROUND | DISCL_NONEXCLUSIVE),
+    const HWND window = vek != nullptr ? static_cast<HWND>(vek->hWindowHandle) : nullptr;
+    VEK_CHECK_RESULT(joystickDevice[n]->SetCooperativeLevel(window, DISCL_FOREGROUND | DISCL_NONEXCLUSIVE),
                      U"joystickDevice[numJoysticks]->SetCooperativeLevel(vek->hWindowHandle, DISCL_FOREGROUND | "
                      U"DISCL_NONEXCLUSIVE)");
     VEK_CHECK_RESULT(joystickDevice[n]->SetDataFormat(&c_dfDIJoystick),

@@ -192,6 +192,7 @@ public:
     std::int32_t warpTarget[2] = {};
 
 private:
+    void releaseDevices();
     void fillVirtualKeyTable();
     void readSettings();
     void startDirectInput();
