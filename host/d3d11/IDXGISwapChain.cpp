@@ -1,6 +1,7 @@
 #include "host/d3d11/IDXGISwapChain.h"
 
 #include "host/d3d11/ID3D11Device.h"
+#include "host/win32/Window.h"
 
 #include <SDL.h>
 
@@ -38,7 +39,7 @@ IDXGISwapChain::~IDXGISwapChain()
         SDL_SetWindowFullscreen(window_, 0);
     if (texture_)
         SDL_DestroyTexture(texture_);
-    if (renderer_)
+    if (renderer_ && ownsRenderer_)
         SDL_DestroyRenderer(renderer_);
     if (videoHeld_)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -55,7 +56,9 @@ HRESULT IDXGISwapChain::create(ID3D11Device* device, const DXGI_SWAP_CHAIN_DESC&
         desc.SampleDesc.Count != 1 || desc.SampleDesc.Quality != 0 ||
         !(desc.BufferUsage & DXGI_USAGE_RENDER_TARGET_OUTPUT))
         return E_INVALIDARG;
-    SDL_Window* window = desc.OutputWindow && gWindowLookup ? gWindowLookup(desc.OutputWindow) : nullptr;
+    SDL_Window* window = nullptr;
+    if (desc.OutputWindow)
+        window = gWindowLookup ? gWindowLookup(desc.OutputWindow) : sdlWindowOf(desc.OutputWindow);
     UINT width = desc.BufferDesc.Width, height = desc.BufferDesc.Height;
     if ((width == 0 || height == 0) && window) {
         int w = 0, h = 0;
@@ -129,6 +132,11 @@ void IDXGISwapChain::show()
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | sync);
         if (!renderer_)
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            // Someone else's renderer on the window: present through it.
+            renderer_ = SDL_GetRenderer(window_);
+            ownsRenderer_ = false;
+        }
         if (!renderer_)
             return; // nothing to show on; the frame is still kept
     }

@@ -3,7 +3,7 @@
 // SDL window that the description's OutputWindow stands for, stretched to the
 // window's client area (vertical sync when the present asks for it).
 //
-// Headless: with no window (a null OutputWindow, or no window lookup set) or
+// Headless: with no window (a null OutputWindow, or a handle of no window) or
 // with SDL's "offscreen" or "dummy" video driver nothing is shown, and every
 // present only keeps the frame: presentedFrame() returns the last presented
 // picture, for frame captures and tests.
@@ -27,8 +27,10 @@ namespace host {
 
 class ID3D11Device;
 
-// How a window handle reaches its SDL window: the window stand-in registers
-// a lookup once. Without one every swap chain is headless.
+// How a window handle reaches its SDL window: by default the window
+// stand-in's sdlWindowOf (host/win32/Window.h); tests may put their own
+// lookup in its place, and null restores the default. A handle that maps to
+// no window gives a headless swap chain.
 using DXGIWindowLookup = SDL_Window* (*)(HWND window);
 void DXGISetWindowLookup(DXGIWindowLookup lookup);
 
@@ -95,6 +97,7 @@ private:
     int injectedCount_ = 0;
     // SDL presentation: created on the first present that shows.
     SDL_Renderer* renderer_ = nullptr;
+    bool ownsRenderer_ = true;
     SDL_Texture* texture_ = nullptr;
     int textureWidth_ = 0, textureHeight_ = 0;
     int vsync_ = -1;

@@ -6,6 +6,7 @@
 #include "host/d3d11/ID3D11DeviceContext.h"
 #include "host/d3d11/IDXGIFactory.h"
 #include "host/d3d11/IDXGISwapChain.h"
+#include "host/win32/Window.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -196,4 +197,32 @@ TEST_F(D3DSwapChainTest, SwapChainOnAnSdlWindow)
     chain.Reset();
     SDL_DestroyWindow(gTestWindow);
     gTestWindow = nullptr;
+}
+
+TEST_F(D3DSwapChainTest, SwapChainOnTheProgramsWindowHandle)
+{
+    // The engine passes its window handle; the window stand-in's SDL window is
+    // found without any lookup being set.
+    if (!factory->videoAvailable())
+        GTEST_SKIP() << "no video driver";
+    WNDCLASSEXW wc;
+    wc.lpfnWndProc = &DefWindowProcW;
+    wc.lpszClassName = "D3DSwapChainTestWindow";
+    RegisterClassExW(&wc); // 0 when an earlier run of this test registered it
+    const HWND window = CreateWindowExW(0, wc.lpszClassName, "swap chain", WS_POPUP, 0, 0, 96, 64, nullptr, nullptr,
+                                        nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(sdlWindowOf(window), nullptr);
+    DXGI_SWAP_CHAIN_DESC d = desc(0, 0, window);
+    ComPtr<IDXGISwapChain> chain;
+    ASSERT_EQ(factory->CreateSwapChain(device.Get(), &d, chain.GetAddressOf()), S_OK);
+    DXGI_SWAP_CHAIN_DESC got;
+    chain->GetDesc(&got);
+    EXPECT_EQ(got.BufferDesc.Width, 96u);
+    EXPECT_EQ(got.BufferDesc.Height, 64u);
+    clearFrame(chain.Get(), 1, 1, 0, 1);
+    ASSERT_EQ(chain->Present(0, 0), S_OK);
+    EXPECT_EQ(chain->presentedFrame().pixels[0], 0xFF00FFFFu);
+    chain.Reset();
+    DestroyWindow(window);
 }
