@@ -422,3 +422,27 @@ TEST(D3DDemoTest, RendersASceneHeadlessAndWritesAnImage)
     EXPECT_EQ(SDL_SaveBMP(surface, "d3d-demo.bmp"), 0);
     SDL_FreeSurface(surface);
 }
+
+TEST(D3DPipelineTest, IndexedPointsAndLinesUseTheWireframeRoutine)
+{
+    // 64 x 48 pixels show 640 x 480 units: one pixel is ten units.
+    EngineRig rig(64, 48);
+    rig.clear(0, 0, 0, 1);
+    rig.state("pixel.wireframe", 0, nullptr);
+    const std::vector<Vertex> v = {vtx(-315, 235, 0, 0, 0xFF0000FFu), vtx(-215, 235, 0, 0, 0xFF0000FFu),
+                                   vtx(-315, 135, 0, 0, 0xFF00FF00u), vtx(-315, 35, 0, 0, 0xFF00FF00u),
+                                   vtx(105, -105, 0, 0, 0xFFFF0000u)};
+    rig.drawIndexed(v, {0, 1, 2, 3}, D3D11_PRIMITIVE_TOPOLOGY_LINELIST);
+    for (int x = 0; x < 10; ++x)
+        EXPECT_EQ(rig.pixel(x, 0), 0xFF0000FFu) << x; // red line along the top row, last pixel left out
+    EXPECT_EQ(rig.pixel(10, 0), 0xFF000000u);
+    for (int y = 10; y < 20; ++y)
+        EXPECT_EQ(rig.pixel(0, y), 0xFF00FF00u) << y;
+    rig.drawIndexed(v, {4, 4}, D3D11_PRIMITIVE_TOPOLOGY_POINTLIST);
+    EXPECT_EQ(rig.pixel(42, 34), 0xFFFF0000u); // (105, -105) -> pixel centre (42.5, 34.5)
+    int lit = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            lit += rig.pixel(x, y) == 0xFFFF0000u ? 1 : 0;
+    EXPECT_EQ(lit, 1);
+}
