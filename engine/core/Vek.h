@@ -4,13 +4,19 @@
 // with its lock and the root of engine-owned objects. The services are added
 // to it as they are built; each pointer is null before its creation step.
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
 #include "engine/core/BasicLink.h"
+#include "engine/core/ErrorManager.h"
 #include "engine/core/VString.h"
+#include "engine/core/VekTimer.h"
 
 class ClassInfo;
+class Console;
+class FontQuad2;
+class VekAudio;
 class Context;
 class FileManager;
 class Logger;
@@ -25,6 +31,13 @@ class VekInput;
 class VekNetwork;
 class VThreadManager;
 class VThreadWorkQueue;
+
+// The per-frame counters of the rendering and graphics code, zeroed at the
+// start of every engine frame and counted only while statisticsEnabled is set.
+struct FrameStatistics {
+    static constexpr int kCounterCount = 17;
+    std::uint32_t counters[kCounterCount] = {};
+};
 
 class Vek {
 public:
@@ -100,6 +113,79 @@ public:
     // Set by the graphics service when new settings need the device rebuilt.
     bool reapplyPresentation = false;
     // --- end of graphics service ---
+
+    // --- Engine object: start-up, frame, presentation levels, shut-down. ---
+    // Creates every service in order (the first focused tick of the message
+    // loop calls it once).
+    void start(void* instance, void* window);
+    // One frame; contextManager (the game's screens) may be null.
+    void tick(Context* contextManager);
+    // Moves the presentation to level (1 not presented, 2 presented but
+    // inactive, 3 active) one step at a time, telling every object.
+    void applyPresentation(std::int32_t level);
+    // Writes the services' settings into the user file and saves it.
+    void saveSettings();
+    // The two halves of shut-down; the game object is deleted between them.
+    void beginShutdown();
+    void finalShutdown();
+    // Destroys every object worker threads handed over under handoverRoot.
+    void deleteMultithreadedObjects();
+    // The operating system and memory lines of the start-up log.
+    void logSystemInfo();
+    // What the error manager's forced exit needs of the engine.
+    ForcedExitServices forcedExitServices();
+
+    void* hInstance = nullptr;
+    ErrorManager* errorManager = nullptr;
+    VekAudio* audio = nullptr;
+    // The console; created by the console's own step once it exists.
+    Console* console = nullptr;
+    // The default font; created by the font code's own step once it exists.
+    FontQuad2* defaultFont = nullptr;
+    VekTimer timer;
+    // Setting "languageCode" of section Vek.
+    VString languageCode;
+    // 1 / the duration of the last frame.
+    double framesPerSecond = 0.0;
+    // Set by the forced exit; presentation changes are refused from then on.
+    std::atomic<bool> shutdownInProgress{false};
+    // Set by the game once its loading is complete.
+    bool loadingFinished = false;
+    bool statisticsEnabled = true;
+    FrameStatistics frameStatistics;
+    // Whole milliseconds of each frame, by frameNumber modulo 512.
+    static constexpr int kFrameHistoryLength = 512;
+    std::int32_t frameMsHistory[kFrameHistoryLength] = {};
+    // Monotonic seconds at which the drawing of the last frame ended.
+    double frameEndTime = 0.0;
+    std::int32_t presentationLevel = 1;
+    // Objects worker threads hand to the main thread for destruction.
+    VekBase* handoverRoot = nullptr;
+    std::mutex handoverMutex;
+
+private:
+    void readCommandLineScale();
+    void readEngineSettings();
+    void createDefaultFont();
+    void createConsole();
+    void startThreads();
+    void deleteConsole();
+    void deleteDefaultFont();
+    void saveCrashScreenshot(const VString& path);
+    void idleFrame(Context* contextManager);
+    void updatePhase(Context* contextManager);
+    void loadOneDeferredResource();
+    void tickConsole();
+    void drawPhase(Context* contextManager, bool runFrame);
+    void recordFrameTime();
+    void takeRequestedScreenshot(Context* contextManager);
+    void drawFullscreenNotice();
+    void drawNotice(const VString& text);
+    void presentationWindowStep(std::int32_t from, std::int32_t to);
+    void notifyPresentationChanged(std::int32_t from, std::int32_t to);
+
+public:
+    // --- end of engine object ---
 
     // Root of engine-owned objects.
     VekBase* rootObject = nullptr;

@@ -1,0 +1,41 @@
+#pragma once
+// Frame pacing. The period runs from the end of one wait to the end of the
+// next, so the time a frame spends working counts toward its period; a frame
+// that takes longer than the interval does not wait, and the lost time is not
+// made up later. The wait is a one-shot 1 ms multimedia timer signalling an
+// event, so the main thread sleeps instead of spinning; a plain sleep is only
+// the fall-back when no timer can be had.
+
+#include <functional>
+
+
+class VekTimer {
+public:
+    // Creates the event (auto-reset, not signalled).
+    VekTimer();
+    VekTimer(const VekTimer&) = delete;
+    VekTimer& operator=(const VekTimer&) = delete;
+    ~VekTimer();
+
+    // Waits until interval seconds after the end of the previous wait, then
+    // moves the time stamps on. A wait that is not signalled within a second
+    // is logged and given up; any other failure of the wait is fatal.
+    void waitForNextFrame();
+
+    // Monotonic seconds at which the last wait ended.
+    double lastFrameTime = 0.0;
+    // The value lastFrameTime had before.
+    double previousFrameTime = 0.0;
+    // The frame period in seconds.
+    double interval = 0.001;
+    // The event handle (host/win32 SyncEvent); kept as a plain pointer so that
+    // the engine object's header pulls in no host header.
+    void* event = nullptr;
+
+    // The engine's clock (the time keeper's monotonic time); tests and the
+    // pacing benchmark give their own.
+    std::function<double()> clock;
+
+private:
+    double now() const;
+};

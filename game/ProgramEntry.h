@@ -1,0 +1,55 @@
+#pragma once
+// The outermost shell of tarnwick: the process entry, the one window with
+// its window procedure, and the message loop that runs one engine tick
+// whenever no message waits. The engine and the game object are created on
+// the first tick that finds the window focused, and torn down when the window
+// closes. Everything here runs on the main thread.
+
+#include <cstdint>
+
+#include "engine/core/VString.h"
+#include "host/win32/Window.h"
+
+class PlaceholderGame;
+
+// Hybrid-graphics drivers read these to run the program on the discrete GPU.
+extern "C" {
+extern const std::uint32_t NvOptimusEnablement;
+extern const std::uint32_t AmdPowerXpressRequestHighPerformance;
+}
+
+// The game object; created right after the engine, deleted during shut-down.
+extern PlaceholderGame* game;
+// Kept by the activation messages; the engine starts only with it set.
+extern bool windowHasFocus;
+// Makes the very first WM_ACTIVATE count as activation even when minimised.
+extern bool firstActivation;
+// The last UTF-16 high surrogate typed, waiting for its low half (0: none).
+extern std::uint32_t pendingHighSurrogate;
+// The file name of the program's own executable (the single-instance test).
+extern VString programFileName;
+
+// The window class name and title.
+inline constexpr const char* kWindowClassName = "Vornak 1.WindowClass";
+inline constexpr const char* kWindowTitle = "Vornak 1";
+
+// The process entry: 0 when another copy runs, 1 when the processor, the
+// component library or the window fail, else the exit code of WM_QUIT.
+// argv[0] is the program's own path.
+int wWinMain(host::HINSTANCE instance, host::HINSTANCE previousInstance, int argc, char** argv, int showCommand);
+
+host::LRESULT windowProc(host::HWND window, host::UINT message, host::WPARAM wParam, host::LPARAM lParam);
+
+// One idle iteration of the message loop; false asks the loop to close the window.
+bool mainLoopTick(host::HINSTANCE instance, host::HWND window);
+
+// The orderly shut-down of game and engine; nothing when no engine exists.
+void shutdownEngine();
+
+// Whether another process runs an executable of this file name (ignoring
+// case; this process counts itself). False when no snapshot can be taken.
+bool anotherInstanceRuns(const VString& fileName);
+// CPUID reports SSE and SSE2.
+bool processorHasSse2();
+// The window class and window of the program; null when creation fails.
+host::HWND createMainWindow(host::HINSTANCE instance);

@@ -1,0 +1,167 @@
+// The program's shell and engine run headless from the window's first
+// activation to its closing: several hundred ticks, focus lost and regained,
+// one device loss, then the orderly shut-down, its log and its settings file.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Vek.h"
+#include "engine/platform/VekGraphics.h"
+#include "game/PlaceholderGame.h"
+#include "game/ProgramEntry.h"
+#include "host/d3d11/IDXGISwapChain.h"
+#include "host/win32/MessageQueue.h"
+#include "tests/game/EndToEndSupport.h"
+#include "tests/platform/GraphicsFixture.h"
+
+#include <unistd.h>
+
+namespace {
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        e2e::ensureStaticSettings();
+        // The graphics service reads its shaders from the archive beside the
+        // game's data; the run's folder holds one of its own.
+        previousDirectory = std::filesystem::current_path();
+        std::filesystem::current_path(home.root);
+        writeShaderArchive("wad/win/data");
+        commandLineArguments.clear();
+        host::resetMessageQueue();
+        windowHasFocus = false;
+        firstActivation = true;
+        pendingHighSurrogate = 0;
+        window = createMainWindow(nullptr);
+        ASSERT_NE(window, nullptr);
+        host::DXGISetWindowLookup(&host::sdlWindowOf);
+    }
+    void TearDown() override {
+        if (vek != nullptr) {
+            // A failed run leaves its engine: shut it down so the next test starts clean.
+            try {
+                shutdownEngine();
+            } catch (...) {
+                vek = nullptr;
+                game = nullptr;
+            }
+        }
+        std::filesystem::current_path(previousDirectory);
+        if (host::IsWindow(window)) {
+            host::DestroyWindow(window);
+        }
+        host::resetMessageQueue();
+    }
+
+    // The message loop of the entry, for a number of ticks; returns the WM_QUIT
+    // code once the loop ends, -1 while it runs.
+    int run(int ticks) {
+        host::MSG message;
+        for (int done = 0; done < ticks;) {
+            if (host::PeekMessageW(&message, nullptr, 0, 0, host::PM_NOREMOVE) != host::FALSE) {
+                if (host::GetMessageW(&message, nullptr, 0, 0) == host::FALSE) {
+                    return static_cast<int>(message.wParam);
+                }
+                host::TranslateMessage(&message);
+                host::DispatchMessageW(&message);
+                continue;
+            }
+            if (!mainLoopTick(nullptr, window)) {
+                host::PostMessageW(window, host::WM_CLOSE, 0, 0);
+            }
+            ++done;
+        }
+        return -1;
+    }
+
+    // Closing the window as the title bar's close does.
+    int close() {
+        host::PostMessageW(window, host::WM_CLOSE, 0, 0);
+        return run(1000);
+    }
+
+    static void writeShaderArchive(const std::string& base) {
+        std::vector<platformtest::RawEntry> entries;
+        for (const char* name : platformtest::kShaderNames) {
+            platformtest::RawEntry entry;
+            entry.hash = platformtest::hashOf(fromUtf8(platformtest::shaderPath(name), false));
+            entry.data = platformtest::shaderTag(name);
+            entries.push_back(entry);
+        }
+        std::filesystem::create_directories(std::filesystem::path(base).parent_path());
+        const auto bytes = platformtest::buildWad(entries);
+        std::ofstream out(base + ".shaders.222x", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    logtest::TempDataHome home;
+    std::filesystem::path previousDirectory;
+    host::HWND window = nullptr;
+};
+
+TEST_F(EndToEndTest, RunsThroughFocusAndDeviceLossAndShutsDownCleanly) {
+    host::ShowWindow(window, host::SW_SHOWNORMAL);
+    ASSERT_TRUE(windowHasFocus) << "showing the window activates it on any display";
+    run(150);
+    ASSERT_NE(vek, nullptr);
+    EXPECT_EQ(vek->presentationLevel, 3);
+    const std::int32_t framesBefore = vek->frameNumber;
+    EXPECT_GT(framesBefore, 100);
+
+    host::SendMessageW(window, host::WM_ACTIVATE, host::MAKEWPARAM(host::WA_INACTIVE, 0), 0);
+    run(100);
+    EXPECT_EQ(vek->presentationLevel, 2);
+    EXPECT_GT(vek->frameNumber, framesBefore + 50) << "inactive frames still run while the clock ticks when paused";
+
+    host::SendMessageW(window, host::WM_ACTIVATE, host::MAKEWPARAM(host::WA_ACTIVE, 0), 0);
+    run(50);
+    EXPECT_EQ(vek->presentationLevel, 3);
+
+    // The device is lost: the frame drops to level 1 and climbs back.
+    if (vek->graphics != nullptr && vek->graphics->dx_swapChain) {
+        vek->graphics->dx_swapChain->failNextPresents(host::DXGI_ERROR_DEVICE_REMOVED, 1);
+    } else {
+        vek->applyPresentation(1);
+    }
+    run(100);
+    EXPECT_EQ(vek->presentationLevel, 3);
+
+    EXPECT_EQ(close(), 0);
+    EXPECT_EQ(vek, nullptr);
+    EXPECT_EQ(game, nullptr);
+    EXPECT_FALSE(host::IsWindow(window));
+
+    const auto lines = logtest::readLines(home.dataFolder() + "VN1.log");
+    e2e::expectInOrder(lines, {"Version: Vek++11.DX11_1 WIN build ", "???(): Operating system version: ",
+                               "???(): Memory information:", "???(): Starting...", "HQ2X: 2 2 2",
+                               "???(): Change request from 1 to 3", "???(): Changing mode from 1 to 2.",
+                               "???(): Changing mode from 2 to 3.", "???(): Mode change to 3 complete.",
+                               "???(): Started.", "???(): Entering game loop.", "???(): Window focus gained.",
+                               "???(): Window focus lost.", "???(): Change request from 3 to 2",
+                               "???(): Window focus gained.", "???(): Change request from 2 to 3",
+                               "???(): Changing mode from 2 to 1.", "???(): Changing mode from 1 to 2.",
+                               "???(): Mode change to 3 complete.", "???(): VEK shutting down...",
+                               "???(): Change request from 3 to 1", "???(): Initiating shutdown...",
+                               "???(): Stopping all threads...", "???(): Deleting multithreaded objects...",
+                               "???(): Rendered ", "???(): 0a...", "???(): 0b...", "???(): 1...", "???(): 2...",
+                               "???(): 3...", "???(): 4...", "???(): 5...", "???(): 6...", "???(): 7...",
+                               "???(): 8...", "???(): 9...", "???(): 10...", "???(): 11...", "???(): 12...",
+                               "???(): 13...", "???(): 14...", "???(): 15...", "???(): Done. Clean exit.",
+                               "End of log."});
+    EXPECT_EQ(e2e::findLine(lines, "Forced exit."), -1);
+
+    const std::string settings = logtest::readFile(home.dataFolder() + "VN1.cfg");
+    for (const char* line : {"[Vek]\r\n", "warning=Do NOT modify this file unless you are explicitly instructed to do so!\r\n",
+                             "languageCode=en\r\n", "bTickWhilePaused=Yes\r\n", "loadMode=1\r\n"}) {
+        EXPECT_NE(settings.find(line), std::string::npos) << line;
+    }
+}
+
+TEST_F(EndToEndTest, ClosingBeforeTheFirstFocusedTickStartsNoEngine) {
+    run(3); // no focus yet: the loop only waits
+    EXPECT_EQ(vek, nullptr);
+    EXPECT_EQ(close(), 0);
+    EXPECT_EQ(vek, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(home.dataFolder() + "VN1.log"));
+}
+
+} // namespace
