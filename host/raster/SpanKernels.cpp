@@ -345,6 +345,49 @@ void bilinearAlongRow(const TextureSource& t, std::int64_t u, std::int64_t v, st
     }
 }
 
+// General bilinear filtering (rotated or scaled spans), two pixels per step
+// so that the two pixels' loads and multiply-adds overlap. Same sums as
+// bilinearTexel.
+template <bool Pow2>
+int bilinearPairs(const TextureSource& t, std::int64_t& u, std::int64_t& v, std::int64_t du, std::int64_t dv,
+                  int count, std::uint32_t* out)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i round = _mm_set1_epi32(128);
+    const std::uint32_t* pixels = t.pixels;
+    const int width = t.width, height = t.height, pitch = t.pitch;
+    auto lanes = [&](std::int64_t uu, std::int64_t vv) {
+        const int xi = static_cast<int>(uu >> 32), yi = static_cast<int>(vv >> 32);
+        const int x0 = wrap<Pow2>(xi, width), y0 = wrap<Pow2>(yi, height);
+        const int x1 = Pow2 ? (x0 + 1) & (width - 1) : (x0 + 1 == width ? 0 : x0 + 1);
+        const int y1 = Pow2 ? (y0 + 1) & (height - 1) : (y0 + 1 == height ? 0 : y0 + 1);
+        const int fx = static_cast<int>(static_cast<std::uint32_t>(uu) >> 24);
+        const int fy = static_cast<int>(static_cast<std::uint32_t>(vv) >> 24);
+        const int w11 = (fx * fy + 128) >> 8;
+        const int w10 = fx - w11, w01 = fy - w11, w00 = 256 - fx - fy + w11;
+        const std::uint32_t* rowA = pixels + static_cast<std::ptrdiff_t>(y0) * pitch;
+        const std::uint32_t* rowB = pixels + static_cast<std::ptrdiff_t>(y1) * pitch;
+        const __m128i top = _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(rowA[x0])),
+                                                                _mm_cvtsi32_si128(static_cast<int>(rowA[x1]))),
+                                              zero);
+        const __m128i bottom = _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(rowB[x0])),
+                                                                   _mm_cvtsi32_si128(static_cast<int>(rowB[x1]))),
+                                                 zero);
+        const __m128i sum = _mm_add_epi32(_mm_madd_epi16(top, _mm_set1_epi32(w00 | w10 << 16)),
+                                          _mm_madd_epi16(bottom, _mm_set1_epi32(w01 | w11 << 16)));
+        return _mm_srli_epi32(_mm_add_epi32(sum, round), 8);
+    };
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        const __m128i p0 = lanes(u, v);
+        const __m128i p1 = lanes(u + du, v + dv);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(_mm_packs_epi32(p0, p1), zero));
+        u += 2 * du;
+        v += 2 * dv;
+    }
+    return i;
+}
+
 template <FilterKind F, bool Pow2, bool Persp>
 const std::uint32_t* fetchSpan(const TextureSource& t, const SpanTex& s, int first, int count, std::uint32_t* buffer)
 {
@@ -392,6 +435,8 @@ const std::uint32_t* fetchSpan(const TextureSource& t, const SpanTex& s, int fir
                 return buffer;
             }
         }
+        if constexpr (F == FilterKind::Bilinear)
+            done += bilinearPairs<Pow2>(t, u, v, s.du, s.dv, count - done, buffer + done);
         const TextureSource local = t; // a copy the stores below cannot alias
         for (int i = done; i < count; ++i) {
             buffer[i] = sampleFixed<F, Pow2>(local, u, v);
