@@ -5,6 +5,7 @@
 
 #include "host/win32/ResultNames.h"
 #include "host/win32/Win32Types.h"
+#include "host/win32/Window.h"
 
 #include <cstdint>
 
@@ -12,11 +13,9 @@ namespace host {
 
 using FLOAT = float;
 using INT = std::int32_t;
-using LONG = std::int32_t;
 using BYTE = std::uint8_t;
 using SIZE_T = std::size_t;
 using UINT64 = std::uint64_t;
-using ULONG = std::uint32_t;
 
 // ---- results ----
 inline constexpr HRESULT S_OK = 0;
@@ -239,9 +238,8 @@ struct D3D11_VIEWPORT {
     FLOAT TopLeftX = 0, TopLeftY = 0, Width = 0, Height = 0, MinDepth = 0, MaxDepth = 1;
 };
 
-struct D3D11_RECT {
-    LONG left = 0, top = 0, right = 0, bottom = 0;
-};
+// Scissor rectangles are the window layer's RECT, as in the original interface.
+using D3D11_RECT = RECT;
 
 enum D3D11_PRIMITIVE_TOPOLOGY : UINT {
     D3D11_PRIMITIVE_TOPOLOGY_UNDEFINED = 0,
@@ -328,13 +326,9 @@ struct DXGI_ADAPTER_DESC {
     LUID AdapterLuid;
 };
 
-struct DXGI_RECT_COORDS {
-    LONG left = 0, top = 0, right = 0, bottom = 0;
-};
-
 struct DXGI_OUTPUT_DESC {
     char16_t DeviceName[32] = {};
-    DXGI_RECT_COORDS DesktopCoordinates;
+    RECT DesktopCoordinates;
     BOOL AttachedToDesktop = FALSE;
     DXGI_MODE_ROTATION Rotation = DXGI_MODE_ROTATION_UNSPECIFIED;
     void* Monitor = nullptr; // the monitor's handle; here the SDL display index + 1
