@@ -1,10 +1,15 @@
 #include "engine/platform/GraphicsWindow.h"
 
+#include "engine/core/Vek.h"
 #include "host/d3d11/IDXGIFactory.h"
+#include "host/win32/Window.h"
 
 namespace {
 
 GraphicsWindow* gInstalled = nullptr;
+
+// The engine's window, when the program made one.
+host::HWND engineWindow() { return vek != nullptr ? static_cast<host::HWND>(vek->hWindowHandle) : nullptr; }
 
 // The displays of the graphics stand-in, in its order (display 0 first).
 std::vector<IntRect> displayRects() {
@@ -60,9 +65,21 @@ std::vector<GraphicsWindow::Monitor> GraphicsWindow::monitors() {
 
 void GraphicsWindow::adjustWindowRect(IntRect&, std::uint32_t) {}
 
+bool GraphicsWindow::isIconic() {
+    const host::HWND window = engineWindow();
+    return window != nullptr && host::IsIconic(window) != 0;
+}
+
 bool GraphicsWindow::setWindowPos(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
     placedRect = IntRect(left, top, left + width, top + height);
-    return true;
+    const host::HWND window = engineWindow();
+    return window == nullptr || host::SetWindowPos(window, left, top, width, height) != 0;
+}
+
+void GraphicsWindow::showWindow(std::int32_t command) {
+    lastShowCommand = command;
+    if (const host::HWND window = engineWindow())
+        host::ShowWindow(window, command);
 }
 
 bool GraphicsWindow::getWindowPlacement(Placement& placement) {

@@ -1,9 +1,11 @@
 #pragma once
 // The window and desktop calls the graphics service makes (desktop metrics,
 // work area, monitor list, window style, placement and showing), behind one
-// narrow face. The base class answers headless: the desktop and the monitors
-// are the displays the graphics stand-in lists, and the window calls succeed
-// without a window. The window stand-in (or a test) installs its own.
+// narrow face. The base class takes the desktop and the monitors from the
+// displays the graphics stand-in lists, and moves, shows and minimises the
+// engine's window (when there is one) through the window stand-in; the style
+// bits and the placement are kept here, as the stand-in holds neither. A test
+// installs a face of its own.
 
 #include <cstdint>
 #include <vector>
@@ -55,12 +57,12 @@ public:
     virtual void setStyle(std::uint32_t style) { style_ = style; }
     // AdjustWindowRect without a menu: the client rectangle grows by the frame.
     virtual void adjustWindowRect(IntRect& rect, std::uint32_t style);
-    virtual bool isIconic() { return false; }
+    virtual bool isIconic();
     // SetWindowPos(HWND_TOP, ..., SWP_SHOWWINDOW); false with lastError set.
     virtual bool setWindowPos(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
     virtual bool getWindowPlacement(Placement& placement);
     virtual std::uint32_t lastError() { return 0; }
-    virtual void showWindow(std::int32_t command) { lastShowCommand = command; }
+    virtual void showWindow(std::int32_t command);
 
     // The window as placed last (headless bookkeeping, read by tests).
     IntRect placedRect;

@@ -13,6 +13,7 @@
 #include "engine/platform/GraphicsWindow.h"
 #include "engine/platform/MemoryImageFile.h"
 #include "engine/platform/ScreenSize.h"
+#include "host/win32/Window.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ ClassInfo* VekGraphics::classInfo() const { return &staticClassInfo(); }
 VekGraphics::VekGraphics() {
     Vek::log(U"Starting...");
     MemoryImageFile::installArchiveFormWriter();
+    // Swap chains present into the SDL window behind the engine's handle.
+    host::DXGISetWindowLookup(host::sdlWindowOf);
     readSettings();
     if (hasCommandLineArgument(U"-safe")) {
         presentation_desired.screenMode = Presentation::kWindowed;

@@ -41,6 +41,8 @@ public:
         std::int32_t worldMatrixUploads = 0, viewMatrixUploads = 0, projectionMatrixUploads = 0;
         std::int32_t colourUploads = 0, pixelShaderBinds = 0, blendBinds = 0, textureBinds = 0;
         std::int32_t vertexUploads = 0, elementsSubmitted = 0, texturesUsed = 0, texelsUsed = 0, uploads = 0;
+        std::int32_t renderablesConsidered = 0, renderablesInView = 0, transformUpdates = 0, matrixInversions = 0;
+        std::int32_t collisionTests = 0;
     };
 
     // The start: settings, "-safe", desktop, monitors, adapters and video

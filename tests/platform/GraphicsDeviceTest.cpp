@@ -25,6 +25,7 @@ protected:
 };
 
 TEST_F(GraphicsDeviceTest, CreatesDeviceAndSwapChainFromLooseShaderFiles) {
+    engine->osName = U"Win7";
     VekGraphics& g = startWithDevice();
     ASSERT_TRUE(g.dx_device);
     ASSERT_TRUE(g.dx_swapChain);
