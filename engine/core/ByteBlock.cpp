@@ -90,7 +90,8 @@ VString ByteBlock::toText() const {
         return VString();
     const auto* bytes = pData;
     if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
-        return fromUtf8(std::string(reinterpret_cast<const char*>(bytes) + 3, static_cast<std::size_t>(size - 3)), true);
+        return fromUtf8(std::string(reinterpret_cast<const char*>(bytes) + 3, static_cast<std::size_t>(size - 3)),
+                        true);
     if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
         std::u16string units;
         units.reserve(static_cast<std::size_t>(size - 2) / 2);

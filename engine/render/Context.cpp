@@ -87,7 +87,8 @@ void Context::draw() {
         VekGraphics* graphics = vek->graphics;
         const bool hasDevice = graphics != nullptr && graphics->dx_context;
         if (hasDevice && (clearColor.r | clearColor.g | clearColor.b | clearColor.a) != 0) {
-            float rgba[4] = {clearColor.r / 255.0f, clearColor.g / 255.0f, clearColor.b / 255.0f, clearColor.a / 255.0f};
+            float rgba[4] = {clearColor.r / 255.0f, clearColor.g / 255.0f, clearColor.b / 255.0f,
+                             clearColor.a / 255.0f};
             if (graphics->bTakingScreenshot != 0)
                 std::fill(rgba, rgba + 4, 0.0f); // a transparent capture keeps its background clear
             graphics->dx_context->ClearRenderTargetView(graphics->dx_renderTargetView.Get(), rgba);
@@ -111,8 +112,8 @@ void Context::refreshPointer() {
     const Vec3f mouse = vek->input ? vek->input->mousePosition : Vec3f{};
     const float depth = pCamera->target.z - pCamera->eye.z;
     const float scale = -pCamera->eye.z / (width * 0.5f);
-    pointerPosition = {pCamera->eye.x - depth + mouse.x * scale, pCamera->eye.y - depth * pCamera->aspect + mouse.y * scale,
-                       0.0f};
+    pointerPosition = {pCamera->eye.x - depth + mouse.x * scale,
+                       pCamera->eye.y - depth * pCamera->aspect + mouse.y * scale, 0.0f};
     pointerDelta = pointerPosition - pointerPrevious;
     pointerFrame = vek->frameNumber;
 }

@@ -99,7 +99,8 @@ TEST(ByteBlock, CompressRoundTripsAndHasTheLayout) {
         ByteBlock packed;
         block.compress(packed);
         ASSERT_GE(packed.size, 4);
-        const std::uint32_t stored = packed.pData[0] | packed.pData[1] << 8 | packed.pData[2] << 16 | packed.pData[3] << 24;
+        const std::uint32_t stored =
+            packed.pData[0] | packed.pData[1] << 8 | packed.pData[2] << 16 | packed.pData[3] << 24;
         EXPECT_EQ(stored, input.size());
         // What follows the length is one plain zlib stream.
         std::vector<std::uint8_t> inflated(input.size() + 1);

@@ -93,7 +93,8 @@ TEST_F(VThreadManagerTest, ThreadErrorSurfacesInTheNextFrame) {
     manager.addThread(queue);
     queue->failNow.store(true);
     queue->waitUntilEnded();
-    EXPECT_THAT(fatalText([&] { manager.tick(0.0, 0.0); }), ::testing::StartsWith("[Thread VThreadWorkQueue] q Build: `"));
+    EXPECT_THAT(fatalText([&] { manager.tick(0.0, 0.0); }),
+                ::testing::StartsWith("[Thread VThreadWorkQueue] q Build: `"));
     queue->errorText.clear();
 }
 
