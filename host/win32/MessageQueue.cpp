@@ -206,6 +206,12 @@ void postKey(const SDL_KeyboardEvent& event) {
     PostMessageW(window, message, virtualKeyOf(event.keysym.sym), lParam);
 }
 
+void postCloseToEveryWindow() {
+    for (HWND window : topLevelWindows()) {
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    }
+}
+
 // Turns the display's waiting events into queued messages. Touch contacts of
 // one look at the queue become one WM_TOUCH batch per window.
 void pumpDisplayEvents() {
@@ -229,6 +235,12 @@ void pumpDisplayEvents() {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 postKey(event.key);
+                break;
+            case SDL_QUIT:
+                // The session asks the program to end (SIGINT or SIGTERM, or
+                // the desktop logging out): every window is asked to close,
+                // so the program shuts down as when its window is closed.
+                postCloseToEveryWindow();
                 break;
             case SDL_TEXTINPUT:
                 if (HWND window = windowOfEvent(event.text.windowID)) {

@@ -305,6 +305,8 @@ HWND windowOfSdlId(std::uint32_t id) {
     return nullptr;
 }
 
+std::vector<HWND> topLevelWindows() { return liveWindows(); }
+
 WNDPROC windowProcedureOf(HWND window) { return IsWindow(window) ? window->procedure : nullptr; }
 
 void windowFocusChanged(HWND window, bool active) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/win32/Win32Types.h"
 
@@ -127,6 +128,9 @@ HWND windowOfSdlId(std::uint32_t id);
 // Clears the window with its class's background colour while nothing else
 // draws into it (no renderer on it yet); nothing on a headless display.
 void paintWindowBackground(HWND window);
+
+// Every window that exists, oldest first.
+std::vector<HWND> topLevelWindows();
 
 // The window class a window was created with (its procedure), for the queue.
 WNDPROC windowProcedureOf(HWND window);

@@ -22,10 +22,10 @@ protected:
     void SetUp() override {
         e2e::ensureStaticSettings();
         // The graphics service reads its shaders from the archive beside the
-        // game's data; the run's folder holds one of its own.
+        // program (here the test program); the run's folder is a private one.
+        writeShaderArchive(toUtf8(getProgramDirectoryWithSlash() + U"VN1.dat"));
         previousDirectory = std::filesystem::current_path();
         std::filesystem::current_path(home.root);
-        writeShaderArchive("wad/win/data");
         commandLineArguments.clear();
         host::resetMessageQueue();
         windowHasFocus = false;
@@ -87,7 +87,6 @@ protected:
             entry.data = platformtest::shaderTag(name);
             entries.push_back(entry);
         }
-        std::filesystem::create_directories(std::filesystem::path(base).parent_path());
         const auto bytes = platformtest::buildWad(entries);
         std::ofstream out(base + ".shaders.222x", std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
