@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/NetRole.h"
+#include "engine/core/VekNetwork.h"
 #include "engine/platform/PointerFocus.h"
 #include "host/input/DikCodes.h"
 #include "host/input/VirtualKeys.h"
@@ -338,6 +340,20 @@ TEST_F(PointerFocusTest, BestScoreChoosesTheHoveredObject) {
     back->scoreValue = 0.0f;
     frame();
     EXPECT_EQ(focus->hovered.get(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PointerFocusTest, TheUpdateLeavesNoNetworkRoleCurrent) {
+    VekNetwork network;
+    NetRole role(true);
+    network.role = &role;
+    engine->network = &network;
+    frame();
+    EXPECT_EQ(network.role, nullptr);
+    engine->network = nullptr;
 }
 
 } // namespace
