@@ -13,6 +13,7 @@
 #include "engine/platform/VekGraphics.h"
 #include "engine/render/Camera.h"
 #include "tests/platform/GraphicsFixture.h"
+#include "tests/platform/InputTestFixture.h"
 
 namespace {
 
@@ -182,4 +183,23 @@ TEST_F(ContextTest, DrawClearsSetsTheCameraAndRestoresTheView) {
         EXPECT_EQ(pixelAt(*image, 3, 5), c.expected);
     }
     g.bTakingScreenshot = 0;
+}
+
+namespace {
+class ContextPointerTest : public inputtest::InputFixture {};
+} // namespace
+
+TEST_F(ContextPointerTest, MousePositionScalesWithTheCameraDistance) {
+    VekInput& input = start();
+    Context context;
+    input.mousePosition = {400, 300, 0};
+    engine->frameNumber = 1;
+    EXPECT_EQ(context.getPointerPosition(), (Vec3f{80, 60, 0}));
+    // Half the distance: half the world units per pixel.
+    context.pCamera->eye = {0, 0, -160};
+    engine->frameNumber = 2;
+    EXPECT_EQ(context.getPointerPosition(), (Vec3f{40, 30, 0}));
+    const Vec3f screen = context.pCamera->worldToScreen(context.pointerPosition);
+    EXPECT_FLOAT_EQ(screen.x, 400.0f);
+    EXPECT_FLOAT_EQ(screen.y, 300.0f);
 }
