@@ -5,6 +5,8 @@
 #include <exception>
 #include <stdexcept>
 
+#include <unistd.h>
+
 #include "engine/core/FatalError.h"
 #include "engine/core/Format.h"
 #include "engine/core/PlatformUtils.h"
@@ -59,6 +61,9 @@ void writeWholeFile(const VString& path, const std::string& bytes) {
             throw std::runtime_error(toUtf8(format(U"cannot create '^' (^)", path, errnoText(file.lastErrno))));
         file.write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
         file.flush();
+        // On the disk before the rename, so a power cut cannot leave an empty file.
+        if (::fsync(::fileno(file.stream)) != 0)
+            throw std::runtime_error(toUtf8(format(U"cannot write '^' (^)", path, errnoText(errno))));
     }
     VFile check(kModeRead, path);
     if (check.lastErrno != 0 || static_cast<std::size_t>(check.fileSize) != bytes.size())
