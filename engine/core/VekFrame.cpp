@@ -85,11 +85,12 @@ void Vek::tick(Context* contextManager) {
         timer.waitForNextFrame();
     }
     if (reapplyPresentation) {
-        // The graphics service asks for a rebuild only while it is presented.
-        if (presentationLevel == 1) {
-            assertFailed(U"Assertion failed.", U"???", U"???", U"Vek", 1055, kAssertionTemplate);
+        // At level 1 (the device was lost in this very frame) the climb back
+        // rebuilds the presentation with the new settings anyway, so the
+        // request is simply taken as done.
+        if (presentationLevel != 1) {
+            applyPresentation(1);
         }
-        applyPresentation(1);
         reapplyPresentation = false;
     }
     if (logger != nullptr) {

@@ -12,18 +12,41 @@
 
 #include "engine/core/PlatformUtils.h"
 #include "tests/core/LoggerTestSupport.h"
+#include "tests/platform/GraphicsFixture.h"
 
 namespace e2e {
 
-// The fixed settings as the asset generator writes them.
+// The fixed settings as the asset generator writes them (rewritten every
+// time: a test may have changed them).
 inline void ensureStaticSettings() {
     const std::string path = toUtf8(getProgramDirectoryWithSlash() + U"VN1.cfg.static");
-    if (std::filesystem::exists(path)) {
-        return;
-    }
     std::ofstream out(path, std::ios::binary);
     out << "[Vek]\nwarning=Do NOT modify this file unless you are explicitly instructed to do so!\n\n"
            "[Graphics]\nhq2x_font=2\nhq2x_generic=2\nhq2x_ui=2\n";
+}
+
+// The shader archives the graphics service reads beside the program, for the
+// scale factors the tests use.
+inline void ensureShaderArchive() {
+    std::vector<platformtest::RawEntry> entries;
+    for (const char* name : platformtest::kShaderNames) {
+        platformtest::RawEntry entry;
+        entry.hash = platformtest::hashOf(fromUtf8(platformtest::shaderPath(name), false));
+        entry.data = platformtest::shaderTag(name);
+        entries.push_back(entry);
+    }
+    const auto bytes = platformtest::buildWad(entries);
+    for (const char* factors : {"222x", "111x", "212x"}) {
+        const std::string path = toUtf8(getProgramDirectoryWithSlash() + U"VN1.dat.shaders.") + factors;
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+}
+
+// Everything a start of the engine reads from the program folder.
+inline void ensureProgramFiles() {
+    ensureStaticSettings();
+    ensureShaderArchive();
 }
 
 // Index of the first line at or after `from` that contains text; -1 if none.

@@ -11,7 +11,6 @@
 #include "host/d3d11/IDXGISwapChain.h"
 #include "host/win32/MessageQueue.h"
 #include "tests/game/EndToEndSupport.h"
-#include "tests/platform/GraphicsFixture.h"
 
 #include <unistd.h>
 
@@ -20,10 +19,8 @@ namespace {
 class EndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        e2e::ensureStaticSettings();
-        // The graphics service reads its shaders from the archive beside the
-        // program (here the test program); the run's folder is a private one.
-        writeShaderArchive(toUtf8(getProgramDirectoryWithSlash() + U"VN1.dat"));
+        e2e::ensureProgramFiles();
+        // The run's current folder is a private one.
         previousDirectory = std::filesystem::current_path();
         std::filesystem::current_path(home.root);
         commandLineArguments.clear();
@@ -77,19 +74,6 @@ protected:
     int close() {
         host::PostMessageW(window, host::WM_CLOSE, 0, 0);
         return run(1000);
-    }
-
-    static void writeShaderArchive(const std::string& base) {
-        std::vector<platformtest::RawEntry> entries;
-        for (const char* name : platformtest::kShaderNames) {
-            platformtest::RawEntry entry;
-            entry.hash = platformtest::hashOf(fromUtf8(platformtest::shaderPath(name), false));
-            entry.data = platformtest::shaderTag(name);
-            entries.push_back(entry);
-        }
-        const auto bytes = platformtest::buildWad(entries);
-        std::ofstream out(base + ".shaders.222x", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
     logtest::TempDataHome home;
