@@ -14,6 +14,8 @@
 #include "engine/platform/ButtonEvent.h"
 #include "engine/platform/CodeEvent.h"
 #include "engine/platform/PointerTracker.h"
+#include "engine/platform/Presentation.h"
+#include "engine/platform/VekGraphics.h"
 #include "host/input/DikCodes.h"
 #include "host/input/IDirectInput8.h"
 #include "host/input/IDirectInputDevice8.h"
@@ -163,7 +165,25 @@ Vec3f PointerViewport::gameToWindow(const Vec3f& game) const {
 
 PointerViewport VekInput::standardViewport() { return PointerViewport(); }
 
-PointerViewport (*VekInput::viewportSource)() = &VekInput::standardViewport;
+PointerViewport VekInput::engineViewport() {
+    const VekGraphics* graphics = vek != nullptr ? vek->graphics : nullptr;
+    if (graphics == nullptr) {
+        return standardViewport();
+    }
+    const Presentation& current = graphics->presentation_current;
+    PointerViewport viewport;
+    viewport.clientWidth = current.windowRect.width();
+    viewport.clientHeight = current.windowRect.height();
+    viewport.left = current.viewport.left;
+    viewport.top = current.viewport.top;
+    viewport.right = current.viewport.right;
+    viewport.bottom = current.viewport.bottom;
+    viewport.gameWidth = graphics->gameWidth;
+    viewport.gameHeight = graphics->gameHeight;
+    return viewport;
+}
+
+PointerViewport (*VekInput::viewportSource)() = &VekInput::engineViewport;
 
 // --- Class record, start and end -------------------------------------------------------------
 

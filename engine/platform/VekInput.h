@@ -141,10 +141,13 @@ public:
     // 2 -> 3: active again; a captured mouse is re-centred.
     void resumeInput();
 
-    // The viewport of the graphics service's current presentation. Until the
-    // graphics service installs its own, a 640 x 480 window showing the whole
-    // 640 x 480 game area.
+    // Where the viewport comes from: engineViewport unless a test installs
+    // its own.
     static PointerViewport (*viewportSource)();
+    // The graphics service's current presentation (client rectangle, viewport,
+    // game resolution); standardViewport while there is no graphics service.
+    static PointerViewport engineViewport();
+    // A 640 x 480 client area showing the whole 640 x 480 game area.
     static PointerViewport standardViewport();
 
     // The engine's monotonic clock in seconds (the time keeper's).

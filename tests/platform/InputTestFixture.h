@@ -132,7 +132,7 @@ protected:
         engine->logger = nullptr;
         logger.reset();
         host::setInputDevices(nullptr);
-        VekInput::viewportSource = &VekInput::standardViewport;
+        VekInput::viewportSource = &VekInput::engineViewport;
         engine.reset();
         vek = previous;
     }
