@@ -22,8 +22,8 @@
 #include "host/win32/Toolhelp.h"
 
 extern "C" {
-__attribute__((visibility("default"), used)) const std::uint32_t NvOptimusEnablement = 1;
-__attribute__((visibility("default"), used)) const std::uint32_t AmdPowerXpressRequestHighPerformance = 1;
+__attribute__((used)) const std::uint32_t NvOptimusEnablement = 1;
+__attribute__((used)) const std::uint32_t AmdPowerXpressRequestHighPerformance = 1;
 }
 
 PlaceholderGame* game = nullptr;

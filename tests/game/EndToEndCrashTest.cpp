@@ -81,7 +81,7 @@ TEST_F(CrashTest, AProcessorFaultLeavesTheReportAndTheLogCopy) {
     EXPECT_NE(report.find("Signal: 11 SIGSEGV"), std::string::npos) << report;
     EXPECT_NE(report.find("Backtrace:"), std::string::npos);
     EXPECT_NE(report.find("End of report."), std::string::npos);
-    EXPECT_NE(logtest::readFile(file("crash.VN1.log")).find("???(): Before the crash."), std::string::npos);
+    EXPECT_NE(logtest::readFile(file("crash.VN1.log")).find("??" "?(): Before the crash."), std::string::npos);
     EXPECT_FALSE(exists("crash.VN1.special")) << "only the forced exit writes the marker";
 }
 
@@ -124,7 +124,7 @@ TEST_F(CrashTest, AnEngineErrorLeavesTheMarkerAndTheLogOfTheForcedExit) {
     // The forced exit closed and copied the log; the filter leaves that copy.
     const auto lines = logtest::readLines(file("crash.VN1.log"));
     ASSERT_FALSE(lines.empty());
-    EXPECT_NE(lines.back().find("???(): Forced exit."), std::string::npos) << lines.back();
+    EXPECT_NE(lines.back().find("??" "?(): Forced exit."), std::string::npos) << lines.back();
 }
 
 TEST_F(CrashTest, ASecondCrashReplacesTheFirstFiles) {

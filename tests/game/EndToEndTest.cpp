@@ -114,21 +114,21 @@ TEST_F(EndToEndTest, RunsThroughFocusAndDeviceLossAndShutsDownCleanly) {
     EXPECT_FALSE(host::IsWindow(window));
 
     const auto lines = logtest::readLines(home.dataFolder() + "VN1.log");
-    e2e::expectInOrder(lines, {"Version: Vek++11.DX11_1 WIN build ", "???(): Operating system version: ",
-                               "???(): Memory information:", "???(): Starting...", "HQ2X: 2 2 2",
-                               "???(): Change request from 1 to 3", "???(): Changing mode from 1 to 2.",
-                               "???(): Changing mode from 2 to 3.", "???(): Mode change to 3 complete.",
-                               "???(): Started.", "???(): Entering game loop.", "???(): Window focus gained.",
-                               "???(): Window focus lost.", "???(): Change request from 3 to 2",
-                               "???(): Window focus gained.", "???(): Change request from 2 to 3",
-                               "???(): Changing mode from 2 to 1.", "???(): Changing mode from 1 to 2.",
-                               "???(): Mode change to 3 complete.", "???(): VEK shutting down...",
-                               "???(): Change request from 3 to 1", "???(): Initiating shutdown...",
-                               "???(): Stopping all threads...", "???(): Deleting multithreaded objects...",
-                               "???(): Rendered ", "???(): 0a...", "???(): 0b...", "???(): 1...", "???(): 2...",
-                               "???(): 3...", "???(): 4...", "???(): 5...", "???(): 6...", "???(): 7...",
-                               "???(): 8...", "???(): 9...", "???(): 10...", "???(): 11...", "???(): 12...",
-                               "???(): 13...", "???(): 14...", "???(): 15...", "???(): Done. Clean exit.",
+    e2e::expectInOrder(lines, {"Version: Vek++11.DX11_1 WIN build ", "??" "?(): Operating system version: ",
+                               "??" "?(): Memory information:", "??" "?(): Starting...", "HQ2X: 2 2 2",
+                               "??" "?(): Change request from 1 to 3", "??" "?(): Changing mode from 1 to 2.",
+                               "??" "?(): Changing mode from 2 to 3.", "??" "?(): Mode change to 3 complete.",
+                               "??" "?(): Started.", "??" "?(): Entering game loop.", "??" "?(): Window focus gained.",
+                               "??" "?(): Window focus lost.", "??" "?(): Change request from 3 to 2",
+                               "??" "?(): Window focus gained.", "??" "?(): Change request from 2 to 3",
+                               "??" "?(): Changing mode from 2 to 1.", "??" "?(): Changing mode from 1 to 2.",
+                               "??" "?(): Mode change to 3 complete.", "??" "?(): VEK shutting down...",
+                               "??" "?(): Change request from 3 to 1", "??" "?(): Initiating shutdown...",
+                               "??" "?(): Stopping all threads...", "??" "?(): Deleting multithreaded objects...",
+                               "??" "?(): Rendered ", "??" "?(): 0a...", "??" "?(): 0b...", "??" "?(): 1...", "??" "?(): 2...",
+                               "??" "?(): 3...", "??" "?(): 4...", "??" "?(): 5...", "??" "?(): 6...", "??" "?(): 7...",
+                               "??" "?(): 8...", "??" "?(): 9...", "??" "?(): 10...", "??" "?(): 11...", "??" "?(): 12...",
+                               "??" "?(): 13...", "??" "?(): 14...", "??" "?(): 15...", "??" "?(): Done. Clean exit.",
                                "End of log."});
     EXPECT_EQ(e2e::findLine(lines, "Forced exit."), -1);
 

@@ -158,26 +158,26 @@ TEST_F(PresentationTest, LevelsChangeOneStepAtATimeAndEveryObjectIsTold) {
     EXPECT_EQ(watcher.steps, (std::vector<int>{12, 23}));
     engine->applyPresentation(1);
     EXPECT_EQ(watcher.steps, (std::vector<int>{12, 23, 32, 21}));
-    e2e::expectInOrder(logLines(), {"???(): Change request from 1 to 3 (t=", "???(): Changing mode from 1 to 2.",
-                                    "???(): Notifying 1 objects.", "???(): Now using 0K textures, ",
-                                    "???(): Changing mode from 2 to 3.", "???(): Notifying 1 objects.",
-                                    "???(): Mode change to 3 complete.", "???(): Change request from 3 to 1 (t=",
-                                    "???(): Changing mode from 3 to 2.", "???(): Changing mode from 2 to 1.",
-                                    "???(): Mode change to 1 complete."});
+    e2e::expectInOrder(logLines(), {"??" "?(): Change request from 1 to 3 (t=", "??" "?(): Changing mode from 1 to 2.",
+                                    "??" "?(): Notifying 1 objects.", "??" "?(): Now using 0K textures, ",
+                                    "??" "?(): Changing mode from 2 to 3.", "??" "?(): Notifying 1 objects.",
+                                    "??" "?(): Mode change to 3 complete.", "??" "?(): Change request from 3 to 1 (t=",
+                                    "??" "?(): Changing mode from 3 to 2.", "??" "?(): Changing mode from 2 to 1.",
+                                    "??" "?(): Mode change to 1 complete."});
 }
 
 TEST_F(PresentationTest, ARequestForTheCurrentLevelOnlyLogsAndAForcedExitRefusesChanges) {
     engine->presentationLevel = 2;
     engine->applyPresentation(2);
     auto lines = logLines();
-    const int request = e2e::findLine(lines, "???(): Change request from 2 to 2");
+    const int request = e2e::findLine(lines, "??" "?(): Change request from 2 to 2");
     ASSERT_GE(request, 0);
-    EXPECT_NE(lines[request + 1].find("???(): Mode change to 2 complete."), std::string::npos);
+    EXPECT_NE(lines[request + 1].find("??" "?(): Mode change to 2 complete."), std::string::npos);
 
     engine->shutdownInProgress = true;
     engine->applyPresentation(1);
     EXPECT_EQ(engine->presentationLevel, 2);
-    e2e::expectInOrder(logLines(), {"???(): Change request from 2 to 1", "???(): Shutdown in progress -- ignoring."});
+    e2e::expectInOrder(logLines(), {"??" "?(): Change request from 2 to 1", "??" "?(): Shutdown in progress -- ignoring."});
 }
 
 TEST_F(PresentationTest, ObjectsToldOfAStepMayDeleteEachOtherAndThemselves) {
