@@ -10,6 +10,7 @@
 #include "engine/core/NameHash.h"
 #include "engine/core/PlatformUtils.h"
 #include "engine/core/Vek.h"
+#include "engine/platform/FrameCounter.h"
 #include "engine/platform/GraphicsWindow.h"
 #include "engine/platform/MemoryImageFile.h"
 #include "engine/platform/ScreenSize.h"
@@ -49,6 +50,11 @@ bool readBool(const VString& key, bool fallback) {
     return !text.empty() && text[0] == U'Y';
 }
 
+// A counter as a signed count (the same object: signed and unsigned alias).
+std::int32_t& counter(FrameStatistics& frame, FrameCounter which) {
+    return reinterpret_cast<std::int32_t&>(frame.counters[which]);
+}
+
 float clampUnit(float v) { return std::min(1.0f, std::max(0.0f, v)); }
 
 std::int32_t evenTowardZero(std::int32_t v) { return v / 2 * 2; }
@@ -62,7 +68,18 @@ ClassInfo& VekGraphics::staticClassInfo() {
 
 ClassInfo* VekGraphics::classInfo() const { return &staticClassInfo(); }
 
-VekGraphics::VekGraphics() {
+VekGraphics::Statistics::Statistics(FrameStatistics& frame)
+    : worldMatrixUploads(counter(frame, kWorldMatrixUploads)), viewMatrixUploads(counter(frame, kViewMatrixUploads)),
+      projectionMatrixUploads(counter(frame, kProjectionMatrixUploads)), colourUploads(counter(frame, kColourUploads)),
+      pixelShaderBinds(counter(frame, kPixelShaderBinds)), blendBinds(counter(frame, kBlendBinds)),
+      textureBinds(counter(frame, kTextureBinds)), vertexUploads(counter(frame, kVertexUploads)),
+      elementsSubmitted(counter(frame, kElementsSubmitted)), texturesUsed(counter(frame, kTexturesUsed)),
+      texelsUsed(counter(frame, kTexelsUsed)), textureUploads(counter(frame, kTextureUploads)),
+      renderablesConsidered(counter(frame, kRenderablesConsidered)),
+      renderablesInView(counter(frame, kRenderablesInView)), transformUpdates(counter(frame, kTransformUpdates)),
+      matrixInversions(counter(frame, kMatrixInversions)), collisionTests(counter(frame, kCollisionTests)) {}
+
+VekGraphics::VekGraphics() : statisticsEnabled(vek->statisticsEnabled), statistics(vek->frameStatistics) {
     Vek::log(U"Starting...");
     MemoryImageFile::installArchiveFormWriter();
     // Swap chains present into the SDL window behind the engine's handle.

@@ -22,6 +22,7 @@
 
 class ClassInfo;
 class MemoryImageFile;
+struct FrameStatistics;
 
 // A point handed to and from the coordinate mappings.
 struct GraphicsPoint {
@@ -36,13 +37,14 @@ public:
     static constexpr std::int32_t kShaderSolid = 6;
     static constexpr std::int32_t kShaderWireframe = 8;
 
-    // Binds and uploads counted while statisticsEnabled is set.
+    // The engine's frame counters by name (views of Vek::frameStatistics;
+    // FrameCounter.h numbers them).
     struct Statistics {
-        std::int32_t worldMatrixUploads = 0, viewMatrixUploads = 0, projectionMatrixUploads = 0;
-        std::int32_t colourUploads = 0, pixelShaderBinds = 0, blendBinds = 0, textureBinds = 0;
-        std::int32_t vertexUploads = 0, elementsSubmitted = 0, texturesUsed = 0, texelsUsed = 0, uploads = 0;
-        std::int32_t renderablesConsidered = 0, renderablesInView = 0, transformUpdates = 0, matrixInversions = 0;
-        std::int32_t collisionTests = 0;
+        explicit Statistics(FrameStatistics& frame);
+        std::int32_t &worldMatrixUploads, &viewMatrixUploads, &projectionMatrixUploads, &colourUploads;
+        std::int32_t &pixelShaderBinds, &blendBinds, &textureBinds, &vertexUploads, &elementsSubmitted;
+        std::int32_t &texturesUsed, &texelsUsed, &textureUploads, &renderablesConsidered, &renderablesInView;
+        std::int32_t &transformUpdates, &matrixInversions, &collisionTests;
     };
 
     // The start: settings, "-safe", desktop, monitors, adapters and video
@@ -167,7 +169,8 @@ public:
     // The window the swap chain presents into (the engine's window handle).
     void* windowHandle() const;
 
-    bool statisticsEnabled = false;
+    // The engine's statisticsEnabled and frame counters.
+    bool& statisticsEnabled;
     Statistics statistics;
 
 private:

@@ -8,6 +8,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Vek.h"
 #include "engine/platform/FileManager.h"
+#include "engine/platform/FrameCounter.h"
 #include "engine/platform/MemoryFile.h"
 #include "engine/platform/VekGraphics.h"
 #include "host/d3d11/IDXGIFactory.h"
@@ -66,11 +67,6 @@ D3D11_BLEND_DESC blendDesc(D3D11_BLEND src, D3D11_BLEND dst, D3D11_BLEND srcAlph
     rt.BlendOpAlpha = D3D11_BLEND_OP_ADD;
     rt.RenderTargetWriteMask = D3D11_COLOR_WRITE_ENABLE_ALL;
     return desc;
-}
-
-void count(bool enabled, std::int32_t& counter) {
-    if (enabled)
-        ++counter;
 }
 
 } // namespace
@@ -262,7 +258,7 @@ void VekGraphics::setPixelShader(std::int32_t index, bool force) {
         if (static_cast<std::uint32_t>(index) > 8u)
             VEK_ERROR(U"Unhandled pixel shader.");
         dx_context->PSSetShader(pixelShader(index), nullptr, 0);
-        count(statisticsEnabled, statistics.pixelShaderBinds);
+        countFrame(kPixelShaderBinds);
     }
     currentPixelShader = index;
 }
@@ -274,7 +270,7 @@ void VekGraphics::setColorization(VColor colour, bool force) {
         colorization[2] = colour.b / 255.0f;
         colorization[3] = colour.a / 255.0f;
         dx_context->UpdateSubresource(dx_constantBuffer_colorization.Get(), 0, nullptr, colorization, 0, 0);
-        count(statisticsEnabled, statistics.colourUploads);
+        countFrame(kColourUploads);
     }
     currentColour = colour;
 }
@@ -288,7 +284,7 @@ void VekGraphics::setBilinearFilter(bool bilinear) {
 void VekGraphics::setWorldMatrix(const Matrix4& matrix) {
     worldMatrix = matrix;
     dx_context->UpdateSubresource(dx_constantBuffer_world.Get(), 0, nullptr, worldMatrix.m, 0, 0);
-    count(statisticsEnabled, statistics.worldMatrixUploads);
+    countFrame(kWorldMatrixUploads);
 }
 
 void VekGraphics::resetWorldMatrix() {
@@ -300,13 +296,13 @@ void VekGraphics::resetWorldMatrix() {
 void VekGraphics::setViewMatrix(const Matrix4& matrix) {
     viewMatrix = matrix;
     dx_context->UpdateSubresource(dx_constantBuffer_view.Get(), 0, nullptr, viewMatrix.m, 0, 0);
-    count(statisticsEnabled, statistics.viewMatrixUploads);
+    countFrame(kViewMatrixUploads);
 }
 
 void VekGraphics::setProjectionMatrix(const Matrix4& matrix) {
     projectionMatrix = matrix;
     dx_context->UpdateSubresource(dx_constantBuffer_projection.Get(), 0, nullptr, projectionMatrix.m, 0, 0);
-    count(statisticsEnabled, statistics.projectionMatrixUploads);
+    countFrame(kProjectionMatrixUploads);
 }
 
 void VekGraphics::setBlendMode(std::int32_t mode) {
@@ -316,7 +312,7 @@ void VekGraphics::setBlendMode(std::int32_t mode) {
                               : mode == 2 ? dx_blendState_withAlpha_additive.Get()
                                           : dx_blendState_noAlpha.Get();
     dx_context->OMSetBlendState(state, nullptr, 0xFFFFFFFFu);
-    count(statisticsEnabled, statistics.blendBinds);
+    countFrame(kBlendBinds);
     currentBlendMode = mode;
 }
 
@@ -324,6 +320,6 @@ void VekGraphics::setTexture(host::ID3D11ShaderResourceView* view) {
     if (view == currentTexture.Get())
         return;
     dx_context->PSSetShaderResources(0, 1, &view);
-    count(statisticsEnabled, statistics.textureBinds);
+    countFrame(kTextureBinds);
     currentTexture = view;
 }

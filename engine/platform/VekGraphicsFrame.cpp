@@ -10,6 +10,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/VFile.h"
 #include "engine/core/Vek.h"
+#include "engine/platform/FrameCounter.h"
 #include "engine/platform/GraphicsWindow.h"
 #include "engine/platform/MemoryImageFile.h"
 #include "engine/platform/VekGraphics.h"
@@ -114,19 +115,16 @@ bool VekGraphics::beginFrame() {
     dx_context->RSSetState(dx_rasterizerState_noScissor.Get());
     ID3D11ShaderResourceView* none = nullptr;
     dx_context->PSSetShaderResources(0, 1, &none);
-    if (statisticsEnabled)
-        ++statistics.textureBinds;
+    countFrame(kTextureBinds);
     currentTexture = nullptr;
     VColor white;
     white.r = white.g = white.b = white.a = 255;
     setColorization(white, true);
     dx_context->PSSetShader(dx_pixelShader_solid.Get(), nullptr, 0);
-    if (statisticsEnabled)
-        ++statistics.pixelShaderBinds;
+    countFrame(kPixelShaderBinds);
     currentPixelShader = kShaderSolid;
     dx_context->OMSetBlendState(dx_blendState_noAlpha.Get(), nullptr, 0xFFFFFFFFu);
-    if (statisticsEnabled)
-        ++statistics.blendBinds;
+    countFrame(kBlendBinds);
     currentBlendMode = 0;
     if (vek && vek->b2002mode) {
         ID3D11SamplerState* point = dx_samplerState_point.Get();
@@ -148,8 +146,7 @@ bool VekGraphics::beginFrame() {
 void VekGraphics::unbindTargets() {
     ID3D11ShaderResourceView* none = nullptr;
     dx_context->PSSetShaderResources(0, 1, &none);
-    if (statisticsEnabled)
-        ++statistics.textureBinds;
+    countFrame(kTextureBinds);
     currentTexture = nullptr;
     ID3D11RenderTargetView* noTarget = nullptr;
     dx_context->OMSetRenderTargets(1, &noTarget, nullptr);

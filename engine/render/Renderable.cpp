@@ -11,6 +11,7 @@
 #include "engine/core/PropertyPointer.h"
 #include "engine/core/PropertyVColor.h"
 #include "engine/core/Vek.h"
+#include "engine/platform/FrameCounter.h"
 #include "engine/platform/VekGraphics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Context.h"
@@ -26,12 +27,6 @@ Matrix4 identity() {
     Matrix4 m;
     m.setIdentity();
     return m;
-}
-
-// Counts one event of the frame statistics while they are on.
-void count(std::int32_t VekGraphics::Statistics::*counter) {
-    if (vek->graphics && vek->graphics->statisticsEnabled)
-        ++(vek->graphics->statistics.*counter);
 }
 
 float distanceSquared(const Vec3f& a, const Vec3f& b) {
@@ -149,7 +144,7 @@ void Renderable::updateMatrices() {
     buildLocalMatrix(worldMatrix);
     worldMatrix.multiply(worldMatrix, parentMatrix);
     if (pickable) {
-        count(&VekGraphics::Statistics::matrixInversions);
+        countFrame(kMatrixInversions);
         if (!inverseWorldMatrix.invert(worldMatrix))
             VEK_ERROR(U"Matrix inversion failed.");
     }
@@ -168,7 +163,7 @@ void Renderable::updateBounds() {
 }
 
 void Renderable::updateTransform() {
-    count(&VekGraphics::Statistics::transformUpdates);
+    countFrame(kTransformUpdates);
     updateMatrices();
     updateBounds();
 }
@@ -193,10 +188,10 @@ void Renderable::draw() {
     if (hidden)
         return;
     const bool visible = cullTest();
-    count(&VekGraphics::Statistics::renderablesConsidered);
+    countFrame(kRenderablesConsidered);
     if (!visible)
         return;
-    count(&VekGraphics::Statistics::renderablesInView);
+    countFrame(kRenderablesInView);
     vek->graphics->setWorldMatrix(worldMatrix);
     if (pSkin)
         pSkin->draw(this);
@@ -239,7 +234,7 @@ bool Renderable::collidesPoint(const Vec3f& point) {
 }
 
 bool Renderable::collidesWith(Renderable* other) {
-    count(&VekGraphics::Statistics::collisionTests);
+    countFrame(kCollisionTests);
     VEK_ASSERT(!unbounded() && !other->unbounded());
     const float reach = collisionSensitivity * radius + other->collisionSensitivity * other->radius;
     return reach * reach > distanceSquared(other->boundsCentre, boundsCentre);

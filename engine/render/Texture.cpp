@@ -14,6 +14,7 @@
 #include "engine/core/Vek.h"
 #include "engine/platform/FileManager.h"
 #include "engine/platform/MemoryFile.h"
+#include "engine/platform/FrameCounter.h"
 #include "engine/platform/MemoryImageFile.h"
 #include "engine/platform/VekGraphics.h"
 #include "engine/render/Quad.h"
@@ -493,8 +494,7 @@ void Texture::uploadRect(const MemoryImageFile& image, const IntRect* sourceRect
     box.back = 1;
     g.dx_context->UpdateSubresource(dx_texture.Get(), 0, &box, image.row(source.top) + source.left,
                                     static_cast<host::UINT>(image.width) * 4, 0);
-    if (g.statisticsEnabled)
-        ++g.statistics.uploads;
+    countFrame(kTextureUploads);
 }
 
 MemoryImageFile* Texture::getImage() {

@@ -9,6 +9,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/NameHash.h"
 #include "engine/core/Vek.h"
+#include "engine/platform/FrameCounter.h"
 #include "engine/platform/VekGraphics.h"
 #include "engine/render/Texture.h"
 
@@ -127,7 +128,6 @@ void VertexBuffer::draw(Texture* texture, VColor colour, bool additive, std::int
         count = (indexKind != kIndexNone ? indexCount : vertexCount) - first;
     if (!dx_vertexBuffer)
         createGpuBuffers();
-    const bool stats = g.statisticsEnabled;
     if (dirty) {
         host::D3D11_MAPPED_SUBRESOURCE mapped;
         VEK_CHECK_RESULT(g.dx_context->Map(dx_vertexBuffer.Get(), 0, host::D3D11_MAP_WRITE_DISCARD, 0, &mapped),
@@ -135,12 +135,10 @@ void VertexBuffer::draw(Texture* texture, VColor colour, bool additive, std::int
                          U"&mappedResource )");
         std::memcpy(mapped.pData, vertices, static_cast<std::size_t>(vertexCount) * sizeof(Vertex));
         g.dx_context->Unmap(dx_vertexBuffer.Get(), 0);
-        if (stats)
-            ++g.statistics.vertexUploads;
+        countFrame(kVertexUploads);
         dirty = false;
     }
-    if (stats)
-        g.statistics.elementsSubmitted += count;
+    countFrame(kElementsSubmitted, static_cast<std::uint32_t>(std::max(count, 0)));
     static const host::D3D11_PRIMITIVE_TOPOLOGY kTopologies[] = {
         host::D3D11_PRIMITIVE_TOPOLOGY_POINTLIST, host::D3D11_PRIMITIVE_TOPOLOGY_LINELIST,
         host::D3D11_PRIMITIVE_TOPOLOGY_LINESTRIP, host::D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST,
@@ -159,8 +157,7 @@ void VertexBuffer::draw(Texture* texture, VColor colour, bool additive, std::int
         const std::int32_t wanted = topology <= kLineStrip ? VekGraphics::kShaderWireframe : VekGraphics::kShaderSolid;
         if (g.currentPixelShader != wanted) {
             g.dx_context->PSSetShader(g.pixelShader(wanted), nullptr, 0);
-            if (stats)
-                ++g.statistics.pixelShaderBinds;
+            countFrame(kPixelShaderBinds);
             g.currentPixelShader = wanted;
         }
     } else {
@@ -183,15 +180,12 @@ void VertexBuffer::draw(Texture* texture, VColor colour, bool additive, std::int
         host::ID3D11ShaderResourceView* view = texture->dx_textureView.Get();
         if (view != g.currentTexture.Get()) {
             g.dx_context->PSSetShaderResources(0, 1, &view);
-            if (stats)
-                ++g.statistics.textureBinds;
+            countFrame(kTextureBinds);
             g.currentTexture = view;
         }
         if (texture->lastUsedFrame < vek->frameNumber) {
-            if (stats) {
-                ++g.statistics.texturesUsed;
-                g.statistics.texelsUsed += texture->gpuWidth * texture->gpuHeight;
-            }
+            countFrame(kTexturesUsed);
+            countFrame(kTexelsUsed, static_cast<std::uint32_t>(texture->gpuWidth * texture->gpuHeight));
             texture->lastUsedFrame = vek->frameNumber;
         }
     }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Vek.h"
+#include "engine/platform/FrameCounter.h"
 #include "engine/platform/MemoryImageFile.h"
 #include "tests/platform/GraphicsFixture.h"
 
@@ -75,31 +76,31 @@ TEST(GraphicsShaderNames, ProfileByFeatureLevel) {
 
 TEST_F(GraphicsDeviceTest, StateCacheSkipsRedundantBindsAndDoesForcedOnes) {
     VekGraphics& g = startWithDevice();
-    g.statisticsEnabled = true;
     ASSERT_TRUE(g.beginFrame());
-    g.statistics = VekGraphics::Statistics();
+    engine->frameStatistics = FrameStatistics();
+    const std::uint32_t* counters = engine->frameStatistics.counters;
     g.setPixelShader(6, false);
-    EXPECT_EQ(g.statistics.pixelShaderBinds, 0) << "the frame start bound the solid shader";
+    EXPECT_EQ(counters[kPixelShaderBinds], 0) << "the frame start bound the solid shader";
     g.setPixelShader(0, false);
     g.setPixelShader(0, false);
-    EXPECT_EQ(g.statistics.pixelShaderBinds, 1);
+    EXPECT_EQ(counters[kPixelShaderBinds], 1);
     g.setPixelShader(0, true);
-    EXPECT_EQ(g.statistics.pixelShaderBinds, 2);
+    EXPECT_EQ(counters[kPixelShaderBinds], 2);
     EXPECT_NE(fatalText([&] { g.setPixelShader(9, false); }).find("Unhandled pixel shader."), std::string::npos);
     EXPECT_NE(fatalText([&] { g.setPixelShader(-1, false); }).find("Unhandled pixel shader."), std::string::npos);
 
     VColor white{255, 255, 255, 255};
     g.setColorization(white, false);
-    EXPECT_EQ(g.statistics.colourUploads, 0);
+    EXPECT_EQ(counters[kColourUploads], 0);
     g.setColorization(VColor{255, 0, 0, 128}, false);
-    EXPECT_EQ(g.statistics.colourUploads, 1);
+    EXPECT_EQ(counters[kColourUploads], 1);
     EXPECT_FLOAT_EQ(g.colorization[3], 128 / 255.0f);
 
     g.setBlendMode(0);
-    EXPECT_EQ(g.statistics.blendBinds, 0);
+    EXPECT_EQ(counters[kBlendBinds], 0);
     g.setBlendMode(2);
     g.setBlendMode(2);
-    EXPECT_EQ(g.statistics.blendBinds, 1);
+    EXPECT_EQ(counters[kBlendBinds], 1);
 
     host::D3D11_TEXTURE2D_DESC td;
     td.Width = td.Height = 4;
@@ -112,7 +113,7 @@ TEST_F(GraphicsDeviceTest, StateCacheSkipsRedundantBindsAndDoesForcedOnes) {
               host::S_OK);
     g.setTexture(view.Get());
     g.setTexture(view.Get());
-    EXPECT_EQ(g.statistics.textureBinds, 1);
+    EXPECT_EQ(counters[kTextureBinds], 1);
     EXPECT_EQ(g.currentTexture.Get(), view.Get());
     g.present();
     EXPECT_FALSE(g.currentTexture) << "present unbinds the texture";
@@ -122,7 +123,7 @@ TEST_F(GraphicsDeviceTest, StateCacheSkipsRedundantBindsAndDoesForcedOnes) {
     m.at(3, 0) = 5;
     g.setViewMatrix(m);
     g.setViewMatrix(m);
-    EXPECT_EQ(g.statistics.viewMatrixUploads, 2) << "matrices always upload";
+    EXPECT_EQ(counters[kViewMatrixUploads], 2) << "matrices always upload";
     EXPECT_FLOAT_EQ(g.viewMatrix.at(3, 0), 5);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/platform/FrameCounter.h"
 #include "engine/render/Quad.h"
 #include "engine/render/Renderable.h"
 #include "engine/render/VertexBuffer.h"
@@ -82,9 +83,9 @@ TEST_F(DrawnFrameTest, TexturedAlphaBlendedSceneMatchesTheReference) {
     ASSERT_EQ(texture.skins.size(), 2u);
     EXPECT_EQ(texture.bAlphaBlend, 1);
     engine->frameNumber = 5;
-    g.statisticsEnabled = true;
     beginPixelFrame();
-    g.statistics = VekGraphics::Statistics();
+    engine->frameStatistics = FrameStatistics();
+    const std::uint32_t* counters = engine->frameStatistics.counters;
 
     // Grey under the left half, drawn without a texture.
     VertexBuffer background(4);
@@ -110,9 +111,9 @@ TEST_F(DrawnFrameTest, TexturedAlphaBlendedSceneMatchesTheReference) {
     tinted.draw();
     glow.draw();
     EXPECT_EQ(texture.lastUsedFrame, 5);
-    EXPECT_EQ(g.statistics.texturesUsed, 1);
-    EXPECT_EQ(g.statistics.textureBinds, 1) << "one texture for three draws";
-    EXPECT_EQ(g.statistics.renderablesInView, 3);
+    EXPECT_EQ(counters[kTexturesUsed], 1u);
+    EXPECT_EQ(counters[kTextureBinds], 1u) << "one texture for three draws";
+    EXPECT_EQ(counters[kRenderablesInView], 3u);
 
     std::unique_ptr<MemoryImageFile> frame = capture();
     ASSERT_TRUE(frame);
@@ -167,9 +168,9 @@ TEST_F(DrawnFrameTest, DeviceLossRebuildsBuffersAndTextures) {
         static_cast<ObjectListNode*>(node)->owner->presentationChanged(1, 2);
     EXPECT_TRUE(texture.skins[0]->vertexBuffer.dirty);
     beginPixelFrame();
-    g.statisticsEnabled = true;
+    engine->frameStatistics = FrameStatistics();
     sprite.draw();
-    EXPECT_EQ(g.statistics.vertexUploads, 1) << "the vertices go up again";
+    EXPECT_EQ(engine->frameStatistics.counters[kVertexUploads], 1u) << "the vertices go up again";
     EXPECT_EQ(Texture::gpuBytesHeld, bytes);
     std::unique_ptr<MemoryImageFile> frame = capture();
     EXPECT_EQ(at(*frame, -4, 3), rgba(255, 0, 0, 255));
