@@ -1,0 +1,151 @@
+// The window procedure of the program's entry: activation, typed characters
+// with surrogate pairs, mouse buttons and wheel, touch batches, the messages
+// that are swallowed, and the single-instance and processor checks.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/MemoryIniFile.h"
+#include "engine/core/Vek.h"
+#include "engine/platform/PointerTracker.h"
+#include "engine/platform/VekInput.h"
+#include "game/ProgramEntry.h"
+#include "host/win32/MessageQueue.h"
+#include "tests/core/LoggerTestSupport.h"
+
+namespace {
+
+class WindowProcedureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host::resetMessageQueue();
+        previous = vek;
+        engine = std::make_unique<Vek>();
+        vek = engine.get();
+        settings = std::make_unique<MemoryIniFile>(U"settings.ini", MemoryIniFile::kEmpty);
+        engine->settings = settings.get();
+        engine->input = new VekInput;
+        input = engine->input;
+        windowHasFocus = true;
+        firstActivation = false;
+        pendingHighSurrogate = 0;
+    }
+    void TearDown() override {
+        delete engine->input;
+        engine->input = nullptr;
+        engine->settings = nullptr;
+        engine.reset();
+        vek = previous;
+        windowHasFocus = false;
+        firstActivation = true;
+        host::resetMessageQueue();
+    }
+
+    host::LRESULT send(host::UINT message, host::WPARAM wParam, host::LPARAM lParam = 0) {
+        return windowProc(nullptr, message, wParam, lParam);
+    }
+    // Posts a message with extra information and hands it over as the loop does.
+    void dispatch(host::UINT message, host::WPARAM wParam, host::LPARAM lParam, host::LPARAM extraInfo) {
+        host::postMessageWithExtraInfo(nullptr, message, wParam, lParam, extraInfo);
+        host::MSG taken;
+        ASSERT_NE(host::GetMessageW(&taken, nullptr, 0, 0), host::FALSE);
+        windowProc(nullptr, taken.message, taken.wParam, taken.lParam);
+    }
+    int trackers() const { return input->pointerTrackers.childCount; }
+
+    logtest::TempDataHome home;
+    std::unique_ptr<Vek> engine;
+    std::unique_ptr<MemoryIniFile> settings;
+    VekInput* input = nullptr;
+    Vek* previous = nullptr;
+};
+
+TEST_F(WindowProcedureTest, TypedCharactersPairSurrogatesOnceAndDropLoneHalves) {
+    send(host::WM_CHAR, 'a');
+    send(host::WM_CHAR, 0xD83D);
+    send(host::WM_CHAR, 0xDE00);
+    send(host::WM_CHAR, 0xDE01); // the high half was used up: a lone low half
+    send(host::WM_CHAR, 0xD83D);
+    send(host::WM_CHAR, 0x0D);   // Enter in between: the stored high half goes
+    send(host::WM_CHAR, 0xDE02);
+    EXPECT_EQ(input->pendingText, VString(U"a\U0001F600\r"));
+
+    windowHasFocus = false;
+    send(host::WM_CHAR, 'b');
+    EXPECT_EQ(input->pendingText, VString(U"a\U0001F600\r")) << "nothing is taken without focus";
+}
+
+TEST_F(WindowProcedureTest, ButtonsAndWheelReachTheInputService) {
+    send(host::WM_XBUTTONDOWN, host::MAKEWPARAM(0, host::XBUTTON2), host::MAKELPARAM(3, 4));
+    EXPECT_EQ(input->mouseButtonState[4], 1);
+    send(host::WM_XBUTTONUP, host::MAKEWPARAM(0, host::XBUTTON2), host::MAKELPARAM(3, 4));
+    EXPECT_NE(input->mouseButtonState[4], 1) << "no longer held";
+    send(host::WM_RBUTTONDOWN, 0, 0);
+    EXPECT_EQ(input->mouseButtonState[1], 1);
+
+    const auto wheel = [](int delta) { return host::MAKEWPARAM(0, static_cast<host::WORD>(static_cast<std::int16_t>(delta))); };
+    send(host::WM_MOUSEWHEEL, wheel(-240));
+    EXPECT_EQ(input->wheelNotches, -2);
+    send(host::WM_MOUSEWHEEL, wheel(100));
+    EXPECT_EQ(input->wheelNotches, -2) << "less than a notch counts as none";
+}
+
+TEST_F(WindowProcedureTest, MouseMessagesMadeFromTouchAreDropped) {
+    dispatch(host::WM_LBUTTONDOWN, 0, 0, host::MI_WP_SIGNATURE | 0x80);
+    EXPECT_EQ(input->mouseButtonState[0], 0);
+    dispatch(host::WM_LBUTTONDOWN, 0, 0, 0);
+    EXPECT_EQ(input->mouseButtonState[0], 1);
+}
+
+TEST_F(WindowProcedureTest, ATouchBatchIsReadUpToOneHundredContactsAndAlwaysClosed) {
+    std::vector<host::TOUCHINPUT> contacts(150);
+    for (int i = 0; i < 150; ++i) {
+        contacts[i].dwID = static_cast<host::DWORD>(i);
+        contacts[i].x = 1000 + i * 100;
+        contacts[i].y = 2000;
+        contacts[i].dwFlags = host::TOUCHEVENTF_DOWN;
+    }
+    host::WNDCLASSEXW windowClass;
+    windowClass.lpfnWndProc = &windowProc;
+    windowClass.lpszClassName = "ProgramEntryTouch";
+    host::RegisterClassExW(&windowClass);
+    host::HWND window = host::CreateWindowExW(0, "ProgramEntryTouch", "touch", 0, 0, 0, 64, 64, nullptr, nullptr,
+                                              nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    engine->hWindowHandle = window;
+    ASSERT_NE(host::postTouchBatch(window, contacts.data(), 150), host::FALSE);
+    host::MSG taken;
+    ASSERT_NE(host::GetMessageW(&taken, nullptr, 0, 0), host::FALSE);
+    windowProc(window, taken.message, taken.wParam, taken.lParam);
+    EXPECT_EQ(trackers(), 100);
+    EXPECT_EQ(host::openTouchBatches(), 0);
+
+    windowProc(window, host::WM_TOUCH, 3, 12345); // an unknown batch: nothing, and no failure
+    EXPECT_EQ(trackers(), 100);
+    host::DestroyWindow(window);
+    engine->hWindowHandle = nullptr;
+}
+
+TEST_F(WindowProcedureTest, ActivationCountsTheFirstMinimisedOneAndSwallowsTheSystemMenuKey) {
+    firstActivation = true;
+    windowHasFocus = false;
+    send(host::WM_ACTIVATE, host::MAKEWPARAM(host::WA_ACTIVE, 1));
+    EXPECT_TRUE(windowHasFocus) << "a program started minimised still starts";
+    send(host::WM_ACTIVATE, host::MAKEWPARAM(host::WA_ACTIVE, 1));
+    EXPECT_FALSE(windowHasFocus);
+    send(host::WM_ACTIVATE, host::MAKEWPARAM(host::WA_CLICKACTIVE, 0));
+    EXPECT_TRUE(windowHasFocus);
+    EXPECT_EQ(send(host::WM_SYSCOMMAND, host::SC_KEYMENU), 1);
+    EXPECT_EQ(send(host::WM_POWERBROADCAST, host::PBT_APMSUSPEND), 1);
+    EXPECT_FALSE(windowHasFocus);
+    EXPECT_EQ(send(host::WM_POWERBROADCAST, host::PBT_APMRESUMEAUTOMATIC), 1);
+}
+
+TEST(ProgramChecksTest, ThisProcessCountsOnceAndTheProcessorHasSse2) {
+    EXPECT_FALSE(anotherInstanceRuns(U"test_game"));
+    EXPECT_FALSE(anotherInstanceRuns(U"no-such-program-anywhere"));
+    EXPECT_TRUE(processorHasSse2());
+}
+
+} // namespace
