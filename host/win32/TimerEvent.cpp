@@ -55,7 +55,7 @@ TimerThread& timerThread() {
 
 UINT timeSetEvent(UINT delayMs, UINT resolutionMs, HANDLE event, std::uintptr_t user, UINT flags) {
     if ((flags & TIME_PERIODIC) != 0 || (flags & TIME_CALLBACK_EVENT_SET) == 0 ||
-        delayMs > MultimediaTimer::kPeriodMax) {
+        delayMs < MultimediaTimer::kPeriodMin || delayMs > MultimediaTimer::kPeriodMax) {
         return 0;
     }
     std::shared_ptr<SyncEventObject> object = findEventObject(event);

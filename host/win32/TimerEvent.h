@@ -14,7 +14,7 @@ inline constexpr UINT TIME_CALLBACK_EVENT_SET = 0x0010;
 
 // A timer identifier (never 0), or 0 when the request is refused: a periodic
 // timer, no TIME_CALLBACK_EVENT_SET, a handle that is not an open event, or a
-// delay above the timer's maximum period.
+// delay outside the timer's periods (so a delay of 0 is refused, as on Windows).
 UINT timeSetEvent(UINT delayMs, UINT resolutionMs, HANDLE event, std::uintptr_t user, UINT flags);
 // Cancels a timer that has not fired; TIMERR_NOCANDO otherwise.
 MMRESULT timeKillEvent(UINT timerId);
