@@ -1,8 +1,11 @@
 #pragma once
 // The engine object: one per process, reached through `vek`. It owns every
-// engine service for the whole run. This is its core: the global object list
-// with its lock and the root of engine-owned objects. The services are added
-// to it as they are built; each pointer is null before its creation step.
+// engine service for the whole run: start creates them in a fixed order and
+// reads the engine's settings, tick runs one frame, applyPresentation moves
+// between the three presentation levels, and the two shut-down halves delete
+// the services again in numbered steps. Each service pointer is null before
+// its creation step and after its deletion step. The global object list with
+// its lock and the root of engine-owned objects live here too.
 
 #include <atomic>
 #include <cstdint>
