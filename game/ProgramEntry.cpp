@@ -14,7 +14,6 @@
 #include "engine/platform/VekInput.h"
 #include "engine/render/Context.h"
 #include "game/PlaceholderGame.h"
-#include "host/d3d11/IDXGISwapChain.h"
 #include "host/win32/Com.h"
 #include "host/win32/Cpu.h"
 #include "host/win32/MessageQueue.h"
@@ -361,7 +360,6 @@ int wWinMain(host::HINSTANCE instance, host::HINSTANCE previousInstance, int arg
         showError(U"CreateWindow failed.");
         return 1;
     }
-    host::DXGISetWindowLookup(&host::sdlWindowOf);
     host::RegisterTouchWindow(window, host::TWF_WANTPALM);
     host::ShowWindow(window, host::SW_SHOWNORMAL);
     host::MSG message;

@@ -30,7 +30,6 @@ protected:
         pendingHighSurrogate = 0;
         window = createMainWindow(nullptr);
         ASSERT_NE(window, nullptr);
-        host::DXGISetWindowLookup(&host::sdlWindowOf);
     }
     void TearDown() override {
         if (vek != nullptr) {
