@@ -1,6 +1,7 @@
 #pragma once
 // Records, identifiers, flags and result codes of the DirectInput-style
-// joystick interface (host/input/IDirectInput8.h). Texts cross the host layer
+// interface (host/input/IDirectInput8.h): joysticks, and the system keyboard
+// and mouse. Texts cross the host layer
 // as UTF-8, so the device and object names are std::string.
 
 #include <cstdint>
@@ -61,12 +62,25 @@ constexpr DWORD DIJOFS_SLIDER1 = 28;
 constexpr DWORD DIJOFS_POV0 = 32;
 constexpr DWORD DIJOFS_BUTTON0 = 48;
 
+// The mouse record of c_dfDIMouse: 16 bytes. Axes are relative motion or,
+// in absolute axis mode, running sums; the wheel counts 120 a notch.
+struct DIMOUSESTATE {
+    std::int32_t lX = 0;
+    std::int32_t lY = 0;
+    std::int32_t lZ = 0;
+    std::uint8_t rgbButtons[4] = {};  // 0x80 while pressed: left, right, middle, first extra
+};
+static_assert(sizeof(DIMOUSESTATE) == 16, "DIMOUSESTATE is 16 bytes");
+
 struct DIDATAFORMAT {
     DWORD dwSize = 0;
     DWORD dwDataSize = 0;
 };
-// The one data format the stand-in supports: the 80-byte DIJOYSTATE.
+// The data formats the stand-in supports: 80-byte DIJOYSTATE, 256 key bytes
+// indexed by DIK_ code (0x80 while down), 16-byte DIMOUSESTATE.
 extern const DIDATAFORMAT c_dfDIJoystick;
+extern const DIDATAFORMAT c_dfDIKeyboard;
+extern const DIDATAFORMAT c_dfDIMouse;
 
 struct DIPROPHEADER {
     DWORD dwSize = 0;
@@ -80,11 +94,19 @@ struct DIPROPRANGE {
     std::int32_t lMin = 0;
     std::int32_t lMax = 0;
 };
-static_assert(sizeof(DIPROPHEADER) == 16 && sizeof(DIPROPRANGE) == 24, "DirectInput property sizes");
+struct DIPROPDWORD {
+    DIPROPHEADER diph;
+    DWORD dwData = 0;
+};
+static_assert(sizeof(DIPROPHEADER) == 16 && sizeof(DIPROPRANGE) == 24 && sizeof(DIPROPDWORD) == 20,
+              "DirectInput property sizes");
 
-// Property identifiers (GetProperty's first argument).
+// Property identifiers (GetProperty's and SetProperty's first argument).
 using REFGUID_PROPERTY = std::uintptr_t;
+constexpr REFGUID_PROPERTY DIPROP_AXISMODE = 2;
 constexpr REFGUID_PROPERTY DIPROP_RANGE = 4;
+constexpr DWORD DIPROPAXISMODE_ABS = 0;
+constexpr DWORD DIPROPAXISMODE_REL = 1;
 
 constexpr DWORD DIPH_DEVICE = 0;
 constexpr DWORD DIPH_BYOFFSET = 1;
@@ -148,8 +170,10 @@ constexpr HRESULT DIERR_BETADIRECTINPUTVERSION = HRESULT(0x80070481u);
 constexpr HRESULT DIERR_ACQUIRED = HRESULT(0x800700AAu);
 constexpr HRESULT DIERR_UNPLUGGED = HRESULT(0x80040209u);
 
-// Interface and object-type identifiers.
+// Interface, device and object-type identifiers.
 extern const GUID IID_IDirectInput8;
+extern const GUID GUID_SysKeyboard;
+extern const GUID GUID_SysMouse;
 extern const GUID GUID_XAxis;
 extern const GUID GUID_YAxis;
 extern const GUID GUID_ZAxis;

@@ -74,13 +74,19 @@ HRESULT IDirectInput8::CreateDevice(const GUID& instance, IDirectInputDevice8** 
     if (outer != nullptr) {
         return kNoAggregation;
     }
+    if (instance == GUID_SysKeyboard || instance == GUID_SysMouse) {
+        const auto kind = instance == GUID_SysKeyboard ? IDirectInputDevice8::Kind::Keyboard
+                                                       : IDirectInputDevice8::Kind::Mouse;
+        *device = new IDirectInputDevice8(devices, kind, -1);
+        return DI_OK;
+    }
     const int count = devices.joystickCount();
     for (int index = 0; index < count; ++index) {
         if (instanceGuid(index) == instance) {
             if (!devices.openJoystick(index)) {
                 return DIERR_DEVICENOTREG;
             }
-            *device = new IDirectInputDevice8(devices, index);
+            *device = new IDirectInputDevice8(devices, IDirectInputDevice8::Kind::Joystick, index);
             return DI_OK;
         }
     }
@@ -103,6 +109,24 @@ HRESULT DirectInput8Create(HINSTANCE, DWORD version, const GUID& riid, void** ou
     }
     if (!(riid == IID_IDirectInput8)) {
         return DIERR_NOINTERFACE;
+    }
+    *out = new IDirectInput8(inputDevices());
+    return DI_OK;
+}
+
+HRESULT DirectInputCreateA(HINSTANCE, DWORD version, IDirectInput** out, void* outer) {
+    if (out == nullptr) {
+        return DIERR_INVALIDPARAM;
+    }
+    *out = nullptr;
+    if (outer != nullptr) {
+        return kNoAggregation;
+    }
+    if (version < 0x0300) {
+        return DIERR_OLDDIRECTINPUTVERSION;
+    }
+    if (version > 0x0700) {
+        return DIERR_BETADIRECTINPUTVERSION;
     }
     *out = new IDirectInput8(inputDevices());
     return DI_OK;

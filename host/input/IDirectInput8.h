@@ -1,8 +1,7 @@
 #pragma once
 // The DirectInput-style root object: lists the attached joysticks as game
-// controllers and creates their device objects. Keyboard and mouse are not
-// devices here (the keyboard is read through GetKeyboardState). Reference
-// counted: Release() deletes it at zero.
+// controllers and creates device objects for them and for the system
+// keyboard and mouse. Reference counted: Release() deletes it at zero.
 
 #include <atomic>
 
@@ -25,7 +24,8 @@ public:
     // Calls back once per joystick (game controllers, or all devices) until
     // the callback returns DIENUM_STOP.
     HRESULT EnumDevices(DWORD deviceClass, LPDIENUMDEVICESCALLBACKW callback, void* pvRef, DWORD flags);
-    // A device object for the joystick whose guidInstance was listed.
+    // A device object for GUID_SysKeyboard, GUID_SysMouse or the joystick
+    // whose guidInstance was listed.
     HRESULT CreateDevice(const GUID& instance, IDirectInputDevice8** device, void* outer);
 
     // The instance identifier of joystick index.
@@ -41,5 +41,13 @@ private:
 // Creates the root object on the installed device layer (inputDevices()).
 // version must be DIRECTINPUT_VERSION, riid IID_IDirectInput8 and outer null.
 HRESULT DirectInput8Create(HINSTANCE instance, DWORD version, const GUID& riid, void** out, void* outer);
+
+// The older interface that DirectInputCreateA hands out offers the same calls.
+using IDirectInput = IDirectInput8;
+using IDirectInputDevice = IDirectInputDevice8;
+
+// The same root object for callers of the older interface: version 0x0300 to
+// 0x0700; outer must be null.
+HRESULT DirectInputCreateA(HINSTANCE instance, DWORD version, IDirectInput** out, void* outer);
 
 } // namespace host

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/input/InputDevices.h"
+#include "host/input/ScancodeTables.h"
 
 namespace host {
 namespace {
@@ -12,16 +13,32 @@ constexpr DWORD kFirstButton = 48;
 
 bool matchesFilter(DWORD type, DWORD filter) { return filter == DIDFT_ALL || (type & filter) != 0; }
 
-} // namespace
-
-IDirectInputDevice8::IDirectInputDevice8(InputDevices& devices, int index) : devices(devices), index(index) {
-    opened = true;
+DWORD formatSize(IDirectInputDevice8::Kind kind) {
+    switch (kind) {
+    case IDirectInputDevice8::Kind::Keyboard: return c_dfDIKeyboard.dwDataSize;
+    case IDirectInputDevice8::Kind::Mouse: return c_dfDIMouse.dwDataSize;
+    default: return c_dfDIJoystick.dwDataSize;
+    }
 }
 
+std::int32_t low32(std::int64_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
+
+} // namespace
+
+IDirectInputDevice8::IDirectInputDevice8(InputDevices& devices, Kind kind, int index)
+    : devices(devices), kind(kind), index(index), dataSize(formatSize(kind)) {}
+
 IDirectInputDevice8::~IDirectInputDevice8() {
-    if (opened) {
+    if (acquired && exclusiveMouse()) {
+        devices.setMouseRelative(false);
+    }
+    if (kind == Kind::Joystick) {
         devices.closeJoystick(index);
     }
+}
+
+bool IDirectInputDevice8::exclusiveMouse() const {
+    return kind == Kind::Mouse && (cooperativeLevel & DISCL_EXCLUSIVE) != 0;
 }
 
 std::uint32_t IDirectInputDevice8::AddRef() { return ++references; }
@@ -35,6 +52,9 @@ std::uint32_t IDirectInputDevice8::Release() {
 }
 
 HRESULT IDirectInputDevice8::SetCooperativeLevel(HWND, DWORD flags) {
+    if (acquired) {
+        return DIERR_ACQUIRED;
+    }
     const DWORD sharing = flags & (DISCL_EXCLUSIVE | DISCL_NONEXCLUSIVE);
     const DWORD focus = flags & (DISCL_FOREGROUND | DISCL_BACKGROUND);
     if ((sharing != DISCL_EXCLUSIVE && sharing != DISCL_NONEXCLUSIVE) ||
@@ -49,7 +69,7 @@ HRESULT IDirectInputDevice8::SetDataFormat(const DIDATAFORMAT* format) {
     if (acquired) {
         return DIERR_ACQUIRED;
     }
-    if (format == nullptr || format->dwDataSize != sizeof(DIJOYSTATE)) {
+    if (format == nullptr || format->dwDataSize != dataSize) {
         return DIERR_INVALIDPARAM;
     }
     formatSet = true;
@@ -61,6 +81,9 @@ HRESULT IDirectInputDevice8::GetProperty(REFGUID_PROPERTY property, DIPROPHEADER
         return DIERR_INVALIDPARAM;
     }
     if (property != DIPROP_RANGE) {
+        return DIERR_UNSUPPORTED;
+    }
+    if (kind != Kind::Joystick) {
         return DIERR_UNSUPPORTED;
     }
     if (header->dwSize != sizeof(DIPROPRANGE) || header->dwHow != DIPH_BYOFFSET || !formatSet) {
@@ -77,9 +100,31 @@ HRESULT IDirectInputDevice8::GetProperty(REFGUID_PROPERTY property, DIPROPHEADER
     return DIERR_OBJECTNOTFOUND;
 }
 
+HRESULT IDirectInputDevice8::SetProperty(REFGUID_PROPERTY property, const DIPROPHEADER* header) {
+    if (header == nullptr || header->dwHeaderSize != sizeof(DIPROPHEADER)) {
+        return DIERR_INVALIDPARAM;
+    }
+    if (property != DIPROP_AXISMODE || kind != Kind::Mouse) {
+        return DIERR_UNSUPPORTED;
+    }
+    if (acquired) {
+        return DIERR_ACQUIRED;
+    }
+    const auto* mode = reinterpret_cast<const DIPROPDWORD*>(header);
+    if (header->dwSize != sizeof(DIPROPDWORD) || header->dwHow != DIPH_DEVICE || header->dwObj != 0 ||
+        (mode->dwData != DIPROPAXISMODE_ABS && mode->dwData != DIPROPAXISMODE_REL)) {
+        return DIERR_INVALIDPARAM;
+    }
+    axisMode = mode->dwData;
+    return DI_OK;
+}
+
 HRESULT IDirectInputDevice8::EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKW callback, void* pvRef, DWORD flags) {
     if (callback == nullptr) {
         return DIERR_INVALIDPARAM;
+    }
+    if (kind != Kind::Joystick) {
+        return DI_OK;
     }
     const JoystickDescription description = devices.describeJoystick(index);
     std::vector<DIDEVICEOBJECTINSTANCEW> objects;
@@ -109,6 +154,19 @@ HRESULT IDirectInputDevice8::Acquire() {
     if (acquired) {
         return DI_NOEFFECT;
     }
+    if (kind == Kind::Mouse) {
+        // Relative motion counts from here.
+        devices.readMouse(lastRead);
+        if (exclusiveMouse()) {
+            devices.setMouseRelative(true);
+        }
+        acquired = true;
+        return DI_OK;
+    }
+    if (kind == Kind::Keyboard) {
+        acquired = true;
+        return DI_OK;
+    }
     const HRESULT result = devices.acquireJoystick(index);
     acquired = result >= 0;
     return result;
@@ -119,12 +177,19 @@ HRESULT IDirectInputDevice8::Unacquire() {
         return DI_NOEFFECT;
     }
     acquired = false;
+    if (exclusiveMouse()) {
+        devices.setMouseRelative(false);
+    }
     return DI_OK;
 }
 
 HRESULT IDirectInputDevice8::Poll() {
     if (!acquired) {
         return DIERR_NOTACQUIRED;
+    }
+    if (kind != Kind::Joystick) {
+        // Keyboard and mouse are not polled devices.
+        return DI_NOEFFECT;
     }
     const HRESULT result = devices.pollJoystick(index);
     if (result < 0) {
@@ -134,11 +199,22 @@ HRESULT IDirectInputDevice8::Poll() {
 }
 
 HRESULT IDirectInputDevice8::GetDeviceState(DWORD size, void* data) {
-    if (data == nullptr || size != sizeof(DIJOYSTATE)) {
+    if (data == nullptr || size != dataSize) {
         return DIERR_INVALIDPARAM;
     }
     if (!acquired) {
         return DIERR_NOTACQUIRED;
+    }
+    if (kind == Kind::Keyboard) {
+        return readKeyboard(static_cast<std::uint8_t*>(data));
+    }
+    if (kind == Kind::Mouse) {
+        DIMOUSESTATE mouse;
+        const HRESULT result = readMouse(mouse);
+        if (result >= 0) {
+            std::memcpy(data, &mouse, sizeof(mouse));
+        }
+        return result;
     }
     DIJOYSTATE state;
     const HRESULT result = devices.readJoystick(index, state);
@@ -147,6 +223,44 @@ HRESULT IDirectInputDevice8::GetDeviceState(DWORD size, void* data) {
         return result;
     }
     std::memcpy(data, &state, sizeof(DIJOYSTATE));
+    return DI_OK;
+}
+
+HRESULT IDirectInputDevice8::readKeyboard(std::uint8_t* keys) {
+    std::uint8_t down[kScancodeCount] = {};
+    if (!devices.readKeys(down)) {
+        acquired = false;
+        return DIERR_INPUTLOST;
+    }
+    std::memset(keys, 0, 256);
+    for (int scancode = 0; scancode < kScancodeCount; ++scancode) {
+        const std::uint8_t code = dikOfScancode(scancode);
+        if (down[scancode] != 0 && code != 0) {
+            keys[code] = 0x80;
+        }
+    }
+    return DI_OK;
+}
+
+HRESULT IDirectInputDevice8::readMouse(DIMOUSESTATE& state) {
+    MouseTotals now;
+    if (!devices.readMouse(now)) {
+        acquired = false;
+        return DIERR_INPUTLOST;
+    }
+    if (axisMode == DIPROPAXISMODE_ABS) {
+        state.lX = low32(now.x);
+        state.lY = low32(now.y);
+        state.lZ = low32(now.wheel);
+    } else {
+        state.lX = low32(now.x - lastRead.x);
+        state.lY = low32(now.y - lastRead.y);
+        state.lZ = low32(now.wheel - lastRead.wheel);
+    }
+    for (int b = 0; b < 4; ++b) {
+        state.rgbButtons[b] = now.buttons[b] != 0 ? 0x80 : 0;
+    }
+    lastRead = now;
     return DI_OK;
 }
 

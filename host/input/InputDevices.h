@@ -13,6 +13,16 @@
 
 namespace host {
 
+// The system mouse since the device layer started: motion summed in pixels,
+// the wheel summed in 120ths of a notch, and the buttons held now (left,
+// right, middle, first extra; non-zero while down).
+struct MouseTotals {
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    std::int64_t wheel = 0;
+    std::uint8_t buttons[4] = {};
+};
+
 // One absolute axis of a joystick: where its value sits in DIJOYSTATE, the
 // range of its values, its object type and its display name.
 struct JoystickAxis {
@@ -58,6 +68,16 @@ public:
 
     // Keeps the cursor inside the focused window (captured mouse) or frees it.
     virtual void setCursorGrab(bool on) = 0;
+
+    // The system mouse; false when it cannot be read. A layer without a mouse
+    // keeps these defaults.
+    virtual bool readMouse(MouseTotals& totals) {
+        totals = MouseTotals();
+        return true;
+    }
+    // Relative mode: the cursor is hidden and held in the window while every
+    // motion still counts (an exclusive mouse device).
+    virtual void setMouseRelative(bool on) {}
 };
 
 // The installed device layer, else the SDL2 one.

@@ -36,6 +36,9 @@ std::int32_t* axisField(DIJOYSTATE& state, int axis) {
 } // namespace
 
 SdlInputDevices::~SdlInputDevices() {
+    if (watchingWheel) {
+        SDL_DelEventWatch(&SdlInputDevices::watchWheel, this);
+    }
     for (auto& entry : joysticks) {
         if (entry.second.handle != nullptr && SDL_WasInit(SDL_INIT_JOYSTICK) != 0) {
             SDL_JoystickClose(entry.second.handle);
@@ -158,6 +161,42 @@ std::uint32_t SdlInputDevices::hatToPov(std::uint8_t hat) {
     case SDL_HAT_LEFT: return 27000;
     case SDL_HAT_LEFTUP: return 31500;
     default: return 0xFFFFFFFFu;
+    }
+}
+
+int SdlInputDevices::watchWheel(void* self, SDL_Event* event) {
+    if (event->type == SDL_MOUSEWHEEL) {
+        const int notches = event->wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event->wheel.y : event->wheel.y;
+        static_cast<SdlInputDevices*>(self)->wheelTotal += std::int64_t(notches) * 120;
+    }
+    return 1;
+}
+
+bool SdlInputDevices::readMouse(MouseTotals& totals) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        if (!watchingWheel) {
+            SDL_AddEventWatch(&SdlInputDevices::watchWheel, this);
+            watchingWheel = true;
+        }
+        int dx = 0;
+        int dy = 0;
+        SDL_GetRelativeMouseState(&dx, &dy);
+        const Uint32 held = SDL_GetMouseState(nullptr, nullptr);
+        mouse.x += dx;
+        mouse.y += dy;
+        const Uint32 masks[4] = {SDL_BUTTON_LMASK, SDL_BUTTON_RMASK, SDL_BUTTON_MMASK, SDL_BUTTON_X1MASK};
+        for (int b = 0; b < 4; ++b) {
+            mouse.buttons[b] = (held & masks[b]) != 0 ? 1 : 0;
+        }
+    }
+    mouse.wheel = wheelTotal.load();
+    totals = mouse;
+    return true;
+}
+
+void SdlInputDevices::setMouseRelative(bool on) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
     }
 }
 

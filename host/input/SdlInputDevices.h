@@ -1,13 +1,16 @@
 #pragma once
 // The device layer on SDL2: keyboard state by scancode, joysticks through
-// SDL's joystick subsystem (started on first use), cursor grab through the
-// video subsystem when it runs.
+// SDL's joystick subsystem (started on first use), the mouse's motion and
+// wheel summed from SDL's relative motion and wheel events, and cursor grab
+// and relative mode through the video subsystem when it runs.
 
+#include <atomic>
 #include <map>
 
 #include "host/input/InputDevices.h"
 
 struct _SDL_Joystick;
+union SDL_Event;
 
 namespace host {
 
@@ -25,6 +28,8 @@ public:
     HRESULT pollJoystick(int index) override;
     HRESULT readJoystick(int index, DIJOYSTATE& state) override;
     void setCursorGrab(bool on) override;
+    bool readMouse(MouseTotals& totals) override;
+    void setMouseRelative(bool on) override;
 
     // SDL's hat positions as hundredths of a degree clockwise from up.
     static std::uint32_t hatToPov(std::uint8_t hat);
@@ -36,10 +41,14 @@ private:
     };
 
     bool startJoysticks();
+    static int watchWheel(void* self, ::SDL_Event* event);
     _SDL_Joystick* handle(int index);
 
     bool joysticksStarted = false;
     std::map<int, OpenJoystick> joysticks;
+    MouseTotals mouse;
+    bool watchingWheel = false;
+    std::atomic<std::int64_t> wheelTotal{0};
 };
 
 } // namespace host

@@ -1,19 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
+#include "host/input/DikCodes.h"
 #include "host/input/IDirectInput8.h"
 #include "host/input/IDirectInputDevice8.h"
 #include "host/input/InputDevices.h"
+#include "host/input/ScancodeTables.h"
 #include "host/input/SdlInputDevices.h"
 
 using namespace host;
 
 namespace {
 
-// Two joysticks whose answers the test sets.
+// Two joysticks, a keyboard and a mouse whose answers the test sets.
 class TwoSticks : public InputDevices {
 public:
     TwoSticks() {
@@ -30,7 +35,11 @@ public:
         state.lX = 7;
         state.rgbButtons[2] = 0x80;
     }
-    bool readKeys(std::uint8_t*) override { return true; }
+    bool readKeys(std::uint8_t* down) override {
+        if (keyboardFails) return false;
+        std::copy(keys.begin(), keys.end(), down);
+        return true;
+    }
     int joystickCount() override { return int(descriptions.size()); }
     JoystickDescription describeJoystick(int index) override { return descriptions.at(std::size_t(index)); }
     bool openJoystick(int index) override {
@@ -46,7 +55,17 @@ public:
         return DI_OK;
     }
     void setCursorGrab(bool) override {}
+    bool readMouse(MouseTotals& totals) override {
+        totals = mouse;
+        return !mouseFails;
+    }
+    void setMouseRelative(bool on) override { relative = on; }
 
+    std::array<std::uint8_t, kScancodeCount> keys{};
+    bool keyboardFails = false;
+    MouseTotals mouse;
+    bool mouseFails = false;
+    bool relative = false;
     std::vector<JoystickDescription> descriptions;
     DIJOYSTATE state;
     HRESULT acquireResult = DI_OK;
@@ -197,6 +216,101 @@ TEST_F(DirectInputTest, ObjectsAreListedByType) {
     device->EnumObjects(listObject, &all, DIDFT_ALL);
     EXPECT_EQ(all.offsets, (std::vector<DWORD>{DIJOFS_X, DIJOFS_RZ, DIJOFS_POV0, DIJOFS_BUTTON0,
                                                 DIJOFS_BUTTON0 + 1, DIJOFS_BUTTON0 + 2}));
+}
+
+class SystemDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setInputDevices(&devices);
+        ASSERT_EQ(DirectInputCreateA(nullptr, 0x0700, &dinput, nullptr), DI_OK);
+    }
+    void TearDown() override {
+        if (device != nullptr) device->Release();
+        dinput->Release();
+        setInputDevices(nullptr);
+    }
+
+    TwoSticks devices;
+    IDirectInput* dinput = nullptr;
+    IDirectInputDevice* device = nullptr;
+};
+
+TEST_F(SystemDeviceTest, TheOlderCreationTakesVersionsUpToSeven) {
+    IDirectInput* other = reinterpret_cast<IDirectInput*>(1);
+    EXPECT_EQ(DirectInputCreateA(nullptr, 0x0800, &other, nullptr), DIERR_BETADIRECTINPUTVERSION);
+    EXPECT_EQ(other, nullptr);
+    EXPECT_EQ(DirectInputCreateA(nullptr, 0x0200, &other, nullptr), DIERR_OLDDIRECTINPUTVERSION);
+}
+
+TEST_F(SystemDeviceTest, TheKeyboardReadsKeyBytesByDirectInputCode) {
+    ASSERT_EQ(dinput->CreateDevice(GUID_SysKeyboard, &device, nullptr), DI_OK);
+    EXPECT_EQ(device->SetDataFormat(&c_dfDIJoystick), DIERR_INVALIDPARAM);
+    ASSERT_EQ(device->SetDataFormat(&c_dfDIKeyboard), DI_OK);
+    ASSERT_EQ(device->SetCooperativeLevel(nullptr, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND), DI_OK);
+    std::uint8_t keys[256];
+    EXPECT_EQ(device->GetDeviceState(256, keys), DIERR_NOTACQUIRED);
+    ASSERT_EQ(device->Acquire(), DI_OK);
+    EXPECT_EQ(device->Poll(), DI_NOEFFECT);
+    devices.keys[SDL_SCANCODE_ESCAPE] = 1;
+    devices.keys[SDL_SCANCODE_KP_ENTER] = 1;
+    ASSERT_EQ(device->GetDeviceState(256, keys), DI_OK);
+    EXPECT_EQ(keys[DIK_ESCAPE], 0x80);
+    EXPECT_EQ(keys[DIK_NUMPADENTER], 0x80);
+    EXPECT_EQ(keys[DIK_RETURN], 0);
+    // A failed read keeps the caller's bytes and needs a new Acquire.
+    devices.keyboardFails = true;
+    EXPECT_EQ(device->GetDeviceState(256, keys), DIERR_INPUTLOST);
+    EXPECT_EQ(keys[DIK_ESCAPE], 0x80);
+    devices.keyboardFails = false;
+    EXPECT_EQ(device->GetDeviceState(256, keys), DIERR_NOTACQUIRED);
+    EXPECT_EQ(device->Acquire(), DI_OK);
+    EXPECT_EQ(device->GetDeviceState(256, keys), DI_OK);
+}
+
+TEST_F(SystemDeviceTest, TheMouseReportsMotionOrRunningSumsAndCapturesWhenExclusive) {
+    ASSERT_EQ(dinput->CreateDevice(GUID_SysMouse, &device, nullptr), DI_OK);
+    ASSERT_EQ(device->SetDataFormat(&c_dfDIMouse), DI_OK);
+    ASSERT_EQ(device->SetCooperativeLevel(nullptr, DISCL_EXCLUSIVE | DISCL_FOREGROUND), DI_OK);
+    DIPROPDWORD mode;
+    mode.diph.dwSize = sizeof(DIPROPDWORD);
+    mode.diph.dwHeaderSize = sizeof(DIPROPHEADER);
+    mode.diph.dwHow = DIPH_DEVICE;
+    mode.dwData = 7;
+    EXPECT_EQ(device->SetProperty(DIPROP_AXISMODE, &mode.diph), DIERR_INVALIDPARAM);
+    mode.dwData = DIPROPAXISMODE_REL;
+    ASSERT_EQ(device->SetProperty(DIPROP_AXISMODE, &mode.diph), DI_OK);
+
+    devices.mouse.x = 100;
+    ASSERT_EQ(device->Acquire(), DI_OK);
+    EXPECT_TRUE(devices.relative);
+    EXPECT_EQ(device->SetProperty(DIPROP_AXISMODE, &mode.diph), DIERR_ACQUIRED);
+    devices.mouse.x = 130;
+    devices.mouse.y = -5;
+    devices.mouse.wheel = 240;
+    devices.mouse.buttons[1] = 1;
+    DIMOUSESTATE state;
+    ASSERT_EQ(device->GetDeviceState(sizeof(state), &state), DI_OK);
+    EXPECT_EQ(state.lX, 30);
+    EXPECT_EQ(state.lY, -5);
+    EXPECT_EQ(state.lZ, 240);
+    EXPECT_EQ(state.rgbButtons[0], 0);
+    EXPECT_EQ(state.rgbButtons[1], 0x80);
+    ASSERT_EQ(device->GetDeviceState(sizeof(state), &state), DI_OK);
+    EXPECT_EQ(state.lX, 0);
+
+    // Absolute mode: running sums, whose differences are the motion.
+    EXPECT_EQ(device->Unacquire(), DI_OK);
+    EXPECT_FALSE(devices.relative);
+    mode.dwData = DIPROPAXISMODE_ABS;
+    ASSERT_EQ(device->SetProperty(DIPROP_AXISMODE, &mode.diph), DI_OK);
+    device->Acquire();
+    devices.mouse.x = 150;
+    ASSERT_EQ(device->GetDeviceState(sizeof(state), &state), DI_OK);
+    EXPECT_EQ(state.lX, 150);
+    // Released while acquired: the cursor is let go too.
+    device->Release();
+    device = nullptr;
+    EXPECT_FALSE(devices.relative);
 }
 
 TEST(SdlInputDevicesTest, HatsBecomeHundredthsOfADegree) {
