@@ -16,6 +16,7 @@ struct HWND__ {
     SDL_Window* sdl = nullptr;
     WNDPROC procedure = nullptr;
     std::string title;
+    DWORD style = 0;
     bool visible = false;
     bool active = false;
     bool minimised = false;
@@ -131,6 +132,7 @@ HWND CreateWindowExW(DWORD exStyle, const std::string& className, const std::str
     window->sdl = sdl;
     window->procedure = found->second.procedure;
     window->title = title;
+    window->style = style;
     liveWindows().push_back(window);
     return window;
 }
@@ -226,6 +228,23 @@ BOOL SetWindowTextW(HWND window, const std::string& title) {
     window->title = title;
     SDL_SetWindowTitle(window->sdl, title.c_str());
     return TRUE;
+}
+
+LONG GetWindowLongW(HWND window, int index) {
+    if (!IsWindow(window) || index != GWL_STYLE) {
+        return 0;
+    }
+    return static_cast<LONG>(window->style);
+}
+
+LONG SetWindowLongW(HWND window, int index, LONG value) {
+    if (!IsWindow(window) || index != GWL_STYLE) {
+        return 0;
+    }
+    const LONG previous = static_cast<LONG>(window->style);
+    window->style = static_cast<DWORD>(value);
+    SDL_SetWindowBordered(window->sdl, (window->style & WS_POPUP) != 0 ? SDL_FALSE : SDL_TRUE);
+    return previous;
 }
 
 std::string GetWindowTextW(HWND window) { return IsWindow(window) ? window->title : std::string(); }

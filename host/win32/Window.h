@@ -105,6 +105,12 @@ HWND GetActiveWindow();
 BOOL SetWindowPos(HWND window, int x, int y, int width, int height);
 BOOL GetClientRect(HWND window, RECT* rect);
 BOOL SetWindowTextW(HWND window, const std::string& title);
+// The window's style (GWL_STYLE only): WS_POPUP makes the window borderless,
+// its absence gives it the display's frame again. Returns the previous style;
+// 0 for an unknown window or index.
+inline constexpr int GWL_STYLE = -16;
+LONG GetWindowLongW(HWND window, int index);
+LONG SetWindowLongW(HWND window, int index, LONG value);
 std::string GetWindowTextW(HWND window);
 // What the default window procedure does: WM_CLOSE destroys the window;
 // everything else answers 0.

@@ -200,6 +200,14 @@ TEST_F(WindowTest, ClientAndScreenPointsConvertBothWays) {
     EXPECT_EQ(host::ClientToScreen(nullptr, &point), host::FALSE);
 }
 
+TEST_F(WindowTest, StyleAndTitleAreKeptAndApplied) {
+    EXPECT_EQ(host::GetWindowTextW(window), "Test window");
+    EXPECT_EQ(static_cast<host::DWORD>(host::GetWindowLongW(window, host::GWL_STYLE)), host::WS_CAPTION);
+    host::SetWindowLongW(window, host::GWL_STYLE, static_cast<host::LONG>(host::WS_POPUP));
+    EXPECT_EQ(static_cast<host::DWORD>(host::GetWindowLongW(window, host::GWL_STYLE)), host::WS_POPUP);
+    EXPECT_EQ(host::GetWindowLongW(window, 0), 0) << "only the style is kept";
+}
+
 TEST(TimerEventTest, OneShotTimerSignalsAnAutoResetEventOnce) {
     host::HANDLE event = host::CreateEventW(nullptr, host::FALSE, host::FALSE, nullptr);
     ASSERT_NE(event, nullptr);
