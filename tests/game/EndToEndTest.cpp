@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/ErrorManager.h"
+#include "engine/core/VThreadWorkQueue.h"
 #include "engine/core/Vek.h"
+#include "engine/core/VekException.h"
+#include "host/win32/MessageBox.h"
 #include "engine/platform/VekGraphics.h"
 #include "game/PlaceholderGame.h"
 #include "game/ProgramEntry.h"
@@ -136,6 +140,56 @@ TEST_F(EndToEndTest, RunsThroughFocusAndDeviceLossAndShutsDownCleanly) {
                              "languageCode=en\r\n", "bTickWhilePaused=Yes\r\n", "loadMode=1\r\n"}) {
         EXPECT_NE(settings.find(line), std::string::npos) << line;
     }
+}
+
+// A work item that fails on the worker thread; the error reaches the main
+// thread in the next frame as an engine error.
+class FailingWork : public WorkItem {
+public:
+    void execute() override { throw std::runtime_error("Compression failed on purpose."); }
+};
+
+TEST_F(EndToEndTest, AnEngineErrorInATickLeavesTheCrashFilesOfTheForcedExit) {
+    std::vector<std::string> boxes;
+    const auto previousObserver = host::setMessageBoxObserver([&boxes](const host::MessageBoxRecord& box) {
+        boxes.push_back(box.text);
+        return host::IDOK;
+    });
+    host::ShowWindow(window, host::SW_SHOWNORMAL);
+    run(5);
+    ASSERT_NE(vek, nullptr);
+    vek->errorManager->text = U"A worker failed.";
+    vek->workQueue->addItem(new FailingWork);
+    EXPECT_THROW(
+        {
+            for (int i = 0; i < 2000; ++i) {
+                run(1);
+            }
+        },
+        VekException);
+    host::setMessageBoxObserver(previousObserver);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Compression failed on purpose."), std::string::npos) << boxes[0];
+    EXPECT_TRUE(vek->shutdownInProgress.load());
+    EXPECT_EQ(logtest::readFile(home.dataFolder() + "crash.VN1.special"), "A worker failed.\r\n");
+    const auto copy = logtest::readLines(home.dataFolder() + "crash.VN1.log");
+    ASSERT_FALSE(copy.empty());
+    EXPECT_NE(copy.back().find("Forced exit."), std::string::npos) << copy.back();
+    const std::string screenshot = logtest::readFile(home.dataFolder() + "crash.VN1.jpg");
+    ASSERT_GE(screenshot.size(), 4u);
+    EXPECT_EQ(static_cast<unsigned char>(screenshot[0]), 0xFF);
+    EXPECT_EQ(static_cast<unsigned char>(screenshot[1]), 0xD8) << "a JPEG image";
+
+    // The program would end here; the test takes the engine down as far as it goes.
+    try {
+        vek->beginShutdown(); // the worker's error is raised once more when it is joined
+    } catch (const VekException&) {
+    }
+    delete game;
+    game = nullptr;
+    vek->finalShutdown();
+    delete vek;
+    vek = nullptr;
 }
 
 TEST_F(EndToEndTest, ClosingBeforeTheFirstFocusedTickStartsNoEngine) {
