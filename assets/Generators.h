@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "assets/Output.h"
 
 // The kinds of generated files; each is one build step of its own.
@@ -10,5 +12,8 @@ void generateSounds(const Output& out);
 void generateStaticFiles(const Output& out);
 void generateIntroAnimation(const Output& out);
 void packClassicArchive(const Output& out);
+// The `.preload` and `.wadcreate` companions of every texture of the scale set's entry
+// list ("222x", "111x"), written into the loose tree before that set is packed.
+void writeArchiveCompanions(const Output& out, const std::string& set);
 
 } // namespace assets

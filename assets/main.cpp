@@ -14,10 +14,12 @@ int main(int argc, char** argv) {
         {"images", assets::generateImages},         {"fonts", assets::generateFonts},
         {"sounds", assets::generateSounds},         {"static", assets::generateStaticFiles},
         {"intro", assets::generateIntroAnimation}, {"classic-archive", assets::packClassicArchive},
+        {"companions-222x", [](const assets::Output& out) { assets::writeArchiveCompanions(out, "222x"); }},
+        {"companions-111x", [](const assets::Output& out) { assets::writeArchiveCompanions(out, "111x"); }},
     };
     if (argc != 6 || !steps.count(argv[1])) {
         std::fprintf(stderr, "usage: assetgen <kind> <data folder> <classic folder> <program folder> <build folder>\n"
-                             "kinds: images fonts sounds static intro classic-archive\n");
+                             "kinds: images fonts sounds static intro classic-archive companions-222x companions-111x\n");
         return 2;
     }
     try {
