@@ -155,6 +155,10 @@ int main(int argc, char** argv) {
     int status = 0;
     try {
         const std::vector<VString> names = loadNames(options.list);
+        // The creation run writes no archive without records: say why instead of failing
+        // on the missing output later.
+        if (names.empty())
+            throw std::runtime_error("the name list '" + options.list + "' names no file");
         std::filesystem::create_directories(options.out);
         const std::string outFolder = std::filesystem::absolute(options.out).lexically_normal().string();
         FileManager fileManager;

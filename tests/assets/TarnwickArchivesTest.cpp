@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -277,6 +281,23 @@ TEST(TarnwickProgramFolder, HoldsTheSettingsTheArchivesAndTheClassicArchive) {
     for (const char* file : {"VN1.cfg.static", "VN1.dat.222x", "VN1.dat.111x", "VN1.dat.shaders.222x",
                              "VN1.dat.shaders.111x", "Vornak.dat"})
         EXPECT_TRUE(fs::is_regular_file(programDir() / file)) << file;
+}
+
+// The packing tool refuses an empty name list with a reason instead of leaving no archive
+// behind a confusing error.
+TEST(TarnwickProgramFolder, PackingToolRefusesAnEmptyNameList) {
+    const fs::path tool = programDir().parent_path() / "tools" / "wadpack";
+    const fs::path work = fs::temp_directory_path() / ("vek-wadpack-" + std::to_string(::getpid()));
+    fs::create_directories(work);
+    { std::ofstream(work / "empty.list"); }
+    const std::string command = tool.string() + " --root " + work.string() + " --list " + (work / "empty.list").string() +
+                                " --base VN1.dat --factors 222 --out " + work.string() + " > " +
+                                (work / "out.txt").string() + " 2>&1";
+    EXPECT_NE(std::system(command.c_str()), 0);
+    auto said = readFile(work / "out.txt");
+    EXPECT_NE(std::string(said.begin(), said.end()).find("names no file"), std::string::npos);
+    EXPECT_FALSE(fs::exists(work / "VN1.dat.222x"));
+    fs::remove_all(work);
 }
 
 INSTANTIATE_TEST_SUITE_P(ScaleSets, TarnwickArchives, ::testing::Values(ScaleSet{"222x", 2}, ScaleSet{"111x", 1}),

@@ -165,10 +165,8 @@ TEST(TarnwickFiles, ArchiveEntriesExistWithExactCaseAndDistinctHashes) {
     for (const std::string& name : names) {
         EXPECT_TRUE(unique.insert(name).second) << "listed twice: " << name;
         EXPECT_TRUE(hashes.insert(djb2(name)).second) << "hash collision: " << name;
-        bool made = name.size() > 8 && name.compare(name.size() - 8, 8, ".preload") == 0;
-        if (!made) { // .preload files are written by the creation run
-            EXPECT_TRUE(fs::exists(dataDir() / name)) << name;
-        }
+        // The .preload files are there too: the packing step writes them before packing.
+        EXPECT_TRUE(fs::exists(dataDir() / name)) << name;
     }
     // Spot checks of names that differ only in case between the programs.
     EXPECT_TRUE(fs::exists(dataDir() / "gfx/vn1/chickenB.tga"));
