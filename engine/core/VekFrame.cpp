@@ -3,7 +3,6 @@
 
 #include <memory>
 
-#include "engine/core/FatalError.h"
 #include "engine/core/Format.h"
 #include "engine/core/Logger.h"
 #include "engine/core/PlatformUtils.h"
@@ -18,6 +17,7 @@
 #include "engine/platform/VekGraphics.h"
 #include "engine/platform/VekInput.h"
 #include "engine/render/Context.h"
+#include "engine/render/Texture.h"
 #include "engine/render/VThreadManager.h"
 #include "host/win32/Window.h"
 
@@ -27,9 +27,6 @@ namespace {
 constexpr std::int32_t kScreenshotKey = 0x43;
 
 double monotonicNow() { return vek->timeKeeper != nullptr ? vek->timeKeeper->getMonotonicTime() : 0.0; }
-
-// Texture bytes come from the texture class once it exists.
-std::int64_t liveTextureBytes() { return 0; }
 
 bool inputIsQuiet(const VekInput* input) {
     if (input == nullptr) {
@@ -267,7 +264,7 @@ void Vek::applyPresentation(std::int32_t target) {
             graphics->presentationChanged(from, to); // the device goes last
         }
         log(format(U"Now using ^K textures, ^K sounds, ^K streams, ^K memoryfiles, ^K memoryimagefiles.",
-                   liveTextureBytes() / 1024, VekAudio::soundBytes / 1024, VekAudio::streamBytes / 1024,
+                   Texture::gpuBytesHeld / 1024, VekAudio::soundBytes / 1024, VekAudio::streamBytes / 1024,
                    MemoryFile::bytesHeld / 1024, MemoryImageFile::pixelBytesHeld / 1024));
     }
     log(format(U"Mode change to ^ complete.", presentationLevel));

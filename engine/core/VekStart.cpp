@@ -78,7 +78,6 @@ void Vek::start(void* instance, void* window) {
     errorManager = new ErrorManager;
     log(U"Starting...");
     timeKeeper = new TimeKeeper;
-    timer.clock = nullptr;
     fileManager = new FileManager;
 
     MemoryIniFile staticSettings(staticSettingsPath(), MemoryIniFile::kDisk);
