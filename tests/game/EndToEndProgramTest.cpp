@@ -1,0 +1,98 @@
+// The program itself, headless: it starts, a second copy ends at once
+// without a window, and a request to end (as the session sends it) closes
+// the window and shuts the engine down cleanly with exit code 0.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "tests/game/EndToEndSupport.h"
+
+extern char** environ;
+
+namespace {
+
+std::string programFolder() {
+    const char* folder = std::getenv("VEK_PROGRAM_DIR");
+    return folder != nullptr ? folder : "bin";
+}
+
+pid_t startProgram() {
+    std::string path = programFolder() + "/tarnwick";
+    char* argv[] = {path.data(), nullptr};
+    pid_t child = 0;
+    return posix_spawn(&child, path.c_str(), nullptr, nullptr, argv, environ) == 0 ? child : -1;
+}
+
+// The child's status once it ended within the limit, else -1 (still running).
+int waitUpTo(pid_t child, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > end) {
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return status;
+}
+
+TEST(ProgramTest, ASecondCopyEndsAtOnceAndTheFirstShutsDownCleanlyWhenAskedToEnd) {
+    const std::string folder = programFolder();
+    if (!std::filesystem::exists(folder + "/tarnwick") || !std::filesystem::exists(folder + "/VN1.cfg.static") ||
+        !std::filesystem::exists(folder + "/VN1.dat.shaders.222x")) {
+        GTEST_SKIP() << "the program and its packed files are not in " << folder;
+    }
+    logtest::TempDataHome home;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("VEK_MESSAGEBOX", "stderr", 1);
+    const std::string log = home.dataFolder() + "VN1.log";
+
+    const pid_t first = startProgram();
+    ASSERT_GT(first, 0);
+    bool running = false;
+    for (int i = 0; i < 1000 && !running; ++i) {
+        running = e2e::findLine(logtest::readLines(log), "Entering game loop.") >= 0;
+        if (!running) {
+            const int status = waitUpTo(first, std::chrono::milliseconds(10));
+            if (status != -1) {
+                if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !std::filesystem::exists(log)) {
+                    GTEST_SKIP() << "another copy of the program runs on this machine";
+                }
+                FAIL() << "the program ended before its game loop";
+            }
+        }
+    }
+    ASSERT_TRUE(running);
+
+    const pid_t second = startProgram();
+    ASSERT_GT(second, 0);
+    const int secondStatus = waitUpTo(second, std::chrono::seconds(10));
+    ASSERT_NE(secondStatus, -1) << "the second copy kept running";
+    EXPECT_TRUE(WIFEXITED(secondStatus) && WEXITSTATUS(secondStatus) == 0);
+
+    kill(first, SIGTERM);
+    const int firstStatus = waitUpTo(first, std::chrono::seconds(30));
+    if (firstStatus == -1) {
+        kill(first, SIGKILL);
+        waitpid(first, nullptr, 0);
+        FAIL() << "the program did not end when asked to";
+    }
+    EXPECT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 0);
+    const auto lines = logtest::readLines(log);
+    e2e::expectInOrder(lines, {"Entering game loop.", "VEK shutting down...", "Done. Clean exit.", "End of log."});
+    EXPECT_EQ(e2e::findLine(lines, "Entering game loop.", e2e::findLine(lines, "Entering game loop.") + 1), -1)
+        << "the second copy wrote nothing into the log";
+}
+
+} // namespace
