@@ -204,6 +204,7 @@ TEST_F(PresentationTest, ByteCountersAreReportedInWholeKilobytes) {
 }
 
 TEST_F(PresentationTest, TheFrameMovesLevelsWithFocusAndKeepsTheFrameHistory) {
+    engine->bTickWhilePaused = true; // inactive frames run instead of sleeping
     engine->presentationLevel = 3;
     engine->hasFocus = false;
     engine->tick(nullptr);
