@@ -91,7 +91,10 @@ TEST_F(EngineStartTest, AZeroScaleInTheFixedFileBecomesOneAndAMissingKeyIsFatal)
     vek = new Vek;
     EXPECT_THROW(vek->start(nullptr, nullptr), VekException);
     EXPECT_NE(e2e::findLine(logLines(), "Key 'hq2x_ui' could not be found in section 'Graphics'."), -1);
-    // What the failed start made is left to the process's end, as in the program.
+    // The program would end here; the services made so far are deleted by
+    // the numbered shut-down, which skips those that were never made.
+    vek->finalShutdown();
+    delete vek;
     vek = nullptr;
 }
 
