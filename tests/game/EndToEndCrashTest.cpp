@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,6 +55,8 @@ void runWithoutHandlers(const std::function<void()>& body) noexcept { body(); }
 int crashInChild(const std::function<void()>& body) {
     const pid_t child = fork();
     if (child == 0) {
+        const rlimit noCoreFile{0, 0}; // a fault left to the system leaves no core file behind
+        setrlimit(RLIMIT_CORE, &noCoreFile);
         vek = new Vek;
         vek->logger = new Logger;
         vek->errorManager = new ErrorManager;
@@ -125,6 +128,14 @@ TEST_F(CrashTest, AnEngineErrorLeavesTheMarkerAndTheLogOfTheForcedExit) {
     const auto lines = logtest::readLines(file("crash.VN1.log"));
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find("??" "?(): Forced exit."), std::string::npos) << lines.back();
+}
+
+TEST_F(CrashTest, WithoutAReportNoLogCopyIsMadeAndTheSystemHandlesTheFault) {
+    home.blockFile("crash.VN1.mdmp");
+    const int status = crashInChild([] { raise(SIGSEGV); });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    EXPECT_FALSE(exists("crash.VN1.log"));
 }
 
 TEST_F(CrashTest, ASecondCrashReplacesTheFirstFiles) {
