@@ -331,7 +331,7 @@ void MemoryImageFile::decodeArchiveForm(const std::uint8_t* data, std::int32_t s
     const std::uint32_t w = readU32(data);
     const std::uint32_t h = readU32(data + 4);
     const std::uint32_t depth = readU32(data + 8);
-    VEK_ASSERT(w <= 0x7FFF && h <= 0x7FFF);
+    VEK_ASSERT(w <= kMaxSide && h <= kMaxSide);
     bHasAlpha = 1;
     if (sizeOnly) {
         setPixels(nullptr, std::int32_t(w), std::int32_t(h));
@@ -362,7 +362,8 @@ void MemoryImageFile::decodeBmp(const std::uint8_t* data, std::int32_t size) {
     const std::uint32_t h = readU32(data + 22);
     if (readU16(data + 28) != 24)
         VEK_ERROR(U"Only 24-bit BMPs are supported.");
-    VEK_ASSERT(w <= 0x7FFFFFFF && h <= 0x7FFFFFFF && std::int64_t(w) * h <= kMaxPixels);
+    // Sizes past the largest TGA are damage, whatever the bytes that follow.
+    VEK_ASSERT(w <= kMaxSide && h <= kMaxSide && std::int64_t(w) * h <= kMaxPixels);
     const std::int64_t padding = (4 - (std::int64_t(w) * 3) % 4) % 4;
     const std::int64_t rowSize = std::int64_t(w) * 3 + padding;
     VEK_ASSERT(std::int64_t(offset) + rowSize * h <= size);

@@ -24,6 +24,7 @@ public:
     // The largest image the readers accept, in pixels; anything larger is
     // taken for damaged data rather than allocated.
     static constexpr std::int64_t kMaxPixels = std::int64_t(1) << 26;
+    static constexpr std::uint32_t kMaxSide = 32767;
 
     // Bytes held in image pixel buffers now (reported as "memoryimagefiles").
     static std::int32_t pixelBytesHeld;
