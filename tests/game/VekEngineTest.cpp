@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "engine/core/Logger.h"
+#include "engine/core/TimeKeeper.h"
 #include "engine/core/VekException.h"
 #include "engine/core/Vek.h"
 #include "engine/core/VekBase.h"
 #include "engine/core/VekTimer.h"
 #include "engine/platform/MemoryFile.h"
+#include "host/win32/MultimediaTimer.h"
 #include "tests/game/EndToEndSupport.h"
 
 namespace {
@@ -112,6 +114,41 @@ TEST_F(EngineStartTest, UserSettingsAreReadThroughTheirDefaultsAndLoadModeIsClam
     EXPECT_NE(saved.find("loadMode=7\r\n"), std::string::npos) << "the file keeps what the user wrote";
     EXPECT_NE(saved.find("warning=Do NOT modify"), std::string::npos) << "a missing key gets its default";
     EXPECT_EQ(e2e::findLine(logLines(), "Rendered "), -1) << "no frame line after zero frames";
+}
+
+// A multimedia timer whose counter only moves when told to.
+class ManualTimer : public host::MultimediaTimer {
+public:
+    host::DWORD timeGetTime() override { return milliseconds += 2; }
+    host::BOOL QueryPerformanceCounter(host::LARGE_INTEGER* count) override {
+        count->QuadPart = counter;
+        return host::TRUE;
+    }
+    host::BOOL QueryPerformanceFrequency(host::LARGE_INTEGER* value) override {
+        value->QuadPart = frequency;
+        return host::TRUE;
+    }
+    void Sleep(host::DWORD ms) override { advance(ms / 1000.0); }
+    void advance(double seconds) { counter += static_cast<std::int64_t>(seconds * frequency); }
+
+    host::DWORD milliseconds = 5000;
+    std::int64_t counter = 1000;
+    std::int64_t frequency = 1000000;
+};
+
+TEST_F(EngineStartTest, ShutDownReportsTheMeanFrameTimeWithOneDecimal) {
+    ManualTimer clock;
+    vek = new Vek;
+    vek->logger = new Logger;
+    vek->timeKeeper = new TimeKeeper(clock);
+    clock.advance(10.0 - vek->timeKeeper->getMonotonicTime());
+    vek->frameNumber = 600;
+    vek->finalShutdown();
+    delete vek;
+    vek = nullptr;
+    const auto lines = logLines();
+    e2e::expectInOrder(lines, {"??" "?(): Rendered 600 frames, avg=16.7ms.", "??" "?(): 0a...",
+                               "??" "?(): 15...", "??" "?(): Done. Clean exit.", "End of log."});
 }
 
 class PresentationTest : public ::testing::Test {
