@@ -38,10 +38,11 @@ std::int64_t TimeKeeper::readCounter() {
 
 void TimeKeeper::calibrate() {
     host::TIMECAPS caps;
-    timer.timeGetDevCaps(&caps, sizeof caps); // a failure leaves both at 0: a 1 ms period below
+    // A failure leaves both at 0; the finest period, 1 ms, is asked for then.
+    const bool capsKnown = timer.timeGetDevCaps(&caps, sizeof caps) == host::TIMERR_NOERROR;
     Vek::log(format(U"Multimedia timer granularity: wPeriodMin=^", caps.wPeriodMin));
     Vek::log(format(U"Multimedia timer granularity: wPeriodMax=^", caps.wPeriodMax));
-    timerPeriod = std::min(std::max<std::uint32_t>(1, caps.wPeriodMin), caps.wPeriodMax);
+    timerPeriod = capsKnown ? std::min(std::max<std::uint32_t>(1, caps.wPeriodMin), caps.wPeriodMax) : 1u;
     timer.timeBeginPeriod(timerPeriod);
     Vek::log(format(U"Using a timer granularity of ^ ms.", static_cast<std::int32_t>(timerPeriod)));
 

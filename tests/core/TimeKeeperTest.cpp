@@ -19,6 +19,8 @@ namespace {
 class ManualTimer : public host::MultimediaTimer {
 public:
     host::MMRESULT timeGetDevCaps(host::TIMECAPS* caps, host::UINT size) override {
+        if (capsResult != host::TIMERR_NOERROR)
+            return capsResult;
         caps->wPeriodMin = periodMin;
         caps->wPeriodMax = periodMax;
         return host::TIMERR_NOERROR;
@@ -36,6 +38,7 @@ public:
 
     void advance(double seconds) { counter += static_cast<std::int64_t>(seconds * frequency); }
 
+    host::MMRESULT capsResult = host::TIMERR_NOERROR;
     host::UINT periodMin = 1, periodMax = 1000000;
     host::DWORD milliseconds = 5000;
     std::int64_t counter = 1000;
@@ -113,6 +116,14 @@ TEST_F(TimeKeeperTest, PeriodIsClampedToTheCaps) {
         TimeKeeper keeper(timer, &scriptedCalendar);
         EXPECT_EQ(keeper.timerPeriod, c.expected);
     }
+    // Without the caps the finest period is held, and given back at the end.
+    timer.capsResult = host::TIMERR_NOCANDO;
+    {
+        TimeKeeper keeper(timer, &scriptedCalendar);
+        EXPECT_EQ(keeper.timerPeriod, 1u);
+        EXPECT_THAT(timer.activePeriods(), ::testing::ElementsAre(1u));
+    }
+    EXPECT_TRUE(timer.activePeriods().empty());
 }
 
 TEST_F(TimeKeeperTest, FrameStepsAndBackwardCounter) {
