@@ -16,6 +16,8 @@ public:
     // A monitor's desktop rectangle.
     explicit ScreenSize(const IntRect& monitorRect);
 
+    using VekBase::describe;
+
     // "1024x768 (4:3)", or "2560x1080" when the shape has no name.
     VString describe() const;
     IntRect rect() const { return IntRect(width, height, aspectY, aspectX); }

@@ -42,6 +42,8 @@ public:
     static ClassInfo& staticClassInfo();
     ClassInfo* classInfo() const override;
 
+    using VekBase::draw;
+
     // A new vertex count (and pattern); the same count changes nothing.
     void setup(std::int32_t n, std::int32_t kind, std::int32_t width, std::int32_t height);
     // count < 0 draws from first to the end.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/PropertyContainer.h"
+#include "engine/render/Context.h"
 #include "engine/render/Quad.h"
 #include "engine/render/Renderable.h"
 #include "tests/render/RenderFixture.h"
@@ -134,6 +135,75 @@ TEST_F(RenderableTest, OwnedSkinDiesWithItAndPropertiesFollowOwnership) {
         EXPECT_EQ(countProperties(owner, U"pSkin"), 0);
     }
     EXPECT_EQ(engine->objectList.childCount, objects) << "the owned skin was destroyed";
+}
+
+} // namespace
+} // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+// A skin that only counts its draws.
+class CountingSkin : public Skin {
+public:
+    using Skin::draw;
+    void draw(Renderable*) override { ++draws; }
+    int draws = 0;
+};
+
+class RenderableInContextTest : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        newFileManager(FileManager::kModeLoose);
+        writeLooseShaders();
+        startDevice();
+    }
+};
+
+TEST_F(RenderableInContextTest, CullingAgainstTheCameraAndPointerHits) {
+    auto* context = new Context();
+    engine->rootObject->addChild(context);
+    engine->currentContext = context;
+    CountingSkin skin;
+    skin.width = skin.height = 8;
+    auto* inside = new Renderable();
+    auto* outside = new Renderable();
+    auto* unbounded = new Renderable();
+    for (Renderable* r : {inside, outside, unbounded}) {
+        context->addChild(r);
+        r->setSkin(&skin);
+    }
+    inside->position = Vec3f{-316, -236, 0};
+    outside->position = Vec3f{-330, 0, 0};
+    unbounded->position = outside->position;
+    unbounded->noBounds = 1;
+    for (Renderable* r : {inside, outside, unbounded})
+        r->updateTransform();
+    ASSERT_TRUE(graphics->beginFrame());
+    engine->frameStatistics = FrameStatistics();
+    for (Renderable* r : {inside, outside, unbounded})
+        r->draw();
+    EXPECT_EQ(skin.draws, 2);
+    EXPECT_EQ(outside->inView, 0);
+    EXPECT_EQ(graphics->statistics.renderablesConsidered, 3);
+    EXPECT_EQ(graphics->statistics.renderablesInView, 2);
+    graphics->present();
+
+    // The pointer with no mouse input sits at the view's bottom-left corner.
+    engine->frameNumber = 3;
+    inside->pickable = 1;
+    inside->updateTransform();
+    EXPECT_TRUE(inside->hitTest());
+    EXPECT_EQ(inside->score(), 1.0f);
+    outside->pickable = 1;
+    outside->updateTransform();
+    EXPECT_FALSE(outside->hitTest());
+    unbounded->pickable = 1;
+    EXPECT_FALSE(unbounded->hitTest()) << "unbounded renderables are never hit";
+    for (Renderable* r : {inside, outside, unbounded})
+        r->setSkin(nullptr);
+    engine->currentContext = nullptr;
 }
 
 } // namespace
