@@ -1,5 +1,6 @@
 #include "engine/platform/VekAudio.h"
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 
@@ -21,6 +22,8 @@ std::int32_t VekAudio::streamBytes = 0;
 namespace {
 
 constexpr std::uint32_t kLeastVersion = 0x02041015;
+constexpr std::int32_t kLeastFrequency = 8000;
+constexpr std::int32_t kMostFrequency = 192000;
 const VString kSection = U"VekAudio";
 
 std::atomic<VekAudio*> gCurrent{nullptr};
@@ -115,7 +118,8 @@ VekAudio::~VekAudio() {
 
 void VekAudio::readSettings() {
     bNoAudio = readBool(U"bNoAudio", false) ? 1 : 0;
-    frequency = readInt(U"frequency", 44100);
+    // Kept within the rates an output can run at, like every value read from the settings.
+    frequency = std::clamp(readInt(U"frequency", 44100), kLeastFrequency, kMostFrequency);
     bStereoPanning = readBool(U"bStereoPanning", true) ? 1 : 0;
 }
 

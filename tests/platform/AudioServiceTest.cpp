@@ -226,6 +226,16 @@ TEST_F(AudioService, MutedSettingListsDevicesButTriesNone) {
               1);
 }
 
+TEST_F(AudioService, FrequencyFromTheSettingsIsKeptInRange) {
+    settings->setString(U"VekAudio", U"frequency", U"-5");
+    start();
+    EXPECT_EQ(audio->frequency, 8000);
+    audio.reset();
+    settings->setString(U"VekAudio", U"frequency", U"5000000");
+    start();
+    EXPECT_EQ(audio->frequency, 192000);
+}
+
 TEST_F(AudioService, FirstWorkingDeviceIsKept) {
     script.works = {false, true};
     start();
