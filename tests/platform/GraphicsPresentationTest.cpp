@@ -36,6 +36,15 @@ TEST_F(GraphicsPresentationTest, FreshSettingsGainEveryKeyWithItsDefault) {
     EXPECT_EQ(settings->getString(U"VekGraphics", U"presentation_desired.fullscreen_videoModeHeight"), U"1080");
 }
 
+TEST_F(GraphicsPresentationTest, StartLogsDesktopAdaptersAndModes) {
+    start();
+    for (const char* line : {"Desktop resolution is 1920x1080", "Desktop refresh rate is 60",
+                             "Desktop working area is (0,0)-(1920,1040).", "Monitor: (0,0)-(1920,1080) (main)",
+                             "Adapter #0:", " Description: ", " VendorId: ", " AdapterLuid: ", "Sorted video modes:",
+                             "Desired: screenMode={1} ", "bCloseEnough={false}", "Pillarboxing.", "Started."})
+        EXPECT_EQ(logCount(line), 1) << line;
+}
+
 TEST_F(GraphicsPresentationTest, SettingsAreReadAsWrittenAndUnparsableNumbersGiveZero) {
     settings->setString(U"VekGraphics", U"presentation_desired.screenMode", U"0");
     settings->setString(U"VekGraphics", U"presentation_desired.borderless_whichMonitor", U"abc");
