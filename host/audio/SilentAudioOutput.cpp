@@ -31,7 +31,8 @@ void SilentAudioOutput::pump() {
     }
     // At most a second at once: after a long stall the sounds are not rushed through in one go.
     const int rate = mixer.sampleRate();
-    std::int64_t frames = std::int64_t((now - last) * rate);
+    // The small allowance keeps a whole frame whole against rounding in the clock's sum.
+    std::int64_t frames = std::int64_t((now - last) * rate + 1e-6);
     if (frames <= 0) return;
     if (frames > rate) {
         frames = rate;
