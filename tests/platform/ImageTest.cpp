@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -111,6 +112,21 @@ TEST_F(ImageTest, TgaBmpAndJpegOfOnePicture) {
     EXPECT_NEAR(int((p >> 8) & 0xFF), 160, 8);
     EXPECT_NEAR(int((p >> 16) & 0xFF), 30, 8);
     EXPECT_EQ(p >> 24, 255u);
+}
+
+TEST_F(ImageTest, ProgressiveAndGreyJpegFiles) {
+    const char* source = std::getenv("VEK_SOURCE_DIR");
+    const std::string seeds = std::string(source ? source : ".") + "/tests/fuzz/seeds/jpeg_reader/";
+    writeFile("progressive.jpg", readFile(seeds + "progressive.jpg"));
+    writeFile("grey.jpg", readFile(seeds + "grey.jpg"));
+    MemoryImageFile progressive(U"progressive.jpg", 0);
+    EXPECT_EQ(progressive.width, 16);
+    EXPECT_EQ(progressive.height, 8);
+    EXPECT_EQ(progressive.row(7)[15] >> 24, 255u);
+    MemoryImageFile header(U"grey.jpg", MemoryImageFile::kSizeOnly);
+    EXPECT_EQ(header.width, 8);
+    EXPECT_EQ(header.pPixels, nullptr);
+    EXPECT_NE(fatalText([] { MemoryImageFile(U"grey.jpg", 0); }).find("Not implemented."), std::string::npos);
 }
 
 TEST_F(ImageTest, TgaDepthsIdFieldAndOrientation) {
