@@ -10,7 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include <cctype>
+#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -206,6 +209,73 @@ TEST_F(WindowTest, StyleAndTitleAreKeptAndApplied) {
     host::SetWindowLongW(window, host::GWL_STYLE, static_cast<host::LONG>(host::WS_POPUP));
     EXPECT_EQ(static_cast<host::DWORD>(host::GetWindowLongW(window, host::GWL_STYLE)), host::WS_POPUP);
     EXPECT_EQ(host::GetWindowLongW(window, 0), 0) << "only the style is kept";
+}
+
+// The display's events become the messages a Windows program would get.
+TEST_F(WindowTest, DisplayEventsBecomeWindowMessages) {
+    host::ShowWindow(window, host::SW_SHOWNORMAL);
+    seen().clear();
+    const Uint32 id = SDL_GetWindowID(host::sdlWindowOf(window));
+    ASSERT_NE(id, 0u);
+
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.windowID = id;
+    std::strcpy(text.text.text, "\xC3\xA9\xF0\x9F\x98\x80"); // U+00E9, U+1F600
+    SDL_PushEvent(&text);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.windowID = id;
+    key.key.keysym.sym = SDLK_RETURN;
+    key.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    SDL_PushEvent(&key);
+    SDL_Event button{};
+    button.type = SDL_MOUSEBUTTONDOWN;
+    button.button.windowID = id;
+    button.button.button = SDL_BUTTON_X2;
+    button.button.x = 7;
+    button.button.y = 9;
+    SDL_PushEvent(&button);
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 42;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.5f;
+    SDL_PushEvent(&finger);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+
+    host::MSG message;
+    std::vector<host::MSG> taken;
+    while (host::PeekMessageW(&message, nullptr, 0, 0, host::PM_REMOVE) != host::FALSE) {
+        taken.push_back(message);
+        host::TranslateMessage(&message);
+    }
+    std::vector<host::WPARAM> characters;
+    bool sawKey = false, sawButton = false, sawTouch = false, sawClose = false;
+    for (const host::MSG& m : taken) {
+        if (m.message == host::WM_CHAR) {
+            characters.push_back(m.wParam);
+        } else if (m.message == host::WM_KEYDOWN) {
+            sawKey = m.wParam == host::VK_RETURN;
+        } else if (m.message == host::WM_XBUTTONDOWN) {
+            sawButton = host::HIWORD(m.wParam) == host::XBUTTON2 && host::GET_X_LPARAM(m.lParam) == 7 &&
+                        host::GET_Y_LPARAM(m.lParam) == 9;
+        } else if (m.message == host::WM_TOUCH) {
+            host::TOUCHINPUT contact;
+            sawTouch = host::GetTouchInputInfo(m.lParam, 1, &contact, sizeof contact) != host::FALSE &&
+                       contact.dwID == 42 && contact.dwFlags == host::TOUCHEVENTF_DOWN;
+            host::CloseTouchInputHandle(m.lParam);
+        } else if (m.message == host::WM_CLOSE) {
+            sawClose = m.hwnd == window;
+        }
+    }
+    EXPECT_EQ(characters, (std::vector<host::WPARAM>{0xE9, 0xD83D, 0xDE00, 0x0D}));
+    EXPECT_TRUE(sawKey);
+    EXPECT_TRUE(sawButton);
+    EXPECT_TRUE(sawTouch);
+    EXPECT_TRUE(sawClose) << "the session's quit request asks the window to close";
 }
 
 TEST(TimerEventTest, OneShotTimerSignalsAnAutoResetEventOnce) {
