@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -52,6 +54,43 @@ void logSaveFailure(const VString& name, const VString& reason) {
 
 std::string pathOf(const VString& name) { return toUtf8(name); }
 
+// The lines of a settings file, decoded as ByteBlock::toText decodes the whole
+// (byte-order mark, lenient decoding) but one line at a time: lenient decoding
+// ends at the first bad sequence, and over the whole file that would drop every
+// line after a single bad byte, which the next save would then lose for good.
+// An LF byte or unit never lies inside a multi-byte sequence, so splitting
+// first changes nothing for a well-formed file.
+std::vector<VString> decodeLines(const ByteBlock& bytes) {
+    std::vector<VString> lines;
+    if (bytes.size <= 0)
+        return lines;
+    const auto size = static_cast<std::size_t>(bytes.size);
+    const std::uint8_t* data = bytes.pData;
+    if (size >= 2 && data[0] == 0xFF && data[1] == 0xFE) {
+        std::u16string line;
+        for (std::size_t i = 2; i + 1 < size; i += 2) { // an odd last byte is ignored
+            const auto unit = static_cast<char16_t>(data[i] | data[i + 1] << 8);
+            if (unit != u'\n') {
+                line.push_back(unit);
+                continue;
+            }
+            lines.push_back(fromWString(std::move(line), true));
+            line.clear();
+        }
+        lines.push_back(fromWString(std::move(line), true));
+        return lines;
+    }
+    std::size_t start = size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF ? 3 : 0;
+    while (start <= size) {
+        std::size_t end = start;
+        while (end < size && data[end] != '\n')
+            ++end;
+        lines.push_back(fromUtf8(std::string(reinterpret_cast<const char*>(data) + start, end - start), true));
+        start = end + 1;
+    }
+    return lines;
+}
+
 // Writes bytes to path through VFile and checks, by reading the size back
 // after the file was closed, that all of them arrived.
 void writeWholeFile(const VString& path, const std::string& bytes) {
@@ -89,7 +128,7 @@ void MemoryIniFile::parse(const ByteBlock& bytes) {
     // section is only made when such a key exists, so a file that starts with
     // a header does not gain a "[]" on its next save.
     KeyMap* current = nullptr;
-    for (VString line : splitLines(bytes.toText())) {
+    for (VString line : decodeLines(bytes)) {
         trim(line);
         if (line.empty())
             continue;

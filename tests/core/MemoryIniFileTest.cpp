@@ -119,6 +119,20 @@ TEST(MemoryIniFile, EncodingByByteOrderMark) {
     EXPECT_EQ(parsed(utf16).getString(U"S", U"k"), U"\u00E9");
 }
 
+// A bad sequence cuts short only its own line: the lines after it are still
+// read, so the next save does not lose them.
+TEST(MemoryIniFile, BadSequenceCostsOnlyTheRestOfItsLine) {
+    for (const std::string& text : {std::string("[S]\nk=v\xE9x\nm=n\n[T]\nq=r\n"),
+                                    std::string("\xEF\xBB\xBF[S]\r\nk=v\xE9x\r\nm=n\r\n[T]\r\nq=r"),
+                                    std::string("\xFF\xFE[\0S\0]\0\n\0k\0=\0v\0\x00\xD8x\0\n\0m\0=\0n\0\n\0[\0T\0]\0\n\0q\0=\0r\0", 44)}) {
+        MemoryIniFile ini = parsed(text);
+        EXPECT_TRUE(startsWith(ini.getString(U"S", U"k"), U"v")) << text;
+        EXPECT_EQ(ini.getString(U"S", U"m"), U"n") << text;
+        EXPECT_EQ(ini.getString(U"T", U"q"), U"r") << text;
+    }
+    EXPECT_TRUE(parsed("").sections.empty());
+}
+
 TEST(MemoryIniFile, SerialiseOrdersByCodeUnitAndWritesEveryAskedSection) {
     MemoryIniFile ini = parsed("[b]\nz=1\na=2\n[B]\nk=v\n[]\nroot=yes\n");
     EXPECT_FALSE(ini.hasKey(U"Asked", U"missing"));
