@@ -66,9 +66,20 @@ VorbisSource::VorbisSource(const std::uint8_t* bytes, std::size_t size) : state(
         state->fail("Ogg Vorbis: " + std::to_string(info ? info->channels : 0) + " channels (1 or 2 are supported)");
     state->channels = info->channels;
     state->rate = int(info->rate);
-    const ogg_int64_t total = ov_pcm_total(&state->file, -1);
-    if (total < 0) state->fail("Ogg Vorbis: the stream's length is unknown");
+    // A chained file plays its leading links of the first link's layout; a link with another channel
+    // count or rate ends the sound there (its samples would not fit the frames handed out).
+    std::int64_t total = 0;
+    for (long link = 0; link < ov_streams(&state->file); ++link) {
+        const vorbis_info* linkInfo = ov_info(&state->file, int(link));
+        if (!linkInfo || linkInfo->channels != state->channels || int(linkInfo->rate) != state->rate) break;
+        const ogg_int64_t frames = ov_pcm_total(&state->file, int(link));
+        if (frames < 0) state->fail("Ogg Vorbis: the stream's length is unknown");
+        total += frames;
+    }
     state->length = total;
+    // Opening a chained file leaves the decoder in its last link; the frames count from the first.
+    if (ov_streams(&state->file) > 1 && ov_raw_seek(&state->file, 0) != 0)
+        state->fail("Ogg Vorbis: cannot go back to the start of the stream");
 }
 
 VorbisSource::~VorbisSource() {
@@ -83,13 +94,15 @@ std::int64_t VorbisSource::lengthFrames() const { return state->length; }
 
 std::int64_t VorbisSource::read(float* out, std::int64_t frames) {
     std::int64_t done = 0;
-    while (done < frames) {
+    while (done < frames && state->framePos + done < state->length) {
         float** pcm = nullptr;
         int section = 0;
-        const long want = long(std::min<std::int64_t>(frames - done, 4096));
+        const long want = long(std::min<std::int64_t>({frames - done, 4096, state->length - state->framePos - done}));
         const long got = ov_read_float(&state->file, &pcm, int(want), &section);
         if (got == OV_HOLE) continue;  // a gap in the data: carry on with what follows
         if (got <= 0) break;           // end, or a damaged stream: it ends here
+        const vorbis_info* layout = ov_info(&state->file, section);
+        if (!layout || layout->channels != state->channels) break;  // never past the link's own channels
         for (long i = 0; i < got; ++i)
             for (int c = 0; c < state->channels; ++c) out[(done + i) * state->channels + c] = pcm[c][i];
         done += got;

@@ -20,7 +20,8 @@ std::vector<std::uint8_t> audioTestMakeWav(int channels, int rate, int bits, con
 
 // Encodes `frames` frames of a sine (per channel its own frequency) into an Ogg Vorbis file. Shared
 // with the BASS-style tests.
-std::vector<std::uint8_t> audioTestEncodeOgg(int channels, int rate, int frames, double frequency, float amplitude) {
+std::vector<std::uint8_t> audioTestEncodeOgg(int channels, int rate, int frames, double frequency, float amplitude,
+                                            int serial) {
     vorbis_info info;
     vorbis_info_init(&info);
     if (vorbis_encode_init_vbr(&info, channels, rate, 0.5f) != 0) return {};
@@ -32,7 +33,7 @@ std::vector<std::uint8_t> audioTestEncodeOgg(int channels, int rate, int frames,
     vorbis_analysis_init(&dsp, &info);
     vorbis_block_init(&dsp, &block);
     ogg_stream_state stream;
-    ogg_stream_init(&stream, 1234);
+    ogg_stream_init(&stream, serial);
 
     std::vector<std::uint8_t> file;
     auto append = [&](const ogg_page& page) {
@@ -80,6 +81,10 @@ std::vector<std::uint8_t> audioTestEncodeOgg(int channels, int rate, int frames,
     vorbis_comment_clear(&comment);
     vorbis_info_clear(&info);
     return file;
+}
+
+std::vector<std::uint8_t> audioTestEncodeOgg(int channels, int rate, int frames, double frequency, float amplitude) {
+    return audioTestEncodeOgg(channels, rate, frames, frequency, amplitude, 1234);
 }
 
 namespace {
@@ -184,6 +189,28 @@ TEST(AudioOgg, DamagedOrForeignDataIsRefused) {
     EXPECT_THROW(host::SoundDecoder::decode(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
                  std::runtime_error);
     EXPECT_THROW(host::SoundDecoder::decode(nullptr, 0), std::runtime_error);
+}
+
+TEST(AudioOgg, AChainedFileEndsWhereTheChannelCountOrRateChanges) {
+    // Two logical streams one after the other: the second, with another layout, is not read as the first.
+    auto chained = audioTestEncodeOgg(2, 22050, 3000, 300.0, 0.4f, 1);
+    const auto mono = audioTestEncodeOgg(1, 22050, 3000, 300.0, 0.4f, 2);
+    chained.insert(chained.end(), mono.begin(), mono.end());
+    const auto pcm = host::SoundDecoder::decode(chained.data(), chained.size());
+    EXPECT_EQ(pcm->channels, 2);
+    EXPECT_EQ(pcm->frames(), 3000);
+
+    auto faster = audioTestEncodeOgg(1, 22050, 3000, 300.0, 0.4f, 1);
+    const auto other = audioTestEncodeOgg(1, 44100, 3000, 300.0, 0.4f, 2);
+    faster.insert(faster.end(), other.begin(), other.end());
+    host::VorbisSource source(faster.data(), faster.size());
+    std::vector<float> frames(8000);
+    EXPECT_EQ(source.read(frames.data(), 8000), 3000);
+
+    auto same = audioTestEncodeOgg(1, 22050, 3000, 300.0, 0.4f, 1);
+    const auto more = audioTestEncodeOgg(1, 22050, 2000, 300.0, 0.4f, 2);
+    same.insert(same.end(), more.begin(), more.end());
+    EXPECT_EQ(host::SoundDecoder::decode(same.data(), same.size())->frames(), 5000) << "a chain of one layout plays on";
 }
 
 TEST(AudioWav, ReadsPcmOfEachWidth) {
