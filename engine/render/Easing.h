@@ -1,0 +1,31 @@
+#pragma once
+// The one table of easing curves, kinds 0 to 19, shared by InterpolatedValue
+// (an animated float) and easeVec3 (a blend of two positions). For a kind k and
+// a progress t the weight e(t) is applied as a + (b - a) * e(t); e(0) = 0, and
+// e(1) = 1 except for the there-and-back kinds 9 to 11, which are back at 0.
+//
+// The numbers are fixed to the bit: single-precision pi constants and sines;
+// the sine kinds 8, 9 and 12 to 19 form their weight in double precision.
+
+#include <cstdint>
+
+#include "engine/platform/VekInput.h"
+
+namespace easing {
+
+inline constexpr std::int32_t kKindCount = 20;
+
+// The kinds whose weight is formed in double precision.
+bool isWideKind(std::int32_t kind);
+
+// The weight e(t) of a kind, t not clamped. Single-precision kinds return their
+// float weight widened (exactly). A kind outside 0..19 is the fatal error
+// "Unknown InterpolatedValue type (<kind>)".
+double weight(std::int32_t kind, float t);
+
+} // namespace easing
+
+// from + (to - from) * e(t) per component, t clamped to [0, 1] first and the
+// weight rounded to f32 before it is applied. Neither input is changed. A kind
+// outside 0..19 is fatal, as in the scalar form.
+Vec3f easeVec3(const Vec3f& from, const Vec3f& to, std::int32_t kind, float t);
