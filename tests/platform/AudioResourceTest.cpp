@@ -11,6 +11,7 @@
 #include "engine/core/VekException.h"
 #include "engine/platform/AudioGroup.h"
 #include "engine/platform/FileManager.h"
+#include "engine/platform/ResourceTracker.h"
 #include "engine/platform/Sound.h"
 #include "engine/platform/SoundChannel.h"
 #include "engine/platform/SoundChannel_Wrapper.h"
@@ -302,4 +303,23 @@ TEST_F(AudioResources, PurgeFreesOnlySilentResources) {
     EXPECT_NE(playing->pHandle, 0u);
     EXPECT_EQ(silent->pHandle, 0u);
     EXPECT_EQ(VekAudio::soundBytes, 800);
+}
+
+TEST_F(AudioResources, LoadModeOneLeavesTheLoadingToTheResourceTrackers) {
+    start();
+    auto root = std::make_unique<VekBase>();
+    engine->rootObject = root.get();
+    engine->loadMode = 1;
+    Sound* sound = make<Sound>(path("short.wav"), 0, 2);
+    SoundStream* music = make<SoundStream>(path("music.wav"), 1);
+    EXPECT_EQ(sound->pHandle, 0u);
+    EXPECT_EQ(music->pHandle, 0u);
+    EXPECT_EQ(VekAudio::soundBytes + VekAudio::streamBytes, 0) << "only checked at construction";
+    while (ResourceTracker::processFirst(root.get())) {
+    }
+    EXPECT_NE(sound->pHandle, 0u);
+    EXPECT_NE(music->pHandle, 0u);
+    EXPECT_EQ(VekAudio::soundBytes, 800);
+    EXPECT_EQ(VekAudio::streamBytes, 32044);
+    engine->rootObject = nullptr;
 }
