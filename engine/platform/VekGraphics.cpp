@@ -131,6 +131,12 @@ void VekGraphics::readSettings() {
     d.bBilinearFilter = readBool(U"presentation_desired.bBilinearFilter", true);
     d.bUseVSync = readBool(U"presentation_desired.bUseVSync", true);
     d.bAllowLetterbox = readBool(U"presentation_desired.bAllowLetterbox", true);
+    // A damaged settings file must not end every start: the mode and the
+    // monitor index are kept within their ranges (an index past the monitor
+    // list still falls back to the primary monitor when the presentation is
+    // computed).
+    d.screenMode = std::clamp(d.screenMode, Presentation::kWindowed, Presentation::kFullscreen);
+    d.borderless_whichMonitor = std::max(0, d.borderless_whichMonitor);
     bEnableFontCache = readBool(U"bEnableFontCache", true);
     bSimulate256x256TextureHW = readBool(U"bSimulate256x256TextureHW", true);
 }

@@ -59,6 +59,25 @@ TEST_F(GraphicsPresentationTest, SettingsAreReadAsWrittenAndUnparsableNumbersGiv
     EXPECT_EQ(g.bEnableFontCache, 0);
 }
 
+TEST_F(GraphicsPresentationTest, OutOfRangeModeAndMonitorInTheFileAreKeptInRange) {
+    // A damaged file would otherwise end every start with "Unknown screenMode."
+    // or a failed assertion on the negative monitor index.
+    const struct {
+        const char32_t* mode;
+        const char32_t* monitor;
+        std::int32_t wantedMode;
+    } cases[] = {{U"7", U"-3", 2}, {U"-4", U"-1", 0}};
+    for (const auto& c : cases) {
+        settings->setString(U"VekGraphics", U"presentation_desired.screenMode", c.mode);
+        settings->setString(U"VekGraphics", U"presentation_desired.borderless_whichMonitor", c.monitor);
+        VekGraphics& g = start();
+        EXPECT_EQ(g.presentation_current.screenMode, c.wantedMode) << toUtf8(c.mode);
+        EXPECT_EQ(g.presentation_desired.borderless_whichMonitor, 0) << toUtf8(c.monitor);
+        g.saveSettings();
+        EXPECT_EQ(parseInt(settings->getString(U"VekGraphics", U"presentation_desired.screenMode")), c.wantedMode);
+    }
+}
+
 TEST_F(GraphicsPresentationTest, SafeSwitchStartsWindowedAtLargestSizeAndNextSaveKeepsIt) {
     settings->setInt(U"VekGraphics", U"presentation_desired.screenMode", 2);
     settings->setDouble(U"VekGraphics", U"presentation_desired.windowed_windowSizeA", 0.2);
