@@ -334,18 +334,33 @@ BOOL TranslateMessage(const MSG* message) {
     if (message == nullptr || message->message != WM_KEYDOWN) {
         return FALSE;
     }
+    WPARAM character = 0;
     switch (message->wParam) {
     case VK_RETURN:
-        return PostMessageW(message->hwnd, WM_CHAR, 0x0D, message->lParam);
+        character = 0x0D;
+        break;
     case VK_BACK:
-        return PostMessageW(message->hwnd, WM_CHAR, 0x08, message->lParam);
+        character = 0x08;
+        break;
     case VK_TAB:
-        return PostMessageW(message->hwnd, WM_CHAR, 0x09, message->lParam);
+        character = 0x09;
+        break;
     case VK_ESCAPE:
-        return PostMessageW(message->hwnd, WM_CHAR, 0x1B, message->lParam);
+        character = 0x1B;
+        break;
     default:
         return FALSE;
     }
+    // The character of a key comes out next, before text typed after the key
+    // that already waits in the queue, as on Windows, where posted messages
+    // are taken before the next key of the input queue.
+    if (message->hwnd != nullptr && !IsWindow(message->hwnd)) {
+        return FALSE;
+    }
+    Queue& q = queue();
+    std::lock_guard<std::mutex> lock(q.mutex);
+    q.messages.push_front(MSG{message->hwnd, WM_CHAR, character, message->lParam, messageTime(), 0});
+    return TRUE;
 }
 
 LRESULT DispatchMessageW(const MSG* message) {

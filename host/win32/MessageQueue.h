@@ -88,7 +88,8 @@ struct MSG {
 BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT remove);
 // Waits for a message and takes it off the queue: 0 for WM_QUIT, else nonzero.
 BOOL GetMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax);
-// Posts WM_CHAR after the key-down of Enter, Backspace, Tab or Escape.
+// Posts WM_CHAR for the key-down of Enter, Backspace, Tab or Escape, taken
+// off the queue next.
 BOOL TranslateMessage(const MSG* message);
 // Hands the message to its window's procedure; 0 for a message to no window.
 LRESULT DispatchMessageW(const MSG* message);

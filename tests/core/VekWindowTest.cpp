@@ -151,6 +151,7 @@ TEST_F(WindowTest, TranslationTurnsTheFourControlKeysIntoCharacters) {
     const host::WPARAM keys[] = {host::VK_RETURN, host::VK_BACK, host::VK_TAB, host::VK_ESCAPE, 'A'};
     for (host::WPARAM key : keys) {
         host::PostMessageW(window, host::WM_KEYDOWN, key, 1);
+        host::PostMessageW(window, host::WM_CHAR, 'x', 1); // typed after the key, already waiting
     }
     pump();
     std::vector<host::WPARAM> characters;
@@ -159,7 +160,8 @@ TEST_F(WindowTest, TranslationTurnsTheFourControlKeysIntoCharacters) {
             characters.push_back(message.wParam);
         }
     }
-    EXPECT_EQ(characters, (std::vector<host::WPARAM>{0x0D, 0x08, 0x09, 0x1B}));
+    EXPECT_EQ(characters, (std::vector<host::WPARAM>{0x0D, 'x', 0x08, 'x', 0x09, 'x', 0x1B, 'x', 'x'}))
+        << "a key's character comes before the text typed after it";
 }
 
 TEST_F(WindowTest, ExtraInformationFollowsTheMessageBeingHandled) {
