@@ -1,6 +1,7 @@
 #include "engine/render/TiledQuadSkin.h"
 
 #include "engine/render/Quad.h"
+#include "engine/render/QuadSoup.h"
 #include "engine/render/Renderable.h"
 
 TiledQuadSkin::TiledQuadSkin(std::int32_t columnCount, std::int32_t rowCount)
@@ -48,8 +49,7 @@ void TiledQuadSkin::layout() {
     vertexBuffer.dirty = true;
 }
 
+// Drawn as the quad soup draws: one strip per cell with the cell's page.
 void TiledQuadSkin::draw(Renderable* renderable) {
-    for (std::int32_t i = 0; i < count; ++i)
-        vertexBuffer.draw(quads[static_cast<std::size_t>(i)]->texture, renderable->color,
-                          renderable->additive != 0, renderable->pixelShader, VertexBuffer::kTriangleStrip, 4 * i, 4);
+    QuadSoup::drawQuadSlots(vertexBuffer, quads.data(), count, renderable);
 }
