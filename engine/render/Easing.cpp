@@ -65,6 +65,8 @@ namespace easing {
 
 bool isWideKind(std::int32_t kind) { return kind == 8 || kind == 9 || (kind >= 12 && kind <= 19); }
 
+bool endsAtTarget(std::int32_t kind) { return kind > 0 && kind < kKindCount && (kind < 9 || kind > 11); }
+
 double weight(std::int32_t kind, float t) {
     if (kind < 0 || kind >= kKindCount)
         unknownKind(kind);

@@ -18,6 +18,10 @@ inline constexpr std::int32_t kKindCount = 20;
 // The kinds whose weight is formed in double precision.
 bool isWideKind(std::int32_t kind);
 
+// True when the kind's weight at t = 1 is 1: the curve ends at its target
+// whatever it started from. False for kind 0 and the there-and-back kinds.
+bool endsAtTarget(std::int32_t kind);
+
 // The weight e(t) of a kind, t not clamped. Single-precision kinds return their
 // float weight widened (exactly). A kind outside 0..19 is the fatal error
 // "Unknown InterpolatedValue type (<kind>)".

@@ -2,6 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Context.h"
+#include "engine/render/ContextBlender.h"
 #include "engine/render/Quad.h"
 #include "engine/render/Renderable.h"
 #include "engine/render/Skin.h"
@@ -12,6 +13,7 @@
 // numbering never depends on which class a run happens to use first.
 void registerRenderClasses() {
     Context::staticClassInfo();
+    ContextBlender::staticClassInfo();
     Camera::staticClassInfo();
     VertexBuffer::staticClassInfo();
     Skin::staticClassInfo();

@@ -75,6 +75,7 @@ TEST(Easing, EndsAreExactAndThereAndBackKindsReturnToTheStart) {
         const bool thereAndBack = kind >= 9 && kind <= 11;
         const float end = kind == 0 || thereAndBack ? 3.5f : 9.0f;
         EXPECT_EQ(InterpolatedValue::interpolate(kind, 3.5f, 9.0f, 1.0f), end);
+        EXPECT_EQ(easing::endsAtTarget(kind), static_cast<float>(easing::weight(kind, 1.0f)) == 1.0f);
         if (thereAndBack) {
             EXPECT_EQ(InterpolatedValue::interpolate(kind, 3.5f, 9.0f, 0.5f), 9.0f);
         }
@@ -118,4 +119,6 @@ TEST(Easing, UnknownKindIsFatal) {
             << text;
     }
     EXPECT_THROW(easeVec3({}, {1, 1, 1}, 20, 0.5f), VekException);
+    EXPECT_FALSE(easing::endsAtTarget(20));
+    EXPECT_FALSE(easing::endsAtTarget(-1));
 }
