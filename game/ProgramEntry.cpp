@@ -70,7 +70,9 @@ void onCharacter(host::WPARAM wParam) {
         return;
     }
     pendingHighSurrogate = 0;
-    input->pendingText.push_back(static_cast<char32_t>(wParam));
+    if (wParam <= 0x10FFFF) { // no character lies beyond U+10FFFF
+        input->pendingText.push_back(static_cast<char32_t>(wParam));
+    }
 }
 
 // Mouse messages made from touch carry the touch signature; touch arrives on

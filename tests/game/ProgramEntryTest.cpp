@@ -9,6 +9,7 @@
 #include "engine/core/MemoryIniFile.h"
 #include "engine/core/Vek.h"
 #include "engine/platform/PointerTracker.h"
+#include "engine/platform/VekGraphics.h"
 #include "engine/platform/VekInput.h"
 #include "game/ProgramEntry.h"
 #include "host/win32/MessageQueue.h"
@@ -69,6 +70,7 @@ TEST_F(WindowProcedureTest, TypedCharactersPairSurrogatesOnceAndDropLoneHalves) 
     send(host::WM_CHAR, 0xD83D);
     send(host::WM_CHAR, 0x0D);   // Enter in between: the stored high half goes
     send(host::WM_CHAR, 0xDE02);
+    send(host::WM_CHAR, 0x110041); // beyond the last code point: no character
     EXPECT_EQ(input->pendingText, VString(U"a\U0001F600\r"));
 
     windowHasFocus = false;
@@ -140,6 +142,27 @@ TEST_F(WindowProcedureTest, ActivationCountsTheFirstMinimisedOneAndSwallowsTheSy
     EXPECT_EQ(send(host::WM_POWERBROADCAST, host::PBT_APMSUSPEND), 1);
     EXPECT_FALSE(windowHasFocus);
     EXPECT_EQ(send(host::WM_POWERBROADCAST, host::PBT_APMRESUMEAUTOMATIC), 1);
+}
+
+TEST_F(WindowProcedureTest, TheDisplayPoweringOffDropsTheFocusOnlyInExclusiveFullScreen) {
+    engine->graphics = new VekGraphics;
+    struct Case {
+        std::int32_t screenMode;
+        host::LPARAM power;
+        bool focusAfter;
+    };
+    const Case cases[] = {{Presentation::kFullscreen, 2, false},
+                          {Presentation::kFullscreen, 1, true},
+                          {Presentation::kBorderless, 2, true},
+                          {Presentation::kWindowed, 2, true}};
+    for (const Case& c : cases) {
+        windowHasFocus = true;
+        engine->graphics->presentation_current.screenMode = c.screenMode;
+        send(host::WM_SYSCOMMAND, host::SC_MONITORPOWER, c.power);
+        EXPECT_EQ(windowHasFocus, c.focusAfter) << "mode " << c.screenMode << ", power " << c.power;
+    }
+    delete engine->graphics;
+    engine->graphics = nullptr;
 }
 
 TEST(ProgramChecksTest, ThisProcessCountsOnceAndTheProcessorHasSse2) {
