@@ -18,6 +18,9 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 class EndToEndTest : public ::testing::Test {
@@ -190,6 +193,39 @@ TEST_F(EndToEndTest, AnEngineErrorInATickLeavesTheCrashFilesOfTheForcedExit) {
     vek->finalShutdown();
     delete vek;
     vek = nullptr;
+}
+
+TEST_F(EndToEndTest, AnEngineErrorDuringShutDownIsShownAsAStandardExceptionWithoutAForcedExit) {
+    std::vector<std::string> boxes;
+    const auto previousObserver = host::setMessageBoxObserver([&boxes](const host::MessageBoxRecord& box) {
+        boxes.push_back(box.text);
+        return host::IDOK;
+    });
+    host::ShowWindow(window, host::SW_SHOWNORMAL);
+    run(5);
+    ASSERT_NE(vek, nullptr);
+    VThreadWorkQueue* worker = vek->workQueue;
+    worker->addItem(new FailingWork);
+    // No tick runs meanwhile, so the worker's error is first met when the
+    // shut-down joins the threads.
+    for (int i = 0; i < 2000 && worker->state.load() != VThread::kFinished; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(worker->state.load(), VThread::kFinished);
+    EXPECT_THROW(shutdownEngine(), VekException);
+    host::setMessageBoxObserver(previousObserver);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Uncaught std::exception: Unknown exception");
+    ASSERT_NE(vek, nullptr);
+    EXPECT_FALSE(vek->shutdownInProgress.load()) << "no forced exit on this path";
+
+    delete game;
+    game = nullptr;
+    vek->finalShutdown();
+    delete vek;
+    vek = nullptr;
+    EXPECT_EQ(e2e::findLine(logtest::readLines(home.dataFolder() + "VN1.log"), "Forced exit."), -1);
+    EXPECT_FALSE(std::filesystem::exists(home.dataFolder() + "crash.VN1.special"));
 }
 
 TEST_F(EndToEndTest, ClosingBeforeTheFirstFocusedTickStartsNoEngine) {
