@@ -18,6 +18,7 @@
 #include "engine/core/VekBase.h"
 #include "engine/core/VekTimer.h"
 #include "engine/platform/MemoryFile.h"
+#include "engine/platform/VekAudio.h"
 #include "host/win32/MultimediaTimer.h"
 #include "tests/game/EndToEndSupport.h"
 
@@ -109,8 +110,15 @@ TEST_F(EngineStartTest, UserSettingsAreReadThroughTheirDefaultsAndLoadModeIsClam
     EXPECT_FALSE(vek->bTickWhilePaused);
     EXPECT_EQ(vek->languageCode, U"de");
     EXPECT_EQ(vek->presentationLevel, 3);
+    // What the game's options changed is written back by the shut-down's save.
+    vek->languageCode = U"fr";
+    vek->audio->frequency = 22050;
+    vek->audio->bStereoPanning = 0;
     stop();
     const std::string saved = logtest::readFile(home.dataFolder() + "VN1.cfg");
+    for (const char* line : {"languageCode=fr\r\n", "frequency=22050\r\n", "bStereoPanning=No\r\n"}) {
+        EXPECT_NE(saved.find(line), std::string::npos) << line;
+    }
     EXPECT_NE(saved.find("loadMode=7\r\n"), std::string::npos) << "the file keeps what the user wrote";
     EXPECT_NE(saved.find("warning=Do NOT modify"), std::string::npos) << "a missing key gets its default";
     EXPECT_EQ(e2e::findLine(logLines(), "Rendered "), -1) << "no frame line after zero frames";
