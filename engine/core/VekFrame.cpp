@@ -37,10 +37,13 @@ bool inputIsQuiet(const VekInput* input) {
            input->buttonEvents.firstChild == nullptr && input->mouseDelta == none;
 }
 
-// A tracker list node that marks the walk's place in the object list, so an
+// An object whose list node marks the walk's place in the object list, so an
 // object told about a presentation step may delete any other object (the
-// next one included) without breaking the walk.
-class WalkMarker : public BasicLink {};
+// next one included) without breaking the walk. It is an object itself, whose
+// hooks do nothing, because a walk of the list made from inside a
+// notification (an input mode change, a colour broadcast) takes every node of
+// the list for an object's node.
+class WalkMarker : public VekBase {};
 
 } // namespace
 
@@ -291,17 +294,16 @@ void Vek::presentationWindowStep(std::int32_t from, std::int32_t to) {
 void Vek::notifyPresentationChanged(std::int32_t from, std::int32_t to) {
     std::lock_guard<std::recursive_mutex> lock(objectListMutex);
     log(format(U"Notifying ^ objects.", objectList.childCount));
-    WalkMarker marker;
-    for (BasicLink* node = objectList.firstChild; node != nullptr;) {
+    WalkMarker marker; // joins the list at its end, so the walk stops there at the latest
+    BasicLink* place = &marker.listNode;
+    for (BasicLink* node = objectList.firstChild; node != nullptr && node != place;) {
         // The marker goes after the node being told, so the walk continues
         // from it whatever the call deleted.
-        objectList.insertChildAfter(&marker, node);
+        objectList.unlinkChild(place);
+        objectList.insertChildAfter(place, node);
         if (node->disabled == 0 && node->pendingDelete == 0) {
-            if (auto* entry = dynamic_cast<ObjectListNode*>(node)) {
-                entry->owner->presentationChanged(from, to);
-            }
+            static_cast<ObjectListNode*>(node)->owner->presentationChanged(from, to);
         }
-        node = marker.next;
-        objectList.unlinkChild(&marker);
+        node = place->next;
     }
 }

@@ -190,6 +190,13 @@ public:
             victim = nullptr;
             delete doomed;
         }
+        if (walkList) {
+            // As the input mode change and the colour broadcast do: every
+            // node of the list is taken for an object's node.
+            for (BasicLink* node = vek->objectList.firstChild; node != nullptr; node = node->next) {
+                static_cast<ObjectListNode*>(node)->owner->inputModeChanged();
+            }
+        }
         if (deleteSelf) {
             delete this;
         }
@@ -197,6 +204,7 @@ public:
     std::vector<int> steps;
     VekBase* victim = nullptr;
     bool deleteSelf = false;
+    bool walkList = false;
 };
 
 TEST_F(PresentationTest, LevelsChangeOneStepAtATimeAndEveryObjectIsTold) {
@@ -234,6 +242,7 @@ TEST_F(PresentationTest, ObjectsToldOfAStepMayDeleteEachOtherAndThemselves) {
     auto* third = new StepWatcher;
     auto* last = new StepWatcher;
     first->victim = second; // deleted before its turn
+    first->walkList = true; // meets the walk's place in the list
     third->deleteSelf = true;
     engine->applyPresentation(2);
     EXPECT_EQ(first->steps, (std::vector<int>{12}));
