@@ -17,10 +17,13 @@
 #include "engine/core/Vek.h"
 #include "engine/core/VekBase.h"
 #include "engine/core/VekTimer.h"
+#include "engine/platform/CodeEvent.h"
 #include "engine/platform/MemoryFile.h"
 #include "engine/platform/VekAudio.h"
 #include "host/win32/MultimediaTimer.h"
+#include "host/input/VirtualKeys.h"
 #include "tests/game/EndToEndSupport.h"
+#include "tests/platform/InputTestFixture.h"
 
 namespace {
 
@@ -122,6 +125,44 @@ TEST_F(EngineStartTest, UserSettingsAreReadThroughTheirDefaultsAndLoadModeIsClam
     EXPECT_NE(saved.find("loadMode=7\r\n"), std::string::npos) << "the file keeps what the user wrote";
     EXPECT_NE(saved.find("warning=Do NOT modify"), std::string::npos) << "a missing key gets its default";
     EXPECT_EQ(e2e::findLine(logLines(), "Rendered "), -1) << "no frame line after zero frames";
+}
+
+// The data folder's screenshots with the given extension.
+int screenshotCount(const std::string& folder, const std::string& extension) {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        count += name.rfind("VN1", 0) == 0 && entry.path().extension() == extension ? 1 : 0;
+    }
+    return count;
+}
+
+TEST_F(EngineStartTest, ShiftF9TakesOneScreenshotWithAlphaAndF9AnOpaqueOneAndTheKeyIsTheEngines) {
+    inputtest::ScriptedDevices devices;
+    host::setInputDevices(&devices);
+    const std::unique_ptr<void, void (*)(void*)> systemDevicesAfterwards(&devices,
+                                                                         [](void*) { host::setInputDevices(nullptr); });
+    start({});
+    vek->hasFocus = true;
+    constexpr std::uint8_t kF9 = 0x78;
+    devices.setVirtualKey(host::VK_LSHIFT, true);
+    devices.setVirtualKey(kF9, true);
+    for (int frame = 0; frame < 4; ++frame) {
+        vek->tick(nullptr); // held: the press is one edge
+    }
+    EXPECT_EQ(screenshotCount(home.dataFolder(), ".tga"), 1);
+    CodeEvent* held = vek->input->findCodeEvent(nullptr, 0x43, 1);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->owner, static_cast<void*>(vek)) << "no screen sees the key";
+
+    devices.setVirtualKey(host::VK_LSHIFT, false);
+    devices.setVirtualKey(kF9, false);
+    vek->tick(nullptr);
+    devices.setVirtualKey(kF9, true);
+    vek->tick(nullptr);
+    EXPECT_EQ(screenshotCount(home.dataFolder(), ".bmp"), 1);
+    EXPECT_EQ(screenshotCount(home.dataFolder(), ".tga"), 1);
+    stop();
 }
 
 // A multimedia timer whose counter only moves when told to.
