@@ -19,6 +19,8 @@
 #include "engine/core/VekTimer.h"
 #include "engine/platform/CodeEvent.h"
 #include "engine/platform/MemoryFile.h"
+#include "engine/platform/VekGraphics.h"
+#include "host/d3d11/IDXGISwapChain.h"
 #include "engine/platform/VekAudio.h"
 #include "host/win32/MultimediaTimer.h"
 #include "host/input/VirtualKeys.h"
@@ -162,6 +164,26 @@ TEST_F(EngineStartTest, ShiftF9TakesOneScreenshotWithAlphaAndF9AnOpaqueOneAndThe
     vek->tick(nullptr);
     EXPECT_EQ(screenshotCount(home.dataFolder(), ".bmp"), 1);
     EXPECT_EQ(screenshotCount(home.dataFolder(), ".tga"), 1);
+    stop();
+}
+
+TEST_F(EngineStartTest, InactiveInExclusiveFullScreenTheFrameUpdatesButPresentsNothing) {
+    start({});
+    ASSERT_TRUE(vek->graphics->dx_swapChain);
+    vek->hasFocus = false;
+    vek->tick(nullptr);
+    ASSERT_EQ(vek->presentationLevel, 2);
+    ASSERT_TRUE(vek->bTickWhilePaused);
+    // A present would fail and drop the level: the level shows whether one ran.
+    vek->graphics->dx_swapChain->failNextPresents(host::E_FAIL, 1);
+    vek->graphics->presentation_current.screenMode = Presentation::kFullscreen;
+    const std::int32_t frames = vek->frameNumber;
+    vek->tick(nullptr);
+    EXPECT_EQ(vek->frameNumber, frames + 1) << "the update phase ran";
+    EXPECT_EQ(vek->presentationLevel, 2) << "nothing was presented";
+    vek->graphics->presentation_current.screenMode = Presentation::kWindowed;
+    vek->tick(nullptr);
+    EXPECT_EQ(vek->presentationLevel, 1) << "windowed, the inactive frame presents";
     stop();
 }
 
