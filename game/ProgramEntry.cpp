@@ -19,6 +19,7 @@
 #include "host/win32/MessageQueue.h"
 #include "host/win32/Shell.h"
 #include "host/win32/Toolhelp.h"
+#include "host/win32/Win32Folders.h"
 
 extern "C" {
 __attribute__((used)) const std::uint32_t NvOptimusEnablement = 1;
@@ -340,7 +341,13 @@ host::HWND createMainWindow(host::HINSTANCE instance) {
 
 int wWinMain(host::HINSTANCE instance, host::HINSTANCE previousInstance, int argc, char** argv, int showCommand) {
     installCrashHandlers();
-    const VString ownPath = argc > 0 ? fromUtf8(argv[0], true) : VString();
+    // The process list names every process by its executable as it lies on
+    // disk, so this process goes by that name too: started through a link of
+    // another name it is still the same program.
+    std::string executable;
+    const VString ownPath = host::GetModuleFileNameW(nullptr, executable) > 0 ? fromUtf8(executable, true)
+                            : argc > 0                                       ? fromUtf8(argv[0], true)
+                                                                             : VString();
     programFileName = fileNameOfPath(ownPath);
     for (int i = 1; i < argc; ++i) {
         commandLineArguments.push_back(fromUtf8(argv[i], true));

@@ -26,8 +26,7 @@ std::string programFolder() {
     return folder != nullptr ? folder : "bin";
 }
 
-pid_t startProgram() {
-    std::string path = programFolder() + "/tarnwick";
+pid_t startProgram(std::string path = programFolder() + "/tarnwick") {
     char* argv[] = {path.data(), nullptr};
     pid_t child = 0;
     return posix_spawn(&child, path.c_str(), nullptr, nullptr, argv, environ) == 0 ? child : -1;
@@ -80,6 +79,19 @@ TEST(ProgramTest, ASecondCopyEndsAtOnceAndTheFirstShutsDownCleanlyWhenAskedToEnd
     const int secondStatus = waitUpTo(second, std::chrono::seconds(10));
     ASSERT_NE(secondStatus, -1) << "the second copy kept running";
     EXPECT_TRUE(WIFEXITED(secondStatus) && WEXITSTATUS(secondStatus) == 0);
+
+    // Started through a link of another name it is still the same program.
+    const std::string link = home.root + "/another-name";
+    std::filesystem::create_symlink(std::filesystem::absolute(folder + "/tarnwick"), link);
+    const pid_t linked = startProgram(link);
+    ASSERT_GT(linked, 0);
+    const int linkedStatus = waitUpTo(linked, std::chrono::seconds(10));
+    if (linkedStatus == -1) {
+        kill(linked, SIGTERM);
+        waitpid(linked, nullptr, 0);
+    }
+    EXPECT_TRUE(linkedStatus != -1 && WIFEXITED(linkedStatus) && WEXITSTATUS(linkedStatus) == 0)
+        << "the copy started through a link kept running";
 
     kill(first, SIGTERM);
     const int firstStatus = waitUpTo(first, std::chrono::seconds(30));
