@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <mutex>
 
 #include "engine/core/ClassInfo.h"
@@ -45,7 +46,9 @@ std::uint8_t readBoolSetting(const VString& key, bool fallback) {
     return file->getBool(kSection, key) ? 1 : 0;
 }
 
-double readDoubleSetting(const VString& key, double fallback) {
+// Like every value read from the settings, the number is kept within what the
+// service can use (lowest ... highest); one that is no finite number gives the default.
+double readDoubleSetting(const VString& key, double fallback, double lowest, double highest) {
     MemoryIniFile* file = settingsFile();
     if (file == nullptr) {
         return fallback;
@@ -53,7 +56,8 @@ double readDoubleSetting(const VString& key, double fallback) {
     if (!file->hasKey(kSection, key)) {
         file->setDouble(kSection, key, fallback);
     }
-    return file->getDouble(kSection, key);
+    const double value = file->getDouble(kSection, key);
+    return std::isfinite(value) ? std::clamp(value, lowest, highest) : fallback;
 }
 
 // --- Small arithmetic. ---
@@ -287,9 +291,11 @@ void VekInput::fillVirtualKeyTable() {
 void VekInput::readSettings() {
     bTrackKeyboard = readBoolSetting(U"bTrackKeyboard", true);
     bTrackJoystick = readBoolSetting(U"bTrackJoystick", true);
-    joystickDeadZone = readDoubleSetting(U"joystickDeadZone", 0.2);
-    autoRepeat_rate = readDoubleSetting(U"autoRepeat_rate", 0.1);
-    autoRepeat_delay = readDoubleSetting(U"autoRepeat_delay", 0.25);
+    // A dead zone is a share of the stick's travel; repeat times do not run backwards.
+    const double longest = std::numeric_limits<double>::max();
+    joystickDeadZone = readDoubleSetting(U"joystickDeadZone", 0.2, 0.0, 1.0);
+    autoRepeat_rate = readDoubleSetting(U"autoRepeat_rate", 0.1, 0.0, longest);
+    autoRepeat_delay = readDoubleSetting(U"autoRepeat_delay", 0.25, 0.0, longest);
 }
 
 void VekInput::startDirectInput() {

@@ -44,6 +44,20 @@ TEST_F(InputServiceTest, PresentSettingsAreReadAsWritten) {
     EXPECT_EQ(settings->getString(U"VekInput", U"bTrackKeyboard"), U"no");
 }
 
+TEST_F(InputServiceTest, SettingsOutsideTheirRangeAreHeldInsideIt) {
+    settings->setString(U"VekInput", U"joystickDeadZone", U"1.5");
+    settings->setString(U"VekInput", U"autoRepeat_rate", U"-1");
+    settings->setString(U"VekInput", U"autoRepeat_delay", U"1e999");
+    start();
+    EXPECT_DOUBLE_EQ(input->joystickDeadZone, 1.0);
+    EXPECT_DOUBLE_EQ(input->autoRepeat_rate, 0.0);
+    EXPECT_DOUBLE_EQ(input->autoRepeat_delay, 0.25) << "no finite number: the default";
+    input.reset();
+    settings->setString(U"VekInput", U"joystickDeadZone", U"-0.3");
+    start();
+    EXPECT_DOUBLE_EQ(input->joystickDeadZone, 0.0);
+}
+
 TEST_F(InputServiceTest, JoystickTrackingOffEnumeratesNothing) {
     settings->setBool(U"VekInput", U"bTrackJoystick", false);
     devices.joysticks.push_back(makeJoystick("Pad"));
