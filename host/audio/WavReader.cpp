@@ -1,6 +1,7 @@
 #include "host/audio/WavReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -112,6 +113,8 @@ std::shared_ptr<PcmData> WavReader::toPcm(const WavFormat& f) {
         if (f.formatTag == 3) {
             std::uint32_t bits = u32(p);
             std::memcpy(&s, &bits, 4);
+            // A NaN or an infinity would spread through the whole mix: it is silence.
+            if (!std::isfinite(s)) s = 0.0f;
         } else if (width == 1) {
             s = (float(p[0]) - 128.0f) / 128.0f;
         } else if (width == 2) {

@@ -239,6 +239,18 @@ TEST(AudioWav, ReadsPcmOfEachWidth) {
     EXPECT_EQ(WavReader::toPcm(WavReader::parse(odd.data(), odd.size()))->frames(), 1);
 }
 
+TEST(AudioWav, FloatSamplesThatAreNoNumbersPlayAsSilence) {
+    const float values[] = {0.25f, std::nanf(""), INFINITY, -INFINITY};
+    std::vector<std::uint8_t> data(sizeof(values));
+    std::memcpy(data.data(), values, sizeof(values));  // little-endian, as the file holds them
+    auto f = audioTestMakeWav(1, 8000, 32, data);
+    putU16(f, 20, 3);  // IEEE float
+    const auto pcm = WavReader::toPcm(WavReader::parse(f.data(), f.size()));
+    ASSERT_EQ(pcm->frames(), 4);
+    EXPECT_FLOAT_EQ(pcm->samples[0], 0.25f);
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(pcm->samples[std::size_t(i)], 0.0f) << i;
+}
+
 TEST(AudioWav, SkipsOtherChunksWithTheirPadding) {
     auto f = audioTestMakeWav(1, 11025, 16, {0x00, 0x40});
     // A 3-byte LIST chunk (padded to 4) between "fmt " and "data".
