@@ -61,7 +61,7 @@ VorbisSource::VorbisSource(const std::uint8_t* bytes, std::size_t size) : state(
     const int result = ov_open_callbacks(state.get(), &state->file, nullptr, 0, callbacks);
     if (result != 0) throw SoundFormatError("Ogg Vorbis: cannot open the stream (error " + std::to_string(result) + ")");
     state->open = true;
-    const vorbis_info* info = ov_info(&state->file, -1);
+    const vorbis_info* info = ov_info(&state->file, 0);
     if (!info || info->channels < 1 || info->channels > 2 || info->rate <= 0)
         state->fail("Ogg Vorbis: " + std::to_string(info ? info->channels : 0) + " channels (1 or 2 are supported)");
     state->channels = info->channels;

@@ -199,6 +199,12 @@ TEST(AudioOgg, AChainedFileEndsWhereTheChannelCountOrRateChanges) {
     const auto pcm = host::SoundDecoder::decode(chained.data(), chained.size());
     EXPECT_EQ(pcm->channels, 2);
     EXPECT_EQ(pcm->frames(), 3000);
+    auto monoFirst = mono;
+    const auto stereo = audioTestEncodeOgg(2, 22050, 3000, 300.0, 0.4f, 1);
+    monoFirst.insert(monoFirst.end(), stereo.begin(), stereo.end());
+    const auto first = host::SoundDecoder::decode(monoFirst.data(), monoFirst.size());
+    EXPECT_EQ(first->channels, 1) << "the first link's layout counts";
+    EXPECT_EQ(first->frames(), 3000);
 
     auto faster = audioTestEncodeOgg(1, 22050, 3000, 300.0, 0.4f, 1);
     const auto other = audioTestEncodeOgg(1, 44100, 3000, 300.0, 0.4f, 2);
