@@ -185,7 +185,9 @@ bool runJpegEncode(std::FILE* file, const MemoryImageFile& image, JpegErrorManag
     std::memset(&info, 0, sizeof info);
     info.err = jpeg_std_error(&manager.pub);
     manager.pub.error_exit = jpegErrorExit;
-    JSAMPLE* rowBytes = nullptr;
+    // Allocated before setjmp: a local changed after it is indeterminate once
+    // the library's error exit jumps back.
+    JSAMPLE* const rowBytes = static_cast<JSAMPLE*>(std::malloc(std::size_t(image.width) * 3 + 3));
     if (setjmp(manager.jump) != 0) {
         jpeg_destroy_compress(&info);
         std::free(rowBytes);
@@ -200,7 +202,6 @@ bool runJpegEncode(std::FILE* file, const MemoryImageFile& image, JpegErrorManag
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 20, TRUE);
     jpeg_start_compress(&info, TRUE);
-    rowBytes = static_cast<JSAMPLE*>(std::malloc(std::size_t(image.width) * 3 + 3));
     for (std::int32_t y = 0; y < image.height; ++y) {
         const std::uint32_t* in = image.row(y);
         for (std::int32_t x = 0; x < image.width; ++x) {

@@ -306,6 +306,16 @@ TEST_F(ImageTest, SavedBmpOfWidthOneAndRoundTrip) {
     EXPECT_FALSE(std::filesystem::exists("no"));
 }
 
+TEST_F(ImageTest, JpegWriteFailureRaisesTheLibraryMessage) {
+    // A full disk: the file opens, the library's writes fail at the end.
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    MemoryImageFile image(64, 64);
+    image.fillRect(nullptr, VColor{10, 20, 30, 255});
+    const std::string text = fatalText([&] { image.saveJpeg(U"/dev/full"); });
+    EXPECT_NE(text.find("Output file write error"), std::string::npos) << text;
+}
+
 TEST_F(ImageTest, ArchiveFormRoundTripsByDepth) {
     for (int depth : {8, 24, 32}) {
         SCOPED_TRACE(depth);
