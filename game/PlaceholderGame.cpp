@@ -7,6 +7,7 @@
 #include "engine/core/Vek.h"
 #include "engine/platform/PlatformClasses.h"
 #include "engine/render/RenderClasses.h"
+#include "engine/render/gui/GuiClasses.h"
 
 PlaceholderGame::~PlaceholderGame() = default;
 
@@ -14,6 +15,7 @@ void PlaceholderGame::initialise() {
     registerEngineClasses();
     registerPlatformClasses();
     registerRenderClasses();
+    registerGuiClasses();
     ClassRegistry::instance().finalize();
     if (hasCommandLineArgument(U"-crash")) {
         Vek::log(U"Crash requested on the command line.");
