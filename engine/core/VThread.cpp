@@ -51,7 +51,9 @@ void stopAndWaitAll(VekBase& owner) {
     }
     const double start = monotonicNow();
     for (ChildIterator it(&owner, ChildIterator::kBackwards | ChildIterator::kIncludeDisabled); it.next();) {
-        if (VThread* thread = threadOf(it.current)) {
+        VThread* thread = threadOf(it.current);
+        // A thread an earlier stop already waited for is not reported a second time.
+        if (thread != nullptr && thread->isJoinable()) {
             thread->waitUntilEnded();
             Vek::log(format(U"Thread '^' took ^ seconds to stop.", thread->name, monotonicNow() - start));
         }

@@ -37,6 +37,8 @@ public:
     void join();
     // Waits for the thread to end without the error check.
     void waitUntilEnded();
+    // False once the thread has been waited for (or never ran): nothing is left to stop.
+    bool isJoinable() const { return thread.joinable(); }
     // Raises "[Thread <class>] <error>" as a fatal error when run() failed.
     void checkError();
     // The error check of every frame; the arguments are not used.

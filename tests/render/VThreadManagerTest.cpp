@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/ClassInfo.h"
 #include "engine/core/Logger.h"
 #include "engine/core/VThreadWorkQueue.h"
@@ -84,6 +86,11 @@ TEST_F(VThreadManagerTest, IsAContextThatOwnsAndStopsItsThreads) {
                                    "Thread 'compress' took [0-9]+\\.[0-9]{6} seconds to stop\\.")));
     manager.reset();
     EXPECT_EQ(liveObjects(), 0);
+    // The destructor finds the thread already stopped and does not report it again.
+    const auto texts = loggedTexts();
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [](const std::string& text) { return text.starts_with("Thread 'compress' took"); }),
+              1);
 }
 
 TEST_F(VThreadManagerTest, ThreadErrorSurfacesInTheNextFrame) {
