@@ -1,0 +1,71 @@
+#pragma once
+
+#include "host/input/IDirectInput8.h"
+#include "host/input/IDirectInputDevice8.h"
+
+#include "host/win32/Win32Types.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace classic {
+
+// The keyboard (and optionally the mouse) through DirectInput. The display polls it once per frame;
+// the game reads the 256 key bytes (DIK codes, bit 7 = down) and compares them with the poll before
+// to find newly pressed keys.
+class VekInput {
+public:
+    static constexpr int keyboardFlag = 1;
+    static constexpr int mouseFlag = 2;
+    static constexpr int escapeKey = 1;
+
+    // The display's fatal-error routine. Should it return, the failing call throws
+    // std::runtime_error with the same text.
+    using FatalHandler = std::function<void(const std::string& where, const std::string& text, int code)>;
+
+    // window: the form's window; width, height: the display mode (the mouse's range);
+    // flags: bit 0 keyboard, bit 1 mouse.
+    VekInput(host::HWND window, int width, int height, int flags, FatalHandler fatal = {});
+    virtual ~VekInput();
+    VekInput(const VekInput&) = delete;
+    VekInput& operator=(const VekInput&) = delete;
+
+    virtual void process() {}
+
+    void poll();
+    // The lowest newly pressed key code into *code; false (and 256) when there is none.
+    bool newKeyPressed(int* code = nullptr) const;
+    // Polls until a key is newly pressed; its code into *code.
+    bool waitKey(int* code = nullptr);
+    // Polls until no key is down.
+    void waitAllReleased();
+    void setMouse(int x, int y, int z);
+
+    bool isDown(int code) const { return (keys[code & 0xFF] & 0x80) != 0; }
+    bool isNewlyPressed(int code) const { return isDown(code) && (prevKeys[code & 0xFF] & 0x80) == 0; }
+
+    std::int32_t mouseMinX = 0, mouseMinY = 0, mouseMaxX = 0, mouseMaxY = 0;
+    double mouseScale = 1.0;
+    double mouseX = 0, mouseY = 0, mouseZ = 0;
+    std::uint8_t keys[256] = {};
+    std::uint8_t prevKeys[256] = {};
+    std::uint8_t useMouse = 0, useKeyboard = 0;
+    host::IDirectInput* di = nullptr;
+    host::IDirectInputDevice* keyboard = nullptr;
+    host::IDirectInputDevice* mouse = nullptr;
+    host::DIMOUSESTATE mouseState;
+
+private:
+    void createKeyboard(host::HWND window);
+    void createMouse(host::HWND window);
+    void check(host::HRESULT result, const char* text);
+    void release();
+    void pollKeyboard();
+    void pollMouse();
+    bool anyKeyDown() const;
+
+    FatalHandler fatal_;
+};
+
+}  // namespace classic
