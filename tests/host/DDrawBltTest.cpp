@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "host/ddraw/DirectDraw.h"
+#include "host/ddraw/DirectDrawClipper.h"
+#include "host/ddraw/DirectDrawSurface.h"
+
+using namespace host;
+
+namespace {
+
+struct DDrawFixture : ::testing::Test {
+    DirectDraw* dd = nullptr;
+    void SetUp() override { ASSERT_EQ(DirectDrawCreate(nullptr, &dd, nullptr, 8, 6), DD_OK); }
+    void TearDown() override { delete dd; }
+
+    DirectDrawSurface* plain(int w, int h) {
+        DDSURFACEDESC2 d;
+        d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+        d.dwWidth = static_cast<DDWORD>(w);
+        d.dwHeight = static_cast<DDWORD>(h);
+        d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+        DirectDrawSurface* s = nullptr;
+        EXPECT_EQ(dd->CreateSurface(&d, &s, nullptr), DD_OK);
+        return s;
+    }
+    // A 2 x 2 source: black (keyed) top-left, three colours elsewhere.
+    DirectDrawSurface* keyedSource() {
+        DirectDrawSurface* s = plain(2, 2);
+        s->setPixel(0, 0, 0x0000);
+        s->setPixel(1, 0, 0xF800);
+        s->setPixel(0, 1, 0x07E0);
+        s->setPixel(1, 1, 0x001F);
+        DDCOLORKEY key{0, 0};
+        EXPECT_EQ(s->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+        return s;
+    }
+    static void fill(DirectDrawSurface* s, std::uint16_t v) {
+        DDBLTFX fx;
+        fx.dwFillColor = v;
+        ASSERT_EQ(s->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+    }
+};
+
+} // namespace
+
+TEST_F(DDrawFixture, ColourKeyLeavesBlackSourcePixelsOut) {
+    DirectDrawSurface* dst = plain(4, 4);
+    DirectDrawSurface* src = keyedSource();
+    fill(dst, 0x1234);
+    RECT to{1, 1, 3, 3};
+    EXPECT_EQ(dst->Blt(&to, src, nullptr, DDBLT_KEYSRC | DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(dst->pixel(1, 1), 0x1234); // keyed
+    EXPECT_EQ(dst->pixel(2, 1), 0xF800);
+    EXPECT_EQ(dst->pixel(1, 2), 0x07E0);
+    EXPECT_EQ(dst->pixel(2, 2), 0x001F);
+    EXPECT_EQ(dst->pixel(0, 0), 0x1234);
+    // Without the key flag black is copied.
+    EXPECT_EQ(dst->Blt(&to, src, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(dst->pixel(1, 1), 0x0000);
+    src->Release();
+    dst->Release();
+}
+
+TEST_F(DDrawFixture, ClipperCutsBlitsAndOutsideBlitsWithoutOneAreRefused) {
+    DirectDrawSurface* dst = plain(4, 4);
+    DirectDrawSurface* src = keyedSource();
+    RECT off{3, 3, 5, 5};
+    EXPECT_EQ(dst->Blt(&off, src, nullptr, DDBLT_WAIT, nullptr), DDERR_INVALIDRECT);
+    EXPECT_EQ(dst->pixel(3, 3), 0);
+
+    DirectDrawClipper* clip = nullptr;
+    ASSERT_EQ(dd->CreateClipper(0, &clip, nullptr), DD_OK);
+    RECT only{0, 0, 4, 4};
+    RGNDATA region;
+    region.rdh.nCount = 1;
+    region.rdh.rcBound = only;
+    region.rects = &only;
+    ASSERT_EQ(clip->SetClipList(&region, 0), DD_OK);
+    ASSERT_EQ(dst->SetClipper(clip), DD_OK);
+    clip->Release(); // the surface holds it now
+
+    EXPECT_EQ(dst->Blt(&off, src, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(dst->pixel(3, 3), 0x0000); // top-left of the source
+    RECT neg{-1, -1, 1, 1};
+    EXPECT_EQ(dst->Blt(&neg, src, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(dst->pixel(0, 0), 0x001F); // bottom-right of the source
+    EXPECT_EQ(dst->pixel(1, 0), 0);
+
+    // A smaller clip rectangle limits colour fills too.
+    RECT small{1, 1, 2, 2};
+    region.rects = &small;
+    ASSERT_EQ(clip->SetClipList(&region, 0), DD_OK);
+    fill(dst, 0xAAAA);
+    EXPECT_EQ(dst->pixel(1, 1), 0xAAAA);
+    EXPECT_EQ(dst->pixel(2, 2), 0); // outside the clip rectangle, untouched
+    src->Release();
+    dst->Release();
+}
+
+TEST_F(DDrawFixture, StretchAndMirrorPickNearestSourcePixels) {
+    DirectDrawSurface* dst = plain(4, 4);
+    DirectDrawSurface* src = keyedSource();
+    EXPECT_EQ(dst->Blt(nullptr, src, nullptr, DDBLT_WAIT, nullptr), DD_OK); // 2x2 -> 4x4
+    EXPECT_EQ(dst->pixel(3, 0), 0xF800);
+    EXPECT_EQ(dst->pixel(2, 3), 0x001F);
+    DDBLTFX fx;
+    fx.dwDDFX = DDBLTFX_MIRRORLEFTRIGHT;
+    RECT to{0, 0, 2, 2};
+    EXPECT_EQ(dst->Blt(&to, src, nullptr, DDBLT_WAIT | DDBLT_DDFX, &fx), DD_OK);
+    EXPECT_EQ(dst->pixel(0, 0), 0xF800);
+    EXPECT_EQ(dst->pixel(1, 0), 0x0000);
+    RECT badSource{1, 1, 3, 3};
+    EXPECT_EQ(dst->Blt(&to, src, &badSource, DDBLT_WAIT, nullptr), DDERR_INVALIDRECT);
+    src->Release();
+    dst->Release();
+}
+
+TEST_F(DDrawFixture, FlipSwapsWithBackBufferAndRestoreClearsLostSurfaces) {
+    DDSURFACEDESC2 d;
+    d.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+    d.dwBackBufferCount = 1;
+    d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+    DirectDrawSurface* front = nullptr;
+    ASSERT_EQ(dd->CreateSurface(&d, &front, nullptr), DD_OK);
+    EXPECT_EQ(front->width(), 8);
+    DDSCAPS2 caps;
+    caps.dwCaps = DDSCAPS_BACKBUFFER;
+    DirectDrawSurface* back = nullptr;
+    ASSERT_EQ(front->GetAttachedSurface(&caps, &back), DD_OK);
+    fill(back, 0x5555);
+    EXPECT_EQ(front->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    EXPECT_EQ(front->pixel(7, 5), 0x5555);
+    EXPECT_EQ(back->pixel(7, 5), 0);
+
+    dd->loseSurfaces();
+    EXPECT_EQ(front->IsLost(), DDERR_SURFACELOST);
+    EXPECT_EQ(front->Flip(nullptr, DDFLIP_WAIT), DDERR_SURFACELOST);
+    DDBLTFX fx;
+    EXPECT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DDERR_SURFACELOST);
+    EXPECT_EQ(front->Restore(), DD_OK);
+    EXPECT_EQ(front->IsLost(), DD_OK);
+    EXPECT_EQ(back->IsLost(), DD_OK);
+    EXPECT_EQ(front->pixel(7, 5), 0); // pictures are not kept
+    back->Release();
+    front->Release();
+}
+
+TEST_F(DDrawFixture, LockGivesTheFirstPixelAndFormatsMatchColours) {
+    DirectDrawSurface* s = plain(3, 2);
+    EXPECT_EQ(s->match(0xFFFFFF), 0xFFFF);
+    EXPECT_EQ(s->match(0x0000FF), 0xF800);
+    EXPECT_EQ(s->match(0), 0);
+    s->setPixel(0, 0, 0xBEEF);
+    DDSURFACEDESC2 d;
+    ASSERT_EQ(s->Lock(nullptr, &d, 0, nullptr), DD_OK);
+    EXPECT_EQ(*static_cast<std::uint16_t*>(d.lpSurface), 0xBEEF);
+    EXPECT_EQ(d.ddpfPixelFormat.dwRGBBitCount, 16u);
+    EXPECT_EQ(s->Lock(nullptr, &d, 0, nullptr), DDERR_SURFACEBUSY);
+    EXPECT_EQ(s->Unlock(nullptr), DD_OK);
+    EXPECT_EQ(s->Unlock(nullptr), DDERR_NOTLOCKED);
+    s->Release();
+
+    ASSERT_EQ(dd->SetCooperativeLevel(nullptr, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+    ASSERT_EQ(dd->SetDisplayMode(640, 480, 15, 0, 0), DD_OK);
+    DirectDrawSurface* t = plain(1, 1);
+    EXPECT_EQ(t->match(0xFFFFFF), 0x7FFF);
+    t->Release();
+}
