@@ -110,7 +110,9 @@ protected:
 
     static std::uint32_t over(VColor src, std::uint32_t dst) {
         const float a = src.a / 255.0f;
-        auto mix = [&](int s, int shift) { return std::uint32_t(std::lround(s * a + ((dst >> shift) & 255) * (1 - a))); };
+        auto mix = [&](int s, int shift) {
+            return std::uint32_t(std::lround(s * a + ((dst >> shift) & 255) * (1 - a)));
+        };
         return mix(src.r, 0) | (mix(src.g, 8) << 8) | (mix(src.b, 16) << 16);
     }
 
@@ -140,7 +142,8 @@ TEST_F(ModalBackdropTest, FadesInOverHalfASecond) {
         std::uint8_t veil;
         std::uint8_t circle;
     };
-    const std::vector<Step> steps = {{0.0, 0, 0}, {0.25, 88, 127}, {0.125, 132, 191}, {0.125, 176, 255}, {1.0, 176, 255}};
+    const std::vector<Step> steps = {
+        {0.0, 0, 0}, {0.25, 88, 127}, {0.125, 132, 191}, {0.125, 176, 255}, {1.0, 176, 255}};
     ModalBackdrop b;
     for (const Step& s : steps) {
         b.update(0.0, s.dt);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FatalError.h"
+
 namespace {
 
 // The largest scale (at most 1) at which the skin fits the piece.

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 
-#include "engine/core/FatalError.h"
 #include "engine/render/Renderable.h"
 #include "engine/render/Skin.h"
 
