@@ -265,3 +265,14 @@ TEST_F(ClassicSound, BrokenFilesAreRefusedWithAClearError) {
         EXPECT_NE(fatal[0].find(c.text), std::string::npos) << fatal[0];
     }
 }
+
+TEST_F(ClassicSound, DeviceFailureAfterCreationIsFatalWithItsText) {
+    std::vector<std::string> seen;
+    auto fatalHandler = [&](const std::string& where, const std::string& text, int code) {
+        seen.push_back(where + "|" + text + "|" + std::to_string(code));
+    };
+    // The cooperative level needs the form's window.
+    EXPECT_THROW(classic::VekSound(nullptr, {}, fatalHandler), std::runtime_error);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], "VekSound::VekSound()|Cannot set cooperative level|" + std::to_string(int(host::DSERR_INVALIDPARAM)));
+}
