@@ -61,7 +61,16 @@ bool FontQuad2ProviderGDI::rasteriseGlyph(std::uint32_t c, FontQuad2Glyph& entry
     info.bmiHeader.biCompression = host::BI_RGB;
     void* bits = nullptr;
     host::HBITMAP bitmap = host::CreateDIBSection(hDeviceContext, &info, host::DIB_RGB_COLORS, &bits, nullptr, 0);
-    host::HGDIOBJ previous = host::SelectObject(hDeviceContext, bitmap);
+    // The bitmap lives for this call only, also when a check below fails.
+    struct SelectedBitmap {
+        host::HDC dc;
+        host::HBITMAP bitmap;
+        host::HGDIOBJ previous;
+        ~SelectedBitmap() {
+            host::SelectObject(dc, previous);
+            host::DeleteObject(bitmap);
+        }
+    } selected{hDeviceContext, bitmap, host::SelectObject(hDeviceContext, bitmap)};
     host::TextOutW(hDeviceContext, 0, 0, text.data(), units);
     const auto* pixels = static_cast<const std::uint32_t*>(bits);
 
@@ -102,9 +111,6 @@ bool FontQuad2ProviderGDI::rasteriseGlyph(std::uint32_t c, FontQuad2Glyph& entry
     const std::int32_t m = fillColor.a != 0 ? r : 0;
     const std::int32_t n = f == 2 ? (w + 1 + m) / 2 * 2 : w + m;
     entry.advance = n / f + extraAdvance;
-
-    host::SelectObject(hDeviceContext, previous);
-    host::DeleteObject(bitmap);
     entry.skin = q;
     return true;
 }
