@@ -51,6 +51,7 @@ inline constexpr DDWORD DDBLTFX_MIRRORUPDOWN = 0x4;
 
 inline constexpr DDWORD DDCKEY_SRCBLT = 0x8;
 inline constexpr DDWORD DDFLIP_WAIT = 0x1;
+inline constexpr DDWORD DDLOCK_WAIT = 0x1;
 inline constexpr DDWORD DDSCL_NORMAL = 0x8;
 inline constexpr DDWORD DDSCL_FULLSCREEN = 0x1;
 inline constexpr DDWORD DDSCL_EXCLUSIVE = 0x10;

@@ -1,0 +1,7 @@
+#include "classic/VekBase.h"
+
+namespace classic {
+
+VekBase::VekBase(DisplayContext* display) : display(display) {}
+
+} // namespace classic
