@@ -1,10 +1,12 @@
 #include "classic/Sound.h"
 
+#include "classic/DisplayContext.h"
 #include "classic/VekFileManager.h"
 #include "classic/VekSound.h"
 
 #include <algorithm>
 #include <istream>
+#include <stdexcept>
 
 namespace classic {
 
@@ -42,14 +44,15 @@ host::WAVEFORMATEX Sound::bufferFormat(const WavHeader& header) {
     return format;
 }
 
-Sound::Sound(VekSound* device, VekFileManager* files, const std::string& path, const std::uint8_t* enabled)
-    : soundEnabled(enabled) {
+Sound::Sound(DisplayContext* owner, VekSound* device, const std::string& path, const std::uint8_t* enabled)
+    : VekBase(owner), soundEnabled(enabled) {
     if (!device || !device->ds) {
-        if (device) device->log("Warning: DirectSound object not available, skipping sound load");
+        if (display) display->log("Warning: DirectSound object not available, skipping sound load");
         return;
     }
+    if (!display) device->fail(function, "No display to load sound file [" + path + "] from", -1);
     try {
-        load(*device, *files, path);
+        load(*device, path);
     } catch (...) {
         // A fatal handler that returned: no half-filled buffer survives.
         if (buffer) buffer->Release();
@@ -58,25 +61,29 @@ Sound::Sound(VekSound* device, VekFileManager* files, const std::string& path, c
     }
 }
 
-void Sound::load(VekSound& device, VekFileManager& files, const std::string& path) {
+void Sound::fail(const std::string& text, int code) const {
+    display->fatalError(function, text, code);
+    throw std::runtime_error(std::string(function) + ": " + text);
+}
+
+void Sound::load(VekSound& device, const std::string& path) {
     int fileSize = 0;
-    std::unique_ptr<std::istream> stream = files.openFile(path, &fileSize);
+    std::unique_ptr<std::istream> stream = display->fileManager().openFile(path, &fileSize);
     std::uint8_t bytes[headerSize] = {};
     if (!stream->read(reinterpret_cast<char*>(bytes), headerSize)) {
-        device.fail(function, "Sound file [" + path + "] is shorter than its 44-byte header", -1);
+        fail("Sound file [" + path + "] is shorter than its 44-byte header", -1);
     }
     const WavHeader header = parseHeader(bytes);
-    device.log("Loading sound file [" + path + "], " + std::to_string(header.dataSize) + " bytes .");
+    display->log("Loading sound file [" + path + "], " + std::to_string(header.dataSize) + " bytes .");
 
     // The header is trusted for the format, but never to read past the file or to divide by zero.
     if (header.channels == 0) {
-        device.fail(function, "Sound file [" + path + "] has no channels", -1);
+        fail("Sound file [" + path + "] has no channels", -1);
     }
     if (std::uint64_t(header.dataSize) + headerSize > std::uint64_t(std::max(fileSize, 0))) {
-        device.fail(function,
-                    "Sound file [" + path + "] claims " + std::to_string(header.dataSize) +
-                        " bytes of data but holds only " + std::to_string(std::max(fileSize - headerSize, 0)),
-                    -1);
+        fail("Sound file [" + path + "] claims " + std::to_string(header.dataSize) + " bytes of data but holds only " +
+                 std::to_string(std::max(fileSize - headerSize, 0)),
+             -1);
     }
 
     const host::WAVEFORMATEX format = bufferFormat(header);
@@ -85,16 +92,16 @@ void Sound::load(VekSound& device, VekFileManager& files, const std::string& pat
     desc.dwBufferBytes = header.dataSize;
     desc.lpwfxFormat = &format;
     host::HRESULT result = device.ds->CreateSoundBuffer(&desc, &buffer, nullptr);
-    if (result != host::DS_OK) device.fail(function, "Cannot create sound buffer", result);
+    if (result != host::DS_OK) fail("Cannot create sound buffer", result);
 
     void* memory = nullptr;
     host::DWORD bytesLocked = 0;
     result = buffer->Lock(0, 0, &memory, &bytesLocked, nullptr, nullptr, host::DSBLOCK_ENTIREBUFFER);
-    if (result != host::DS_OK) device.fail(function, "Cannot lock sound buffer", result);
+    if (result != host::DS_OK) fail("Cannot lock sound buffer", result);
     stream->read(static_cast<char*>(memory), std::streamsize(std::min<std::uint32_t>(header.dataSize, bytesLocked)));
     const bool complete = bool(*stream);
     buffer->Unlock(memory, bytesLocked, nullptr, 0);
-    if (!complete) device.fail(function, "Cannot read the data of sound file [" + path + "]", -1);
+    if (!complete) fail("Cannot read the data of sound file [" + path + "]", -1);
 }
 
 Sound::~Sound() {

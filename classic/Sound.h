@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classic/VekBase.h"
+
 #include "host/audio/DirectSoundBuffer.h"
 
 #include <cstdint>
@@ -7,12 +9,11 @@
 
 namespace classic {
 
-class VekFileManager;
 class VekSound;
 
 // One WAV file in its own static secondary buffer with pan control: one voice per sound, so playing
 // it again restarts it. `buffer` is null when there is no sound device.
-class Sound {
+class Sound : public VekBase {
 public:
     // The 44-byte header as the program understands it: the chunk tags are not read and the data is
     // taken to start right after the header.
@@ -30,15 +31,14 @@ public:
     // says.
     static host::WAVEFORMATEX bufferFormat(const WavHeader& header);
 
-    // Loads `path` through the file manager onto the display's sound device. soundEnabled: the
-    // display's switch, tested at every play (null: always on). Failures are fatal through the
-    // device's routine.
-    Sound(VekSound* device, VekFileManager* files, const std::string& path, const std::uint8_t* soundEnabled = nullptr);
-    virtual ~Sound();
+    // Loads `path` through the display's file manager onto the display's sound device. soundEnabled:
+    // the display's switch, tested at every play (null: always on). Failures are fatal through the
+    // display's routine.
+    Sound(DisplayContext* display, VekSound* device, const std::string& path,
+          const std::uint8_t* soundEnabled = nullptr);
+    ~Sound() override;
     Sound(const Sound&) = delete;
     Sound& operator=(const Sound&) = delete;
-
-    virtual void process() {}
 
     // False without sound, without a buffer, or when the buffer has stopped.
     bool isPlaying() const;
@@ -53,7 +53,8 @@ public:
 
 private:
     bool audible() const;
-    void load(VekSound& device, VekFileManager& files, const std::string& path);
+    void load(VekSound& device, const std::string& path);
+    [[noreturn]] void fail(const std::string& text, int code) const;
 
     const std::uint8_t* soundEnabled;
     void restart(host::DWORD flags);

@@ -1,18 +1,63 @@
 #include "classic/SpriteFont.h"
 
+#include "classic/DisplayContext.h"
+#include "classic/Surface.h"
+#include "classic/VekFileManager.h"
+
 #include <cmath>
 
 namespace classic {
 
-SpriteFont::~SpriteFont() = default;
+namespace {
+constexpr int anchorTopLeft = 0;
+}  // namespace
+
+SpriteFont::SpriteFont(DisplayContext* owner) : VekBase(owner) {}
+
+SpriteFont::SpriteFont(DisplayContext* owner, const std::string& prefix) : VekBase(owner) {
+    try {
+        for (int code = firstCode; code <= lastCode; ++code) {
+            const std::string name = glyphFileName(prefix, code);
+            if (!display->fileManager().fileExists(name)) continue;
+            Surface* glyph = new Surface(display, name);
+            addGlyph(code, glyph, glyph->width, glyph->height);
+            // Text is placed by the top-left corner of its glyphs.
+            glyph->setHotSpot(anchorTopLeft);
+        }
+    } catch (...) {
+        // A fatal handler that returned: the glyphs loaded so far go with the font.
+        deleteGlyphs();
+        throw;
+    }
+    finishLoading();
+}
+
+SpriteFont::~SpriteFont() { deleteGlyphs(); }
+
+void SpriteFont::deleteGlyphs() {
+    for (Surface*& glyph : glyphs) {
+        delete glyph;
+        glyph = nullptr;
+    }
+}
 
 std::string SpriteFont::glyphFileName(const std::string& prefix, int code) {
     return prefix + "_" + std::to_string(code) + ".bmp";
 }
 
 void SpriteFont::addGlyph(int code, Surface* surface, int width, int height) {
-    if (code < firstCode || code > lastCode) return;
+    if (code < firstCode || code > lastCode) {
+        delete surface;  // only codes 33 to 127 have glyphs
+        return;
+    }
     const int i = code - firstCode;
+    if (present[i]) {
+        // A second glyph for one code replaces the first.
+        delete glyphs[i];
+        widthSum -= widths[i];
+        heightSum -= heights[i];
+        loadedCount -= 1;
+    }
     glyphs[i] = surface;
     widths[i] = width;
     heights[i] = height;
@@ -69,6 +114,12 @@ std::vector<SpriteFont::Placement> SpriteFont::layout(int x, const std::string& 
         x += advance;
     }
     return placements;
+}
+
+void SpriteFont::draw(Surface& dest, int x, int y, const std::string& text, int align) const {
+    for (const Placement& p : layout(x, text, align)) {
+        if (Surface* glyph = glyphs[p.code - firstCode]) glyph->blitTo(dest, p.x, y, nullptr, nullptr, 1.0);
+    }
 }
 
 }  // namespace classic

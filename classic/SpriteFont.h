@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classic/VekBase.h"
+
 #include <string>
 #include <vector>
 
@@ -11,7 +13,7 @@ class Surface;
 // "_", the code in decimal, ".bmp"), blitted like sprites with black transparent. Layout works on
 // bytes: a blank advances by spaceWidth, a glyph by its width plus spacing, anything else (control
 // codes, codes from 128 on, codes without a glyph) is skipped without advancing.
-class SpriteFont {
+class SpriteFont : public VekBase {
 public:
     static constexpr int firstCode = 33;
     static constexpr int lastCode = 127;
@@ -26,17 +28,18 @@ public:
         int x;
     };
 
-    SpriteFont() = default;
-    virtual ~SpriteFont();
-    SpriteFont(const SpriteFont&) = delete;
-    SpriteFont& operator=(const SpriteFont&) = delete;
-
-    virtual void process() {}
+    // A font without glyphs; addGlyph fills it.
+    explicit SpriteFont(DisplayContext* display);
+    // Loads every glyph file of the prefix that the file manager has; missing ones are no error.
+    SpriteFont(DisplayContext* display, const std::string& prefix);
+    // Deletes every glyph surface.
+    ~SpriteFont() override;
 
     static std::string glyphFileName(const std::string& prefix, int code);
 
-    // Registers the loaded glyph of `code` (owned from now on) with its size; finishLoading then sets
-    // the averages and the blank's advance from every glyph registered.
+    // Registers the loaded glyph of `code` (owned from now on; deleted at once for a code outside
+    // 33..127) with its size; finishLoading then sets the averages and the blank's advance from every
+    // glyph registered.
     void addGlyph(int code, Surface* surface, int width, int height);
     void finishLoading();
 
@@ -47,6 +50,8 @@ public:
     int alignedX(int x, const std::string& text, int align) const;
     // The glyphs of the text and their left edges, in text order.
     std::vector<Placement> layout(int x, const std::string& text, int align) const;
+    // Blits the text onto dest with the top of the glyphs at y (black is transparent).
+    void draw(Surface& dest, int x, int y, const std::string& text, int align) const;
 
     Surface* glyphs[glyphCount] = {};
     int spacing = 1;
@@ -57,6 +62,7 @@ public:
 private:
     // Advance of one byte; false for a byte that is skipped.
     bool advanceOf(unsigned char byte, int& advance) const;
+    void deleteGlyphs();
 
     int widths[glyphCount] = {};
     int heights[glyphCount] = {};

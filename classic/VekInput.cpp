@@ -1,5 +1,7 @@
 #include "classic/VekInput.h"
 
+#include "classic/DisplayContext.h"
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -10,8 +12,18 @@ namespace {
 constexpr char function[] = "Input::Input()";
 }  // namespace
 
+VekInput::VekInput(DisplayContext* owner, int flags)
+    : VekBase(owner),
+      fatal_([owner](const std::string& where, const std::string& text, int code) { owner->fatalError(where, text, code); }) {
+    create(static_cast<host::HWND>(owner->window()), owner->displayWidth(), owner->displayHeight(), flags);
+}
+
 VekInput::VekInput(host::HWND window, int width, int height, int flags, FatalHandler fatal)
-    : fatal_(std::move(fatal)) {
+    : VekBase(nullptr), fatal_(std::move(fatal)) {
+    create(window, width, height, flags);
+}
+
+void VekInput::create(host::HWND window, int width, int height, int flags) {
     useKeyboard = (flags & keyboardFlag) ? 1 : 0;
     useMouse = (flags & mouseFlag) ? 1 : 0;
     try {

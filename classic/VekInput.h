@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classic/VekBase.h"
+
 #include "host/input/IDirectInput8.h"
 #include "host/input/IDirectInputDevice8.h"
 
@@ -14,7 +16,7 @@ namespace classic {
 // The keyboard (and optionally the mouse) through DirectInput. The display polls it once per frame;
 // the game reads the 256 key bytes (DIK codes, bit 7 = down) and compares them with the poll before
 // to find newly pressed keys.
-class VekInput {
+class VekInput : public VekBase {
 public:
     static constexpr int keyboardFlag = 1;
     static constexpr int mouseFlag = 2;
@@ -24,14 +26,15 @@ public:
     // std::runtime_error with the same text.
     using FatalHandler = std::function<void(const std::string& where, const std::string& text, int code)>;
 
-    // window: the form's window; width, height: the display mode (the mouse's range);
-    // flags: bit 0 keyboard, bit 1 mouse.
+    // On the display's window and mode, failing through its fatal-error routine; flags: bit 0
+    // keyboard, bit 1 mouse.
+    VekInput(DisplayContext* display, int flags);
+    // window: the form's window; width, height: the display mode (the mouse's range); no display of
+    // its own.
     VekInput(host::HWND window, int width, int height, int flags, FatalHandler fatal = {});
-    virtual ~VekInput();
+    ~VekInput() override;
     VekInput(const VekInput&) = delete;
     VekInput& operator=(const VekInput&) = delete;
-
-    virtual void process() {}
 
     void poll();
     // The lowest newly pressed key code into *code; false (and 256) when there is none.
@@ -57,6 +60,7 @@ public:
     host::DIMOUSESTATE mouseState;
 
 private:
+    void create(host::HWND window, int width, int height, int flags);
     void createKeyboard(host::HWND window);
     void createMouse(host::HWND window);
     void check(host::HRESULT result, const char* text);

@@ -1,5 +1,7 @@
 #include "classic/VekSound.h"
 
+#include "classic/DisplayContext.h"
+
 #include <stdexcept>
 
 namespace classic {
@@ -22,8 +24,19 @@ host::WAVEFORMATEX primaryFormat() {
 
 }  // namespace
 
+VekSound::VekSound(DisplayContext* owner)
+    : VekBase(owner),
+      log_([owner](const std::string& text) { owner->log(text); }),
+      fatal_([owner](const std::string& where, const std::string& text, int code) { owner->fatalError(where, text, code); }) {
+    create(static_cast<host::HWND>(owner->window()));
+}
+
 VekSound::VekSound(host::HWND window, LogHandler log, FatalHandler fatal)
-    : log_(std::move(log)), fatal_(std::move(fatal)) {
+    : VekBase(nullptr), log_(std::move(log)), fatal_(std::move(fatal)) {
+    create(window);
+}
+
+void VekSound::create(host::HWND window) {
     this->log("Creating VekSound object...");
     // No device is no error: the program then runs silently.
     if (host::DirectSoundCreate(nullptr, &ds, nullptr) != host::DS_OK || !ds) {

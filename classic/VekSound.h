@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classic/VekBase.h"
+
 #include "host/audio/DirectSound.h"
 #include "host/audio/DirectSoundBuffer.h"
 #include "host/win32/Win32Types.h"
@@ -11,20 +13,20 @@ namespace classic {
 
 // The display's sound device: one DirectSound object with a 22050 Hz 16-bit stereo primary buffer.
 // Without a sound device `ds` stays null and every sound of the program is silent.
-class VekSound {
+class VekSound : public VekBase {
 public:
     // The display's log line and fatal-error routine. Should the fatal handler return, the failing
     // call throws std::runtime_error with the same text, so nothing continues on a broken device.
     using LogHandler = std::function<void(const std::string& text)>;
     using FatalHandler = std::function<void(const std::string& where, const std::string& text, int code)>;
 
-    // window: the form's window, for the cooperative level.
+    // On the display's window, with its log and fatal-error routine.
+    explicit VekSound(DisplayContext* display);
+    // window: the form's window, for the cooperative level (no display of its own).
     VekSound(host::HWND window, LogHandler log = {}, FatalHandler fatal = {});
-    virtual ~VekSound();
+    ~VekSound() override;
     VekSound(const VekSound&) = delete;
     VekSound& operator=(const VekSound&) = delete;
-
-    virtual void process() {}
 
     // Fatal failure through the display's routine; never returns.
     [[noreturn]] void fail(const std::string& where, const std::string& text, int code) const;
@@ -34,6 +36,7 @@ public:
     host::IDirectSoundBuffer* primary = nullptr;
 
 private:
+    void create(host::HWND window);
     void setUp(host::HWND window);
     void release();
 

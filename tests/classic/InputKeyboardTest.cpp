@@ -3,6 +3,7 @@
 #include "host/input/DikCodes.h"
 #include "host/input/InputDevices.h"
 #include "host/input/ScancodeTables.h"
+#include "tests/classic/SurfaceTestDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -190,4 +191,17 @@ TEST_F(ClassicInput, KeyboardOnlyLeavesTheMouseAlone) {
     devices.mouse.x = 50;
     in.poll();
     EXPECT_EQ(in.mouseX, 320);
+}
+
+TEST_F(ClassicInput, OnTheDisplayTheMouseRangeIsTheDisplayMode) {
+    classic::testing::TestDisplay display(64, 48);
+    classic::VekInput in(&display, classic::VekInput::keyboardFlag | classic::VekInput::mouseFlag);
+    EXPECT_EQ(in.display, &display);
+    EXPECT_EQ(in.mouseX, 32);
+    EXPECT_EQ(in.mouseY, 24);
+    EXPECT_EQ(in.mouseMaxX, 64);
+    EXPECT_EQ(in.mouseMaxY, 48);
+    devices.then({host::DIK_ESCAPE});
+    in.poll();
+    EXPECT_TRUE(in.isNewlyPressed(classic::VekInput::escapeKey));
 }

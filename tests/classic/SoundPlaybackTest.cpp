@@ -4,6 +4,7 @@
 
 #include "host/audio/AudioBackend.h"
 #include "host/audio/Mixer.h"
+#include "tests/classic/SurfaceTestDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +106,7 @@ protected:
     }
 
     classic::Sound& load(const std::string& path) {
-        sounds.push_back(std::make_unique<classic::Sound>(device.get(), &files, path, &soundEnabled));
+        sounds.push_back(std::make_unique<classic::Sound>(&display, device.get(), path, &soundEnabled));
         return *sounds.back();
     }
 
@@ -118,7 +119,7 @@ protected:
     std::filesystem::path folder;
     std::vector<std::string> log;
     std::vector<std::string> fatal;
-    classic::VekFileManager files;
+    classic::testing::TestDisplay display;
     std::unique_ptr<classic::VekSound> device;
     std::vector<std::unique_ptr<classic::Sound>> sounds;
     std::uint8_t soundEnabled = 1;
@@ -164,7 +165,7 @@ TEST_F(ClassicSound, LoadsTheDataIntoABufferOfItsFormat) {
     host::WAVEFORMATEX format;
     s.buffer->GetFormat(&format);
     EXPECT_EQ(format.wBitsPerSample, 8) << "block align 1 over 1 channel, whatever the header says";
-    EXPECT_EQ(log.back(), "Loading sound file [" + (folder / "mono8.wav").string() + "], 300 bytes .");
+    EXPECT_EQ(display.lines.back(), "Loading sound file [" + (folder / "mono8.wav").string() + "], 300 bytes .");
     EXPECT_FALSE(s.isPlaying());
     EXPECT_TRUE(fatal.empty());
 }
@@ -236,11 +237,11 @@ TEST_F(ClassicSound, WithoutADeviceEverythingIsSilent) {
     EXPECT_TRUE(fatal.empty()) << "no device is no error";
     classic::Sound& s = load(write("tone.wav", wav(1, 2, 44100, constant16(10, 1))));
     EXPECT_EQ(s.buffer, nullptr);
-    EXPECT_EQ(log.back(), "Warning: DirectSound object not available, skipping sound load");
+    EXPECT_EQ(display.lines.back(), "Warning: DirectSound object not available, skipping sound load");
     s.playOnce(0);
     s.playLooping();
     EXPECT_FALSE(s.isPlaying());
-    classic::Sound noDevice(nullptr, &files, "never-opened.wav");
+    classic::Sound noDevice(&display, nullptr, "never-opened.wav");
     EXPECT_EQ(noDevice.buffer, nullptr);
 }
 
@@ -257,13 +258,16 @@ TEST_F(ClassicSound, BrokenFilesAreRefusedWithAClearError) {
         {"empty.wav", wav(1, 2, 22050, {}), "Cannot create sound buffer"},
     };
     for (const Case& c : cases) {
-        fatal.clear();
         const std::string path = write(c.name, c.bytes);
-        EXPECT_THROW(load(path), std::runtime_error) << c.name;
-        ASSERT_EQ(fatal.size(), 1u) << c.name;
-        EXPECT_EQ(fatal[0].rfind("Sound::Sound()|", 0), 0u) << fatal[0];
-        EXPECT_NE(fatal[0].find(c.text), std::string::npos) << fatal[0];
+        try {
+            load(path);
+            ADD_FAILURE() << c.name << " was accepted";
+        } catch (const classic::testing::FatalError& e) {
+            EXPECT_EQ(e.where, "Sound::Sound()");
+            EXPECT_NE(std::string(e.what()).find(c.text), std::string::npos) << e.what();
+        }
     }
+    EXPECT_THROW(load((folder / "missing.wav").string()), std::runtime_error) << "missing files are fatal";
 }
 
 TEST_F(ClassicSound, DeviceFailureAfterCreationIsFatalWithItsText) {
@@ -275,4 +279,24 @@ TEST_F(ClassicSound, DeviceFailureAfterCreationIsFatalWithItsText) {
     EXPECT_THROW(classic::VekSound(nullptr, {}, fatalHandler), std::runtime_error);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], "VekSound::VekSound()|Cannot set cooperative level|" + std::to_string(int(host::DSERR_INVALIDPARAM)));
+}
+
+TEST_F(ClassicSound, DeviceOnTheDisplayUsesItsWindowLogAndErrors) {
+    // The display's form window, as the cooperative level needs one.
+    struct WindowedDisplay : classic::testing::TestDisplay {
+        void* window() override { return reinterpret_cast<void*>(std::uintptr_t(0x1000)); }
+    } windowed;
+    {
+        classic::VekSound onDisplay(&windowed);
+        EXPECT_NE(onDisplay.ds, nullptr);
+        EXPECT_EQ(onDisplay.display, &windowed);
+        EXPECT_EQ(windowed.lines, std::vector<std::string>{"Creating VekSound object..."});
+    }
+    try {
+        classic::VekSound noWindow(&display);
+        ADD_FAILURE() << "a display without a window cannot hold the cooperative level";
+    } catch (const classic::testing::FatalError& e) {
+        EXPECT_EQ(e.where, "VekSound::VekSound()");
+        EXPECT_EQ(std::string(e.what()), "Cannot set cooperative level");
+    }
 }

@@ -26,7 +26,7 @@ TEST(ClassicSpriteFont, GlyphFileNames) {
 }
 
 TEST(ClassicSpriteFont, AveragesAndBlankFromTheLoadedGlyphs) {
-    classic::SpriteFont font;
+    classic::SpriteFont font(nullptr);
     EXPECT_EQ(font.spaceWidth, 10) << "before loading";
     font.addGlyph('a', nullptr, 10, 20);
     font.addGlyph('b', nullptr, 11, 21);
@@ -36,7 +36,7 @@ TEST(ClassicSpriteFont, AveragesAndBlankFromTheLoadedGlyphs) {
     EXPECT_EQ(font.avgHeight, 21) << "integer average";
     EXPECT_EQ(font.spaceWidth, 8) << "trunc(11 × 0.75)";
 
-    classic::SpriteFont empty;
+    classic::SpriteFont empty(nullptr);
     empty.finishLoading();
     EXPECT_EQ(empty.avgWidth, 0);
     EXPECT_EQ(empty.spaceWidth, 10) << "no glyph: the blank keeps its initial advance";
@@ -44,7 +44,7 @@ TEST(ClassicSpriteFont, AveragesAndBlankFromTheLoadedGlyphs) {
 }
 
 TEST(ClassicSpriteFont, WidthTable) {
-    classic::SpriteFont font;
+    classic::SpriteFont font(nullptr);
     addGlyphs(font, "abcdefghijklmnopqrstuvwxyz", 8);
     font.addGlyph('!', nullptr, 3, 12);
     font.spaceWidth = 5;
@@ -65,7 +65,7 @@ TEST(ClassicSpriteFont, WidthTable) {
 }
 
 TEST(ClassicSpriteFont, OutOfRangeCodesNeverBecomeGlyphs) {
-    classic::SpriteFont font;
+    classic::SpriteFont font(nullptr);
     font.addGlyph(32, nullptr, 9, 9);
     font.addGlyph(128, nullptr, 9, 9);
     font.addGlyph(200, nullptr, 9, 9);
@@ -77,7 +77,7 @@ TEST(ClassicSpriteFont, OutOfRangeCodesNeverBecomeGlyphs) {
 }
 
 TEST(ClassicSpriteFont, AlignmentAndPlacement) {
-    classic::SpriteFont font;
+    classic::SpriteFont font(nullptr);
     addGlyphs(font, "ab", 8);
     font.spaceWidth = 6;
     // "ab a": width = −1 + 9 + 9 + 6 + 9 = 32.
