@@ -14,8 +14,9 @@ DirectDraw::~DirectDraw() {
         s->Release();
 }
 
-HRESULT DirectDraw::SetCooperativeLevel(void*, DDWORD flags) {
+HRESULT DirectDraw::SetCooperativeLevel(void* window, DDWORD flags) {
     cooperative_ = flags;
+    window_ = static_cast<HWND>(window);
     return DD_OK;
 }
 
@@ -41,6 +42,8 @@ HRESULT DirectDraw::CreateSurface(DDSURFACEDESC2* desc, DirectDrawSurface** out,
     const DDWORD caps = desc->ddsCaps.dwCaps;
     if (caps & DDSCAPS_PRIMARYSURFACE) {
         auto* front = new DirectDrawSurface(width_, height_, caps | DDSCAPS_FRONTBUFFER, format_);
+        if (cooperative_ & DDSCL_FULLSCREEN)
+            front->setPresentWindow(window_);
         if ((desc->dwFlags & DDSD_BACKBUFFERCOUNT) && desc->dwBackBufferCount > 0) {
             if ((caps & DDSCAPS_FLIP) == 0 || desc->dwBackBufferCount != 1) {
                 front->Release();

@@ -37,6 +37,7 @@ private:
     int width_;
     int height_;
     DDWORD cooperative_ = 0;
+    HWND window_ = nullptr;
     DDPIXELFORMAT format_;
     std::vector<DirectDrawSurface*> primaries_;
 };

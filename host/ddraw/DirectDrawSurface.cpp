@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <SDL.h>
+
 #include "host/ddraw/DirectDrawClipper.h"
 
 namespace host {
@@ -159,6 +161,7 @@ HRESULT DirectDrawSurface::Flip(DirectDrawSurface*, DDWORD) {
     if (lost_ || back_->lost_)
         return DDERR_SURFACELOST;
     pixels_.swap(back_->pixels_);
+    present();
     return DD_OK;
 }
 
@@ -254,7 +257,32 @@ HRESULT DirectDrawSurface::Blt(const RECT* destRect, DirectDrawSurface* source, 
     }
     for (const RECT& area : clipFor(dest))
         copyRect(dest, area, *source, src, keyed, effects);
+    present();
     return DD_OK;
+}
+
+// Only primary surfaces are seen; a windowed display names its window through
+// the clipper bound to it, a full-screen one through the cooperative level.
+void DirectDrawSurface::present() const {
+    if ((caps_ & DDSCAPS_PRIMARYSURFACE) == 0 || pixels_.empty())
+        return;
+    HWND window = window_;
+    if (window == nullptr && clipper_ != nullptr)
+        window = static_cast<HWND>(clipper_->window());
+    SDL_Window* sdl = window != nullptr ? sdlWindowOf(window) : nullptr;
+    if (sdl == nullptr)
+        return;
+    SDL_Surface* target = SDL_GetWindowSurface(sdl);
+    if (target == nullptr)
+        return;
+    const Uint32 format = format_.dwGBitMask == 0x03E0 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint16_t*>(pixels_.data()), width_,
+                                                              height_, 16, width_ * 2, format);
+    if (picture == nullptr)
+        return;
+    SDL_BlitScaled(picture, nullptr, target, nullptr);
+    SDL_FreeSurface(picture);
+    SDL_UpdateWindowSurface(sdl);
 }
 
 } // namespace host

@@ -34,6 +34,10 @@ public:
     unsigned long AddRef() { return ++refs_; }
     unsigned long Release();
 
+    // The window a primary surface shows in: every flip, and every blit onto it,
+    // copies its picture into that window, scaled to the window's size.
+    void setPresentWindow(HWND window) { window_ = window; }
+
     // What the display's loss of its mode does to every surface (and the back buffer).
     void markLost();
     void attachBackBuffer(DirectDrawSurface* back);
@@ -51,6 +55,7 @@ public:
 private:
     ~DirectDrawSurface();
     std::vector<RECT> clipFor(const RECT& dest) const;
+    void present() const;
     void fillRect(const RECT& area, std::uint16_t value);
     void copyRect(const RECT& dest, const RECT& area, const DirectDrawSurface& src, const RECT& srcRect,
                   bool keyed, DDWORD effects);
@@ -61,6 +66,7 @@ private:
     DDPIXELFORMAT format_;
     std::vector<std::uint16_t> pixels_;
     DirectDrawSurface* back_ = nullptr;
+    HWND window_ = nullptr;
     DirectDrawClipper* clipper_ = nullptr;
     DDCOLORKEY srcKey_;
     bool hasSrcKey_ = false;
