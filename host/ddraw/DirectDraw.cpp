@@ -7,12 +7,11 @@
 
 namespace host {
 
-DirectDraw::DirectDraw(int displayWidth, int displayHeight) : width_(displayWidth), height_(displayHeight) {}
+DirectDraw::DirectDraw(int displayWidth, int displayHeight)
+    : width_(displayWidth), height_(displayHeight),
+      surfaces_(std::make_shared<std::vector<DirectDrawSurface*>>()) {}
 
-DirectDraw::~DirectDraw() {
-    for (DirectDrawSurface* s : primaries_)
-        s->Release();
-}
+DirectDraw::~DirectDraw() = default;
 
 HRESULT DirectDraw::SetCooperativeLevel(void* window, DDWORD flags) {
     cooperative_ = flags;
@@ -49,10 +48,11 @@ HRESULT DirectDraw::CreateSurface(DDSURFACEDESC2* desc, DirectDrawSurface** out,
                 front->Release();
                 return DDERR_INVALIDPARAMS;
             }
-            front->attachBackBuffer(new DirectDrawSurface(width_, height_, DDSCAPS_BACKBUFFER | DDSCAPS_FLIP, format_));
+            auto* back = new DirectDrawSurface(width_, height_, DDSCAPS_BACKBUFFER | DDSCAPS_FLIP, format_);
+            back->joinRegistry(surfaces_);
+            front->attachBackBuffer(back);
         }
-        front->AddRef();
-        primaries_.push_back(front);
+        front->joinRegistry(surfaces_);
         *out = front;
         return DD_OK;
     }
@@ -60,6 +60,7 @@ HRESULT DirectDraw::CreateSurface(DDSURFACEDESC2* desc, DirectDrawSurface** out,
         desc->dwHeight == 0 || desc->dwWidth > 16384 || desc->dwHeight > 16384)
         return DDERR_INVALIDPARAMS;
     *out = new DirectDrawSurface(static_cast<int>(desc->dwWidth), static_cast<int>(desc->dwHeight), caps, format_);
+    (*out)->joinRegistry(surfaces_);
     return DD_OK;
 }
 
@@ -71,13 +72,13 @@ HRESULT DirectDraw::CreateClipper(DDWORD, DirectDrawClipper** out, void*) {
 }
 
 HRESULT DirectDraw::RestoreAllSurfaces() {
-    for (DirectDrawSurface* s : primaries_)
+    for (DirectDrawSurface* s : *surfaces_)
         s->Restore();
     return DD_OK;
 }
 
 void DirectDraw::loseSurfaces() {
-    for (DirectDrawSurface* s : primaries_)
+    for (DirectDrawSurface* s : *surfaces_)
         s->markLost();
 }
 

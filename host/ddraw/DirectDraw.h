@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "host/ddraw/DDrawTypes.h"
@@ -26,7 +27,7 @@ public:
     HRESULT RestoreAllSurfaces();
 
     // What losing the display mode (another program taking the screen) does:
-    // every primary surface and its back buffer report DDERR_SURFACELOST.
+    // every surface still alive reports DDERR_SURFACELOST until restored.
     void loseSurfaces();
 
     int displayWidth() const { return width_; }
@@ -39,7 +40,8 @@ private:
     DDWORD cooperative_ = 0;
     HWND window_ = nullptr;
     DDPIXELFORMAT format_;
-    std::vector<DirectDrawSurface*> primaries_;
+    // Shared with the surfaces so that one freed after this object still leaves it safely.
+    std::shared_ptr<std::vector<DirectDrawSurface*>> surfaces_;
 };
 
 // Creates the DirectDraw object for a display of the given size.

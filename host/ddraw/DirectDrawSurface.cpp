@@ -51,7 +51,14 @@ DirectDrawSurface::DirectDrawSurface(int width, int height, DDWORD caps, const D
     : width_(std::max(width, 0)), height_(std::max(height, 0)), caps_(caps), format_(format),
       pixels_(static_cast<std::size_t>(width_) * height_, 0) {}
 
+void DirectDrawSurface::joinRegistry(Registry registry) {
+    registry_ = std::move(registry);
+    registry_->push_back(this);
+}
+
 DirectDrawSurface::~DirectDrawSurface() {
+    if (registry_)
+        std::erase(*registry_, this);
     if (clipper_ != nullptr)
         clipper_->Release();
     if (back_ != nullptr)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "host/ddraw/DDrawTypes.h"
@@ -38,6 +39,10 @@ public:
     // copies its picture into that window, scaled to the window's size.
     void setPresentWindow(HWND window) { window_ = window; }
 
+    // The DirectDraw object's list of live surfaces; the surface leaves it when it is freed.
+    using Registry = std::shared_ptr<std::vector<DirectDrawSurface*>>;
+    void joinRegistry(Registry registry);
+
     // What the display's loss of its mode does to every surface (and the back buffer).
     void markLost();
     void attachBackBuffer(DirectDrawSurface* back);
@@ -67,6 +72,7 @@ private:
     std::vector<std::uint16_t> pixels_;
     DirectDrawSurface* back_ = nullptr;
     HWND window_ = nullptr;
+    Registry registry_;
     DirectDrawClipper* clipper_ = nullptr;
     DDCOLORKEY srcKey_;
     bool hasSrcKey_ = false;

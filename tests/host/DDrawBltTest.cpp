@@ -145,6 +145,24 @@ TEST_F(DDrawFixture, FlipSwapsWithBackBufferAndRestoreClearsLostSurfaces) {
     front->Release();
 }
 
+TEST_F(DDrawFixture, RestoreAllSurfacesReachesOffScreenSurfacesStillAlive) {
+    DirectDrawSurface* kept = plain(2, 2);
+    DirectDrawSurface* freed = plain(2, 2);
+    fill(kept, 0x7777);
+    freed->Release(); // leaves the object's list; losing the mode must not touch it
+    dd->loseSurfaces();
+    EXPECT_EQ(kept->IsLost(), DDERR_SURFACELOST);
+    DirectDrawSurface* other = plain(1, 1);
+    EXPECT_EQ(kept->Blt(nullptr, other, nullptr, DDBLT_WAIT, nullptr), DDERR_SURFACELOST);
+    EXPECT_EQ(dd->RestoreAllSurfaces(), DD_OK);
+    EXPECT_EQ(kept->IsLost(), DD_OK);
+    EXPECT_EQ(kept->pixel(1, 1), 0);
+    delete dd; // a surface may outlive its DirectDraw object
+    dd = nullptr;
+    EXPECT_EQ(other->Release(), 0u);
+    EXPECT_EQ(kept->Release(), 0u);
+}
+
 TEST_F(DDrawFixture, LockGivesTheFirstPixelAndFormatsMatchColours) {
     DirectDrawSurface* s = plain(3, 2);
     EXPECT_EQ(s->match(0xFFFFFF), 0xFFFF);
