@@ -135,3 +135,20 @@ TEST(SpriteVisibility, FrameCoveringTheWholeScreenWidthIsNotDrawn) {
     s.process();
     EXPECT_EQ(display.backSurface()->dds->pixel(15, 8), 0xFFFF);
 }
+
+TEST_F(SpriteFixture, DebugLevelAboveOneOutlinesTheCollisionShape) {
+    SurfaceChain chain(&display, frames(1, 20, 10));
+    chain.setCollisionScale(0.5); // rx 5, ry 2
+    Sprite s(&display, 30, 20, chain.getSurf(0));
+    display.debug_ = 1;
+    s.process();
+    EXPECT_EQ(at(30, 18), 0xF800); // picture only
+    display.debug_ = 2;
+    s.process();
+    // Centre (30, 20): outline from (25, 18) to (34, 21), white straight edges.
+    EXPECT_EQ(at(30, 18), 0xFFFF);
+    EXPECT_EQ(at(30, 21), 0xFFFF);
+    EXPECT_EQ(at(25, 20), 0xFFFF);
+    EXPECT_EQ(at(34, 20), 0xFFFF);
+    EXPECT_EQ(at(30, 20), 0xF800); // inside stays the picture
+}
