@@ -45,8 +45,9 @@ public:
     void waitAllReleased();
     void setMouse(int x, int y, int z);
 
-    bool isDown(int code) const { return (keys[code & 0xFF] & 0x80) != 0; }
-    bool isNewlyPressed(int code) const { return isDown(code) && (prevKeys[code & 0xFF] & 0x80) == 0; }
+    // Codes outside 0..255 are never down.
+    bool isDown(int code) const { return code >= 0 && code < 256 && (keys[code] & 0x80) != 0; }
+    bool isNewlyPressed(int code) const { return isDown(code) && (prevKeys[code] & 0x80) == 0; }
 
     std::int32_t mouseMinX = 0, mouseMinY = 0, mouseMaxX = 0, mouseMaxY = 0;
     double mouseScale = 1.0;

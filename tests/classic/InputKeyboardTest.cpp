@@ -94,6 +94,8 @@ TEST_F(ClassicInput, HeldKeyIsNewOnlyInTheFirstPoll) {
     EXPECT_EQ(in.prevKeys[host::DIK_A], 0x80);
     EXPECT_FALSE(in.newKeyPressed(&code));
     EXPECT_EQ(code, 256);
+    EXPECT_FALSE(in.isDown(256 + host::DIK_A)) << "codes outside the table are never down";
+    EXPECT_FALSE(in.isDown(-1));
 }
 
 TEST_F(ClassicInput, TwoKeysInOneFrameGiveTheLowerCode) {
