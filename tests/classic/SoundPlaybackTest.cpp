@@ -300,3 +300,19 @@ TEST_F(ClassicSound, DeviceOnTheDisplayUsesItsWindowLogAndErrors) {
         EXPECT_EQ(std::string(e.what()), "Cannot set cooperative level");
     }
 }
+
+TEST_F(ClassicSound, AnExtraChunkBeforeTheDataIsReadAsTheFixedLayout) {
+    makeDevice();
+    // fmt chunk, then a 4-byte "LIST" chunk, then the data chunk: offset 40 holds the LIST size.
+    std::vector<std::uint8_t> file = wav(1, 2, 22050, constant16(100, 1000));
+    const std::vector<std::uint8_t> list = {'L', 'I', 'S', 'T', 4, 0, 0, 0, 'a', 'b', 'c', 'd'};
+    file.insert(file.begin() + 36, list.begin(), list.end());
+    classic::Sound& s = load(write("list.wav", file));
+    ASSERT_NE(s.buffer, nullptr);
+    void* memory = nullptr;
+    host::DWORD bytes = 0;
+    ASSERT_EQ(s.buffer->Lock(0, 0, &memory, &bytes, nullptr, nullptr, host::DSBLOCK_ENTIREBUFFER), host::DS_OK);
+    EXPECT_EQ(bytes, 4u) << "the chunk's size is taken for the data size";
+    EXPECT_EQ(static_cast<const char*>(memory)[0], 'a') << "and its contents for the samples";
+    s.buffer->Unlock(memory, bytes, nullptr, 0);
+}
