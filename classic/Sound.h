@@ -55,9 +55,9 @@ private:
     bool audible() const;
     void load(VekSound& device, const std::string& path);
     [[noreturn]] void fail(const std::string& text, int code) const;
+    void restart(host::DWORD flags);
 
     const std::uint8_t* soundEnabled;
-    void restart(host::DWORD flags);
 };
 
 }  // namespace classic
