@@ -47,6 +47,10 @@ SdlInputDevices::~SdlInputDevices() {
 }
 
 bool SdlInputDevices::readKeys(std::uint8_t* down) {
+    // A caller may poll the keyboard in a loop of its own without handling window
+    // messages (waiting for a key): pumping here keeps the key state current.
+    // Pumping only adds to SDL's queue, so the window's messages are not lost.
+    SDL_PumpEvents();
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
     if (keys == nullptr) {
