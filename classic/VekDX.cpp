@@ -164,9 +164,10 @@ void VekDX::frame() {
         if (fullscreen) {
             result = front->dds->Flip(nullptr, DDFLIP_WAIT);
         } else {
-            POINT origin;
-            ClientToScreen(static_cast<HWND>(window()), &origin);
-            const RECT target{origin.x, origin.y, origin.x + width, origin.y + height};
+            // The primary surface of the DirectDraw stand-in is the window's own picture (it is
+            // presented into that window), so the client area starts at its origin rather than at
+            // the window's place on the screen.
+            const RECT target{0, 0, width, height};
             result = front->dds->Blt(&target, back->dds, nullptr, DDBLT_WAIT, nullptr);
         }
     } while (result == DDERR_WASSTILLDRAWING);
