@@ -1,0 +1,5 @@
+#include "engine/render/font/FontClasses.h"
+
+#include "engine/render/font/FontQuad2.h"
+
+void registerFontClasses() { FontQuad2::staticClassInfo(); }
