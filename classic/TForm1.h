@@ -1,21 +1,30 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "host/vcl/TForm.h"
 
 namespace classic {
 
+class GameController;
+class Messenger;
+class Sound;
+class SpriteFont;
+class Surface;
+class SurfaceChain;
 class VekDX;
 class VekListOwner;
 
-// The program's one borderless 640x480 form: it owns the display and the asset lists; its first
-// paint after the first activation runs the program.
+// The program's one borderless 640x480 form: it owns the display, the asset lists and the game
+// controllers; its first paint after the first activation runs the whole program.
 class TForm1 : public host::TForm {
 public:
     static constexpr const char* archiveName = "Vornak.dat";
     static constexpr const char* introAnimation = "gfx/halvorn.uan";
     static constexpr int framePeriodMs = 38;
+    // The maker's address on the last closing screen.
+    static constexpr const char* makerAddress = "www.vornak.example";
 
     TForm1();
     ~TForm1() override;
@@ -26,10 +35,21 @@ public:
     void FormClose() override {}
     void FormDestroy();
 
-    // Intro and asset loading: for now the opening animation only.
+    // Plays a sound once, panned by its screen x: -2500 at the left edge, +2500 at the right.
+    void playSound(Sound* sound, int x);
+    static std::int32_t panFor(int x, int scrollX);
+    // The quit question; true means quit.
+    bool confirmQuit();
+    // Closes the picture shown with two black bands from the top and bottom edges.
+    void wipeToBlack();
+    void showClosingScreens();
+
+    // Not built yet: asset loading and the intro beyond its opening animation.
+    void loadAssets();
     void playIntro();
-    // The game loop and what follows it; not built yet, so the program ends after the intro.
-    void runGame();
+    // Creates the game controller and the messenger; false while the game classes are not built.
+    bool startGame();
+    void mainLoop();
 
     VekDX* display = nullptr;
     VekListOwner* fontList = nullptr;
@@ -38,7 +58,63 @@ public:
     std::uint8_t assetsLoaded = 0;
     std::uint8_t painted = 0;
     std::uint8_t activated = 0;
+    Surface* skySurface = nullptr;
+    SurfaceChain* chickenbChain = nullptr;
+    SurfaceChain* chickenChain2 = nullptr;
+    SurfaceChain* chickenChain3 = nullptr;
+    SurfaceChain* chickenAttackChain = nullptr;
+    SurfaceChain* fighterChain = nullptr;
+    SurfaceChain* sparcChain = nullptr;
+    SurfaceChain* crystalChain = nullptr;
+    SurfaceChain* smokeChain = nullptr;
+    SurfaceChain* missileChain = nullptr;
+    SurfaceChain* exhaustChain = nullptr;
+    SurfaceChain* shieldChain = nullptr;
+    SurfaceChain* eggChain = nullptr;
+    SurfaceChain* chickenlegChain = nullptr;
+    SurfaceChain* giftboxChain = nullptr;
+    SurfaceChain* asteroidBigRockChain = nullptr;
+    SurfaceChain* asteroidSmallRockChain = nullptr;
+    SurfaceChain* asteroidBigFireChain = nullptr;
+    SurfaceChain* asteroidSmallFireChain = nullptr;
+    SurfaceChain* featherChain = nullptr;
+    Surface* earthSurface = nullptr;
+    Surface* heartSurface = nullptr;
+    SurfaceChain* burgerChain = nullptr;
+    SurfaceChain* talkbubbleChain = nullptr;
+    Surface* logoSmallSurface = nullptr;
+    SurfaceChain* chickenBossChain = nullptr;
+    Sound* snd2001 = nullptr;
+    Sound* sndSpace = nullptr;
+    Sound* sndBonewah = nullptr;
+    Sound* sndFanfar1 = nullptr;
+    Sound* sndFx11 = nullptr;
+    Sound* sndFx110 = nullptr;
+    Sound* sndRdfx31 = nullptr;
+    Sound* sndRdfx31Boss = nullptr;
+    Sound* sndTr3_239 = nullptr;
+    Sound* sndCannonfire = nullptr;
+    Sound* sndFx113 = nullptr;
+    Sound* sndChomp = nullptr;
+    Sound* sndGpolice12 = nullptr;
+    Sound* sndHarley1 = nullptr;
+    GameController* gameController = nullptr;
+    Messenger* messenger = nullptr;
+    std::uint32_t barFrameColour = 0;
+    std::uint32_t barFillColour = 0;
+    SpriteFont* fontLarge = nullptr;
+    SpriteFont* fontSmall = nullptr;
+    SpriteFont* fontTiny = nullptr;
     std::uint8_t quit = 0;
+
+private:
+    struct ScreenText {
+        bool large;
+        int y;
+        const char* text;
+    };
+    void drawCentred(SpriteFont* font, int y, const std::string& text);
+    void showClosingScreen(const ScreenText* lines, int count, bool withPicture, int waitMs);
 };
 
 // The form the game classes reach the shell through.
