@@ -1,0 +1,134 @@
+#include "classic/TForm1.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "classic/Surface.h"
+#include "classic/VekDX.h"
+#include "classic/VekInput.h"
+#include "host/ddraw/DirectDrawSurface.h"
+#include "host/input/DikCodes.h"
+#include "host/input/InputDevices.h"
+#include "host/input/ScancodeTables.h"
+
+namespace {
+
+using classic::TForm1;
+
+// A keyboard that plays a script of held keys, one set per read; the last set stays.
+class ScriptedKeys : public host::InputDevices {
+public:
+    bool readKeys(std::uint8_t* down) override {
+        ++reads;
+        if (script.size() > 1)
+            script.pop_front();
+        std::fill(down, down + host::kScancodeCount, 0);
+        for (int sc = 0; sc < host::kScancodeCount; ++sc)
+            if (script.front().count(host::dikOfScancode(sc)) != 0)
+                down[sc] = 1;
+        return true;
+    }
+    int joystickCount() override { return 0; }
+    host::JoystickDescription describeJoystick(int) override { return {}; }
+    bool openJoystick(int) override { return false; }
+    void closeJoystick(int) override {}
+    host::HRESULT acquireJoystick(int) override { return host::DIERR_GENERIC; }
+    host::HRESULT pollJoystick(int) override { return host::DIERR_GENERIC; }
+    host::HRESULT readJoystick(int, host::DIJOYSTATE&) override { return host::DIERR_GENERIC; }
+    void setCursorGrab(bool) override {}
+    bool readMouse(host::MouseTotals& totals) override {
+        totals = {};
+        return true;
+    }
+    void setMouseRelative(bool) override {}
+
+    std::deque<std::set<int>> script{{}};
+    int reads = 0;
+};
+
+std::uint16_t pixelAt(classic::Surface* surface, int x, int y) {
+    host::DDSURFACEDESC2 desc;
+    EXPECT_EQ(surface->dds->Lock(nullptr, &desc, host::DDLOCK_WAIT, nullptr), host::DD_OK);
+    const auto* row = static_cast<const std::uint8_t*>(desc.lpSurface) + y * desc.lPitch;
+    const std::uint16_t value = reinterpret_cast<const std::uint16_t*>(row)[x];
+    surface->dds->Unlock(nullptr);
+    return value;
+}
+
+// The form with a windowed display on an injected clock in place of its full-screen start-up,
+// which needs the program's archive.
+class Form : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host::setInputDevices(&keys);
+        form = std::make_unique<TForm1>();
+        form->display = new classic::VekDX(
+            form.get(), 0, 640, 480, 16, [this] { return clock; },
+            [this](std::int32_t ms) {
+                sleeps.push_back(ms);
+                clock += ms;
+            });
+        form->display->frameTimer.start(TForm1::framePeriodMs);
+        form->display->createInput(classic::VekInput::keyboardFlag);
+    }
+    void TearDown() override {
+        form.reset();
+        host::setInputDevices(nullptr);
+    }
+
+    ScriptedKeys keys;
+    std::int32_t clock = 5000;
+    std::vector<std::int32_t> sleeps;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST(FormStartUp, PaintBeforeTheFirstActivationDoesNothing) {
+    TForm1 form;
+    EXPECT_EQ(form.Caption(), "Vornak");
+    EXPECT_EQ(form.ClientWidth(), 640);
+    EXPECT_EQ(form.ClientHeight(), 480);
+    form.FormPaint();
+    EXPECT_EQ(form.painted, 0);
+    EXPECT_EQ(form.display, nullptr);
+}
+
+TEST(FormSound, PanFollowsTheScreenXTruncatedTowardsZero) {
+    struct Case {
+        int x, scrollX;
+        std::int32_t pan;
+    };
+    const Case cases[] = {
+        {320, 0, 0}, {0, 0, -2500}, {640, 0, 2500}, {1, 0, -2492}, {420, 100, 0}, {100, 100, -2500}, {-640, 0, -7500},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TForm1::panFor(c.x, c.scrollX), c.pan) << c.x << " scrolled by " << c.scrollX;
+}
+
+TEST_F(Form, CurtainClosesInEightFramesToBlack) {
+    classic::VekDX& dx = *form->display;
+    dx.front->fill(nullptr, 0x1234);
+    dx.back->fill(nullptr, 0x5678);
+    form->wipeToBlack();
+    EXPECT_EQ(sleeps, std::vector<std::int32_t>(8, TForm1::framePeriodMs));
+    for (int y : {0, 121, 236, 239, 240, 243, 479})
+        EXPECT_EQ(pixelAt(dx.back, 320, y), 0) << y;
+    EXPECT_EQ(pixelAt(dx.front, 10, 240), 0) << "the last band is shown";
+}
+
+TEST_F(Form, QuitQuestionWaitsForAReleaseAndThenANewKey) {
+    // A key held when the question appears must be let go first; then B answers "quit".
+    keys.script = {{}, {host::DIK_SPACE}, {host::DIK_SPACE}, {}, {}, {host::DIK_B}};
+    EXPECT_TRUE(form->confirmQuit());
+    EXPECT_EQ(keys.reads, 6);
+
+    keys.script = {{}, {}, {host::DIK_ESCAPE}};
+    EXPECT_FALSE(form->confirmQuit()) << "Escape goes back to the game";
+}
+
+} // namespace
