@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -316,6 +317,37 @@ TEST_F(Display, AnimationWithoutDelayRunsAtTheFramePeriod) {
     dx.playAnimation(path, 0, 0);
     EXPECT_EQ(sleeps, (std::vector<std::int32_t>{38, 38, 38}));
     std::filesystem::remove_all(folder);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Display, LostSurfacesAreRestoredByTheNextFrame) {
+    VekDX& dx = make(1);
+    dx.directDraw()->loseSurfaces();
+    ASSERT_EQ(dx.back->dds->IsLost(), host::DDERR_SURFACELOST);
+    dx.frame();
+    EXPECT_EQ(dx.back->dds->IsLost(), host::DD_OK);
+    EXPECT_EQ(dx.front->dds->IsLost(), host::DD_OK);
+}
+
+// The program's own intro from the generated archive, on a full-screen display as the program
+// runs it: every frame lands on the back buffer and the shown picture is copied back.
+TEST_F(Display, GeneratedIntroPlaysFromTheArchive) {
+    const char* programDir = std::getenv("VEK_PROGRAM_DIR");
+    const std::string archive = programDir != nullptr ? std::string(programDir) + "/Vornak.dat" : "";
+    if (archive.empty() || !std::filesystem::exists(archive))
+        GTEST_SKIP() << "no generated Vornak.dat (run a full build)";
+    VekDX& dx = make(1);
+    dx.fileManager().open(archive);
+    dx.playAnimation("gfx/halvorn.uan", 0, 0);
+    EXPECT_GT(sleeps.size(), 2u);
+    int lit = 0;
+    for (int y = 0; y < 480; y += 16)
+        for (int x = 0; x < 640; x += 16)
+            lit += pixelAt(dx.back, x, y) != 0 ? 1 : 0;
+    EXPECT_GT(lit, 0) << "the last frames leave a picture on the back buffer";
 }
 
 } // namespace
