@@ -14,6 +14,7 @@
 #include "engine/platform/CodeEvent.h"
 #include "engine/platform/PointerTracker.h"
 #include "engine/platform/ResourceManager.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Quad.h"
 #include "engine/render/VertexBuffer.h"
 #include "engine/render/gui/IrisWipe.h"
@@ -661,6 +662,90 @@ TEST_F(ContextManagerTest, NothingDrawnWithoutScreens) {
     manager->render();
     graphics->present();
     EXPECT_EQ(take(), Lines{});
+}
+
+// What the frame-rate text hook was last handed.
+struct FpsTextLog {
+    static int calls;
+    static VString text;
+    static float x, y;
+    static std::uint32_t colour;
+    static std::int32_t flags;
+    static void draw(const VString& t, float px, float py, float, std::uint32_t c, std::int32_t f) {
+        ++calls;
+        text = t;
+        x = px;
+        y = py;
+        colour = c;
+        flags = f;
+    }
+};
+int FpsTextLog::calls = 0;
+VString FpsTextLog::text;
+float FpsTextLog::x = 0, FpsTextLog::y = 0;
+std::uint32_t FpsTextLog::colour = 0;
+std::int32_t FpsTextLog::flags = 0;
+
+// One game unit per back-buffer pixel: the graph's bars of 10 ms hang from
+// the top edge at the right; the text hook gets the top-right corner.
+TEST_F(ContextManagerTest, FrameRateDisplayOnRequest) {
+    graphics->gameWidth = 64;
+    graphics->gameHeight = 48;
+    manager->pCamera->eye.z = -32.0f; // the camera took its depth from the default width
+    std::fill(std::begin(engine->frameMsHistory), std::end(engine->frameMsHistory), 10);
+    engine->framesPerSecond = 100.0;
+    FpsTextLog::calls = 0;
+    manager->nextFpsRefresh = -1.0; // the still clock reads 0
+    ContextManager::frameRateTextDrawer = &FpsTextLog::draw;
+    Screen* a = screen("a");
+    a->bShowPointer = 0;
+    manager->push(a);
+    frame();
+    auto drawn = [&] {
+        beginPixelFrame();
+        manager->render();
+        auto image = capture();
+        graphics->present();
+        return image;
+    };
+    auto image = drawn();
+    EXPECT_EQ(at(*image, 5, 20) & 0xFFFFFFu, 0u) << "off by default";
+    EXPECT_EQ(FpsTextLog::calls, 0);
+
+    manager->profile.bShowFrameRate = 1;
+    image = drawn();
+    const std::uint32_t bar = at(*image, 20, 20);
+    EXPECT_GT(bar & 0xFF, 100u) << "red";
+    EXPECT_EQ(bar & 0xFFFF00u, 0u);
+    EXPECT_EQ(at(*image, 20, 10) & 0xFFFFFFu, 0u) << "below the 10 ms bar";
+    EXPECT_EQ(at(*image, -5, 20) & 0xFFFFFFu, 0u) << "left of the 30 frames";
+    ASSERT_EQ(FpsTextLog::calls, 1);
+    EXPECT_EQ(FpsTextLog::text, VString(U"100.0"));
+    EXPECT_EQ(FpsTextLog::x, 30.0f);
+    EXPECT_EQ(FpsTextLog::y, 22.0f);
+    EXPECT_EQ(FpsTextLog::colour, 0xFFFFFFFFu);
+    EXPECT_EQ(FpsTextLog::flags, 140);
+
+    a->bHideFpsText = 1;
+    drawn();
+    EXPECT_EQ(FpsTextLog::calls, 1) << "the screen hides the text, not the graph";
+    ContextManager::frameRateTextDrawer = nullptr;
+}
+
+// A screen that pushes another during its update gives up the back action
+// of that frame: the Escape is left for the new screen.
+TEST_F(ContextManagerTest, NoBackActionAfterAPushInTheSameUpdate) {
+    Screen* a = screen("a");
+    Screen* b = screen("b");
+    manager->push(a);
+    frame();
+    a->duringUpdate = [&] { manager->push(b); };
+    ++engine->frameNumber;
+    CodeEvent* escape = press(1);
+    manager->tick(0.0, 0.0);
+    EXPECT_EQ(escape->owner, nullptr);
+    EXPECT_EQ(a->bFinished, 0);
+    a->duringUpdate = nullptr;
 }
 
 TEST_F(ContextManagerTest, FrameGraphHangsFromTheTopRight) {
