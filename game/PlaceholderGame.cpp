@@ -7,6 +7,7 @@
 #include "engine/core/Vek.h"
 #include "engine/platform/PlatformClasses.h"
 #include "engine/render/RenderClasses.h"
+#include "engine/render/font/FontClasses.h"
 #include "engine/render/gui/GuiClasses.h"
 
 PlaceholderGame::~PlaceholderGame() = default;
@@ -15,6 +16,7 @@ void PlaceholderGame::initialise() {
     registerEngineClasses();
     registerPlatformClasses();
     registerRenderClasses();
+    registerFontClasses();
     registerGuiClasses();
     ClassRegistry::instance().finalize();
     if (hasCommandLineArgument(U"-crash")) {

@@ -25,6 +25,7 @@
 #include "engine/platform/VekGraphics.h"
 #include "engine/platform/VekInput.h"
 #include "engine/render/VThreadManager.h"
+#include "engine/render/font/FontQuad2.h"
 #include "engine/text/TextTable.h"
 #include "host/win32/MemoryStatus.h"
 #include "host/win32/Win32SystemInfo.h"
@@ -151,9 +152,13 @@ void Vek::readEngineSettings() {
 }
 
 void Vek::createDefaultFont() {
-    // The default font ("[default]", the system font at 12 points, digits of
-    // one width) is created here by the font code once it exists; until then
-    // defaultFont stays null and nothing draws text.
+    // The engine's own font for the console and its notices: the system font
+    // alone, so it never depends on the game's font files.
+    defaultFont = new FontQuad2(U"[default]");
+    defaultFont->bClearToWhite = 1;
+    defaultFont->bTabularDigits = 1;
+    defaultFont->addProviderGDI(12, 0);
+    defaultFont->init();
 }
 
 void Vek::createConsole() {
@@ -275,9 +280,7 @@ void Vek::deleteConsole() {
     // The console's own code deletes it here once it exists.
 }
 
-void Vek::deleteDefaultFont() {
-    // The font code deletes the default font here once it exists.
-}
+void Vek::deleteDefaultFont() { deleteAndClear(defaultFont); }
 
 ForcedExitServices Vek::forcedExitServices() {
     ForcedExitServices services;
