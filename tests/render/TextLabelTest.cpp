@@ -198,3 +198,40 @@ TEST_F(TextLabelTest, SolidRectCoversItsCorners) {
 
 } // namespace
 } // namespace rendertest
+
+#include "engine/render/gui/Packable.h"
+
+namespace rendertest {
+namespace {
+
+// The packing operations place real text labels: squeezed to the free width,
+// in a strip as high as the font, anchored by the label's flags.
+TEST_F(TextLabelTest, PackedIntoTheFreeWidthOfAnItem) {
+    FontQuad2& font = systemFont();
+    const VString text = U"A caption far too long";
+    const int full = font.measure(text).width;
+    ASSERT_GT(full, 60);
+    TextLabel label(0.0f, 0.0f, 0.0f, &font, VColor{255, 255, 255, 255},
+                    FontQuad2::kLeft | FontQuad2::kMiddle | FontQuad2::kNoStringCache, text);
+    Packable p(-30, 20, 30, -20);
+    PackPiece piece;
+    p.packLabel(piece, label, Packable::kLeft);
+    EXPECT_EQ(label.maxWidth, 60);
+    EXPECT_EQ(label.width, full);
+    EXPECT_NEAR(label.pSkin->width, 60.0f, 0.01f);
+    EXPECT_NEAR(piece.right, 30.0f, 0.01f);
+    EXPECT_NEAR(p.left, 30.0f, 0.01f) << "nothing left beside the label";
+    EXPECT_EQ(label.position, (Vec3f{-30, 0, 0}));
+
+    TextLabel shortLabel(0.0f, 0.0f, 0.0f, &font, VColor{255, 255, 255, 255},
+                         FontQuad2::kCentre | FontQuad2::kTop | FontQuad2::kNoStringCache, U"Hi");
+    Packable q(-30, 20, 30, -20);
+    q.packLabel(piece, shortLabel, Packable::kTop);
+    EXPECT_FLOAT_EQ(piece.bottom, 20.0f - float(font.height)) << "a strip as high as the font";
+    EXPECT_FLOAT_EQ(q.top, piece.bottom);
+    EXPECT_EQ(shortLabel.position, (Vec3f{0, 20, 0}));
+    EXPECT_EQ(shortLabel.width, font.measure(U"Hi").width) << "a short text is not stretched";
+}
+
+} // namespace
+} // namespace rendertest

@@ -11,7 +11,7 @@
 #include "engine/render/Context.h"
 #include "engine/render/Renderable.h"
 #include "engine/render/Skin.h"
-#include "engine/render/VertexBuffer.h"
+#include "engine/render/font/TextLabel.h"
 
 namespace {
 
@@ -30,26 +30,6 @@ ViewRect shownByCamera(const Camera& camera) {
     const float d = -camera.eye.z;
     const float a = camera.aspect;
     return ViewRect{camera.eye.x - d, camera.eye.y + d * a, camera.eye.x + d, camera.eye.y - d * a};
-}
-
-// One plain rectangle in one colour, drawn at once in world space with no
-// renderable and no texture.
-void drawSolidRect(float x0, float y0, float x1, float y1, VColor colour) {
-    VertexBuffer buffer(4);
-    const float corners[4][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
-    for (int i = 0; i < 4; ++i) {
-        Vertex& v = buffer.vertices[i];
-        v.x = corners[i][0];
-        v.y = corners[i][1];
-        v.z = 0.0f;
-        v.color = colour;
-        v.u = 0.0f;
-        v.v = 0.0f;
-    }
-    buffer.dirty = true;
-    vek->graphics->resetWorldMatrix();
-    buffer.draw(nullptr, VColor{255, 255, 255, 255}, false, VertexBuffer::kNoPixelShader,
-                VertexBuffer::kTriangleStrip, 0, -1);
 }
 
 // The blurred circle, as wide as the view, centred on the world origin.

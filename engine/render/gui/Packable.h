@@ -59,9 +59,9 @@ public:
     // horizontally to the remaining width) and anchors the label in it by its
     // alignment flags. Baseline-aligned labels are refused.
     //
-    // Label is the text label type: it needs flags, pFont (with an integer
-    // height), maxWidth, bKeepAspect, bDirty, rebuild(), and the Renderable's
-    // pSkin, position and updateTransform().
+    // Label is TextLabel (or anything with the same members): it needs flags,
+    // pFont (with an integer height), maxWidth, bKeepAspect, bDirty,
+    // rebuild(), and the Renderable's pSkin, position and updateTransform().
     template <class Label>
     PackPiece& packLabel(PackPiece& piece, Label& label, std::uint32_t side);
     // Raises the bottom edge by 2.
