@@ -92,14 +92,18 @@ TEST_F(TextLabelTest, WideLabelShrinksToMaxWidth) {
         EXPECT_NEAR(label.pSkin->width, w * sx, 1e-3);
         EXPECT_NEAR(label.pSkin->height, keep ? h * sx : h, 1e-3);
         // A label at the view's centre lies on a whole device pixel already.
-        EXPECT_NEAR(label.pSkin->origin.y, keep ? 0.0f * sx : 0.0f, 1e-3);
+        EXPECT_FLOAT_EQ(label.pSkin->origin.x, 0.0f);
+        EXPECT_FLOAT_EQ(label.pSkin->origin.y, 0.0f);
     }
-    // Not wider than maxWidth: neither shrunk nor moved.
+    // Not wider than maxWidth: neither shrunk nor snapped.
+    TextLabel plain(0.3f, 0.0f, 0.0f, &font, VColor{255, 255, 255, 255}, FontQuad2::kNoStringCache, text);
+    plain.rebuild();
     TextLabel label(0.3f, 0.0f, 0.0f, &font, VColor{255, 255, 255, 255}, FontQuad2::kNoStringCache, text);
     label.maxWidth = full;
     label.rebuild();
     EXPECT_FLOAT_EQ(label.pSkin->origin.x, 0.0f);
-    EXPECT_NEAR(label.pSkin->width, float(full), float(full));
+    EXPECT_FLOAT_EQ(label.pSkin->width, plain.pSkin->width);
+    EXPECT_FLOAT_EQ(label.pSkin->height, plain.pSkin->height);
 }
 
 TEST_F(TextLabelTest, ShrunkLabelIsSnappedToDevicePixels) {
@@ -184,6 +188,38 @@ TEST_F(TextLabelTest, DrawsItsGlyphsInItsColour) {
     hidden.hidden = 1;
     hidden.draw();
     EXPECT_EQ(hidden.bDirty, 1);
+}
+
+TEST_F(TextLabelTest, FontDrawsTheSamePixelsAsALabel) {
+    FontQuad2& font = systemFont();
+    const std::uint32_t flags = FontQuad2::kRight | FontQuad2::kMiddle | FontQuad2::kNoStringCache;
+    beginPixelFrame();
+    TextLabel label(12.0f, 3.0f, 0.0f, &font, VColor{0, 200, 255, 255}, flags, U"Ok7");
+    label.draw();
+    auto expected = capture();
+
+    beginPixelFrame();
+    font.drawTextAt(Vec3f{12.0f, 3.0f, 0.0f}, VColor{0, 200, 255, 255}, flags, U"Ok7");
+    auto actual = capture();
+    int lit = 0;
+    for (int y = -24; y < 24; ++y) {
+        for (int x = -32; x < 32; ++x) {
+            ASSERT_EQ(at(*actual, x, y), at(*expected, x, y)) << x << "," << y;
+            lit += (at(*actual, x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+            if (x >= 12) {
+                EXPECT_EQ(at(*actual, x, y) & 0xFFFFFF, 0u) << "right-aligned: nothing past x";
+            }
+        }
+    }
+    EXPECT_GT(lit, 10);
+
+    // An empty text draws nothing at all.
+    beginPixelFrame();
+    font.drawTextAt(Vec3f{0.0f, 0.0f, 0.0f}, VColor{255, 255, 255, 255}, 0, U"");
+    auto empty = capture();
+    for (int y = -24; y < 24; ++y)
+        for (int x = -32; x < 32; ++x)
+            ASSERT_EQ(at(*empty, x, y) & 0xFFFFFF, 0u);
 }
 
 TEST_F(TextLabelTest, SolidRectCoversItsCorners) {
