@@ -171,6 +171,22 @@ TEST_F(FontTest, EveryCodePointGetsAGlyph) {
         EXPECT_NE(font.getGlyph(c).skin, nullptr) << c;
 }
 
+TEST_F(FontTest, LogsItsMetricsAndTheTableItUsed) {
+    {
+        FontQuad2& font = systemFont();
+        const std::string metrics = "??" "?(): Raw metrics for font '[test]': height=" + std::to_string(font.height) +
+                                    ", ascender=" + std::to_string(font.ascender) + ", descender=" +
+                                    std::to_string(font.descender) + ", maxDigitWidth=" +
+                                    std::to_string(font.maxDigitWidth);
+        EXPECT_EQ(logCount(metrics), 1) << metrics;
+        font.getGlyph(U'a');
+        font.getGlyph(0x3042u);
+        font.getGlyph(0x1F3C1u);
+        fonts.clear();
+    }
+    EXPECT_EQ(logCount("??" "?(): Planes used: 2 high, 3 med."), 1);
+}
+
 TEST_F(FontTest, RegisteredWithoutFactory) {
     FontQuad2 font(U"[x]");
     EXPECT_EQ(font.classInfo(), &FontQuad2::staticClassInfo());

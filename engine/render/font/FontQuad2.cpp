@@ -24,7 +24,8 @@
 
 namespace {
 
-void logLine(const VString& message) { Vek::log(format(U"^(): ^", U"???", message)); }
+// Vek::log puts the message into the toolkit's "^(): ^" line itself.
+void logLine(const VString& message) { Vek::log(message); }
 
 std::int32_t scaleFactor() { return vek != nullptr && vek->hq2x_font > 0 ? vek->hq2x_font : 1; }
 
