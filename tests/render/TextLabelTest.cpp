@@ -2,6 +2,7 @@
 
 #include "engine/platform/VekGraphics.h"
 #include "engine/render/font/TextLabel.h"
+#include "engine/text/TextKeys.h"
 #include "engine/text/TextTable.h"
 #include "tests/render/FontTestFixture.h"
 
@@ -148,6 +149,23 @@ TEST_F(TextLabelTest, RightToLeftTextsAreShownInVisualOrder) {
     TextLabel label(0.0f, 0.0f, 0.0f, &font, VColor{255, 255, 255, 255}, FontQuad2::kNoStringCache, flagged);
     label.rebuild();
     EXPECT_EQ(shown(font, label, abc + U"1"), abc + U"1");
+}
+
+TEST_F(TextLabelTest, TheLanguagesOwnNumbersKeepTheirDigitOrder) {
+    FontQuad2& font = systemFont();
+    rightToLeftSet();
+    // Arabic-Indic digits with the Arabic separators, as a translation gives them.
+    static const VString digits = U"\u0660\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669";
+    static const VString decimal = U"\u066B", thousands = U"\u066C";
+    table->texts[0][TextKey::NUMERICDIGITS] = &digits;
+    table->texts[0][TextKey::DECIMALSEPARATOR] = &decimal;
+    table->texts[0][TextKey::THOUSANDSEPARATOR] = &thousands;
+    const VString number = U"\u0661\u066C\u0662\u066B\u0663"; // 1,2.3
+    const VString abc{kA, kB, kC};
+    TextLabel label(0.0f, 0.0f, 0.0f, &font, VColor{255, 255, 255, 255}, FontQuad2::kNoStringCache,
+                    abc + U" " + number);
+    label.rebuild();
+    EXPECT_EQ(shown(font, label, abc + U" " + number), number + U" " + kC + kB + kA);
 }
 
 TEST_F(TextLabelTest, ReorderKeepsSpacesOnTheirSideOfARun) {
