@@ -15,6 +15,8 @@
 #include "engine/render/QuadSoup.h"
 #include "engine/render/Renderable.h"
 #include "engine/render/Texture.h"
+#include "engine/render/font/FontCache.h"
+#include "engine/render/font/FontCacheEntry.h"
 #include "engine/render/font/FontQuad2GlyphCache.h"
 #include "engine/render/font/FontQuad2ProviderGDI.h"
 #include "engine/render/font/FontQuad2ProviderNull.h"
@@ -36,8 +38,7 @@ FontQuad2::FontQuad2(const VString& fontName) : name(fontName) {}
 FontQuad2::~FontQuad2() {
     delete pGlyphCache;
     pGlyphCache = nullptr;
-    // The string cache belongs to the font too; it is deleted here once the
-    // font creates one.
+    delete pFontCache;
     pFontCache = nullptr;
     logLine(format(U"Planes used: ^ high, ^ med.", planesInUse(), blocksInUse()));
     clearGlyphTable();
@@ -82,8 +83,8 @@ void FontQuad2::init() {
     const std::int32_t f = scaleFactor();
     pGlyphCache = new FontQuad2GlyphCache(256 * f, name, bClearToWhite);
     measureMetrics();
-    // The string cache (entry height f x height + 1, named "<name><height>px")
-    // joins here; without it every text is laid out glyph by glyph.
+    // One row of the string cache holds one line of text plus a pixel.
+    pFontCache = new FontCache(f * height + 1, bClearToWhite, format(U"^^px", name, height));
     for (char32_t c = U'0'; c <= U'9'; ++c)
         maxDigitWidth = std::max(maxDigitWidth, getGlyph(c).advance);
     logLine(format(U"Raw metrics for font '^': height=^, ascender=^, descender=^, maxDigitWidth=^", name, height,
@@ -168,7 +169,15 @@ FontCacheEntry* FontQuad2::layoutText(QuadSoup& soup, const VString& text, std::
     FontCacheEntry* head = nullptr;
     if (useStringCache(text, flags)) {
         head = getCachedText(text);
-        soup.reset(0);
+        std::int32_t entries = 0;
+        for (FontCacheEntry* e = head; e != nullptr; e = e->pNext)
+            ++entries;
+        soup.reset(entries);
+        Vec3f pen{0.0f, 0.0f, 0.0f};
+        for (FontCacheEntry* e = head; e != nullptr; e = e->pNext) {
+            soup.addQuad(e->pQuad, pen);
+            pen.x += e->width;
+        }
     } else {
         soup.reset(static_cast<std::int32_t>(text.size()));
         Vec3f pen{0.0f, 0.0f, 0.0f};
@@ -197,9 +206,11 @@ FontCacheEntry* FontQuad2::layoutText(QuadSoup& soup, const VString& text, std::
 }
 
 FontCacheEntry* FontQuad2::getCachedText(const VString& text) {
-    // Null until the font has a string cache: callers then lay out glyphs.
-    (void)text;
-    return nullptr;
+    if (text.empty() || pFontCache == nullptr)
+        return nullptr;
+    if (FontCacheEntry* head = pFontCache->find(text))
+        return head;
+    return pFontCache->add(*this, text);
 }
 
 void FontQuad2::drawText(Renderable& renderable, std::uint32_t flags, const VString& text) {

@@ -5,6 +5,7 @@
 #include "engine/platform/VekGraphics.h"
 #include "engine/render/QuadSoup.h"
 #include "engine/render/VertexBuffer.h"
+#include "engine/render/font/FontCacheEntry.h"
 #include "engine/render/font/FontQuad2.h"
 #include "engine/text/TextKeys.h"
 #include "engine/text/TextTable.h"
@@ -127,8 +128,8 @@ void TextLabel::rebuild() {
     if (maxWidth > 0 && width > maxWidth)
         shrinkToMaxWidth();
     updateTransform();
-    // The string cache's entry ids are compared here once the font has one;
-    // a label showing single glyphs keeps the id unset.
+    if (head != nullptr)
+        cacheHeadId = head->id;
     bDirty = 0;
 }
 
@@ -168,7 +169,14 @@ void TextLabel::shrinkToMaxWidth() {
 void TextLabel::draw() {
     if (hidden != 0)
         return;
+    // A changed id means the cache gave the row to another text: the soup's
+    // quads no longer show ours.
+    if (bDirty == 0 && pCacheHead != nullptr && cacheHeadId != pCacheHead->id)
+        bDirty = 1;
     rebuild();
+    // Drawing keeps the cached string alive.
+    if (pCacheHead != nullptr)
+        pCacheHead->lastUsedFrame = vek->frameNumber;
     Renderable::draw();
 }
 
