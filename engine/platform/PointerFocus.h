@@ -27,7 +27,8 @@ public:
     ~PointerFocus() override;
 
     // Searches root's subtree for the hovered object, then moves the focus and
-    // sends the frame's events.
+    // sends the frame's events. The object's own per-frame update stays reachable.
+    using VekBase::update;
     void update(VekBase* root);
     // Moves the focus (object may be null), telling the loser and the gainer.
     void setFocus(VekBase* object);
