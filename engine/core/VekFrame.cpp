@@ -16,15 +16,22 @@
 #include "engine/platform/VekAudio.h"
 #include "engine/platform/VekGraphics.h"
 #include "engine/platform/VekInput.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Context.h"
 #include "engine/render/Texture.h"
 #include "engine/render/VThreadManager.h"
+#include "engine/render/font/FontQuad2.h"
+#include "engine/render/gui/Console.h"
 #include "host/win32/Window.h"
 
 namespace {
 
 // F9: a screenshot; with Shift alone, one with alpha.
 constexpr std::int32_t kScreenshotKey = 0x43;
+
+// The full-screen notice: size 18 (the font's flags-or-size argument), white.
+constexpr std::uint32_t kNoticeSize = 18;
+constexpr std::uint32_t kNoticeColour = 0xFFFFFFFFu;
 
 double monotonicNow() { return vek->timeKeeper != nullptr ? vek->timeKeeper->getMonotonicTime() : 0.0; }
 
@@ -166,8 +173,10 @@ void Vek::loadOneDeferredResource() {
 }
 
 void Vek::tickConsole() {
-    // The console's own code ticks it here once it exists (it is ticked, never
-    // drawn by the frame).
+    // Ticked after the game's contexts, never rendered by the frame.
+    if (console != nullptr) {
+        console->tick(0.0, 0.0);
+    }
 }
 
 void Vek::drawPhase(Context* contextManager, bool runFrame) {
@@ -221,16 +230,20 @@ void Vek::takeRequestedScreenshot(Context* contextManager) {
 void Vek::drawFullscreenNotice() {
     statisticsEnabled = false;
     if (graphics->bFullscreenWanted != graphics->bFullscreenActual) {
-        // Drawn by the console's camera and the default font once both exist:
-        // "FULL SCREEN IS NOT CURRENTLY AVAILABLE", size 18, white.
         drawNotice(U"FULL SCREEN IS NOT CURRENTLY AVAILABLE");
     }
     statisticsEnabled = true;
 }
 
 void Vek::drawNotice(const VString& text) {
-    // Needs the console's camera and the default font; nothing is drawn while
-    // either is missing.
+    // The console's camera shows the whole game view whatever the game's own
+    // cameras do, so the notice sits in its middle; nothing is drawn while
+    // the camera or the default font is missing.
+    if (console == nullptr || console->pCamera == nullptr || defaultFont == nullptr) {
+        return;
+    }
+    console->pCamera->draw();
+    defaultFont->drawTextAt(Vec3f{0.0f, 0.0f, 0.0f}, VColor::fromArgb(kNoticeColour), kNoticeSize, text);
 }
 
 void Vek::deleteMultithreadedObjects() {

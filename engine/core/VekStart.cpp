@@ -26,6 +26,7 @@
 #include "engine/platform/VekInput.h"
 #include "engine/render/VThreadManager.h"
 #include "engine/render/font/FontQuad2.h"
+#include "engine/render/gui/Console.h"
 #include "engine/text/TextTable.h"
 #include "host/win32/MemoryStatus.h"
 #include "host/win32/Win32SystemInfo.h"
@@ -162,8 +163,9 @@ void Vek::createDefaultFont() {
 }
 
 void Vek::createConsole() {
-    // The console is created here by the console's own code once it exists;
-    // until then console stays null and the frame skips it.
+    // Closed from the start: nothing in the engine opens it, so it has no
+    // visible effect unless something sets its bOpen.
+    console = new Console;
 }
 
 void Vek::startThreads() {
@@ -276,9 +278,7 @@ void Vek::finalShutdown() {
     deleteAndClear(logger);
 }
 
-void Vek::deleteConsole() {
-    // The console's own code deletes it here once it exists.
-}
+void Vek::deleteConsole() { deleteAndClear(console); }
 
 void Vek::deleteDefaultFont() { deleteAndClear(defaultFont); }
 
