@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/ClassInfo.h"
+#include "engine/core/TimeKeeper.h"
 #include "engine/core/VColor.h"
 #include "engine/platform/CodeEvent.h"
 #include "engine/platform/VekGraphics.h"
@@ -243,6 +244,39 @@ TEST_F(ConsoleTest, HistoryIsDrawnUpwardFromTheScrolledLineUpToNineTenthsOfTheVi
     EXPECT_EQ(at(*image, 31, lowest), rgba(0, 255, 0, 255));
     EXPECT_EQ(at(*image, 31, above), rgba(255, 0, 0, 255));
     EXPECT_EQ(countPixels(*image, rgba(0, 0, 255, 255)), 0) << "lines newer than the view are not shown";
+}
+
+// A clock that stands still; the test sets the time keeper's frame time.
+class StillTimer : public host::MultimediaTimer {
+public:
+    host::DWORD timeGetTime() override { return ms += 1; }
+    host::BOOL QueryPerformanceCounter(host::LARGE_INTEGER* count) override {
+        count->QuadPart = 0;
+        return host::TRUE;
+    }
+    void Sleep(host::DWORD) override {}
+    host::DWORD ms = 0;
+};
+
+TEST_F(ConsoleTest, InputCursorBlinksFourTimesASecond) {
+    StillTimer timer;
+    TimeKeeper keeper(timer, [] { return std::int64_t(1000); });
+    engine->timeKeeper = &keeper;
+    console->bOpen = 1;
+    console->inputLine = U"HI";
+    // Lit pixels of the input line at a frame time: the cursor adds some.
+    const auto lit = [&](double t) {
+        keeper.frameTime.store(t);
+        const auto image = drawn();
+        return 64 * 48 - countPixels(*image, at(*image, 0, 23));
+    };
+    const int withCursor = lit(0.0);
+    EXPECT_LT(lit(0.125), withCursor);
+    EXPECT_LT(lit(0.2), withCursor) << "trunc(1.6) is odd";
+    EXPECT_EQ(lit(0.374), withCursor) << "trunc(2.992) is even";
+    EXPECT_LT(lit(0.375), withCursor);
+    EXPECT_EQ(lit(1.0), withCursor);
+    engine->timeKeeper = nullptr;
 }
 
 struct SplitCase {
