@@ -246,6 +246,32 @@ TEST_F(ConsoleTest, HistoryIsDrawnUpwardFromTheScrolledLineUpToNineTenthsOfTheVi
     EXPECT_EQ(countPixels(*image, rgba(0, 0, 255, 255)), 0) << "lines newer than the view are not shown";
 }
 
+TEST_F(ConsoleTest, LongLineReadsTopToBottomFirstPartLeftThenRightAlignedParts) {
+    console->bOpen = 1;
+    FontQuad2& font = *engine->defaultFont;
+    VString text;
+    while (font.measure(text).width < 77)
+        text += U'W';
+    console->addLine(0xFFFFFFFFu, text); // between one and two views wide: two parts
+    const int lineHeight = font.height;
+    const int y0 = int(-24.0f + float(lineHeight));
+    const auto image = drawn();
+    // Lit pixels of the band a line drawn at y covers, in columns [x0, x1).
+    const auto lit = [&](int y, int x0, int x1) {
+        int n = 0;
+        for (int row = y - lineHeight + 1; row <= std::min(y, 23); ++row)
+            for (int x = x0; x < x1; ++x)
+                n += (at(*image, x, row) & 0xFFFFFFu) != 0 ? 1 : 0;
+        return n;
+    };
+    const int lower = y0 + lineHeight;
+    const int upper = lower + lineHeight;
+    EXPECT_GT(lit(lower, 24, 32), 0) << "the continuation ends at the right edge";
+    EXPECT_EQ(lit(lower, -32, -24), 0);
+    EXPECT_GT(lit(upper, -32, -24), 0) << "the first part starts at the left edge, above";
+    EXPECT_EQ(lit(upper, 24, 32), 0);
+}
+
 // A clock that stands still; the test sets the time keeper's frame time.
 class StillTimer : public host::MultimediaTimer {
 public:
