@@ -9,6 +9,7 @@
 #include "engine/platform/VekGraphics.h"
 #include "engine/render/font/FontCache.h"
 #include "engine/render/font/FontCacheEntry.h"
+#include "engine/render/font/FontQuad2GlyphCache.h"
 #include "engine/render/font/TextLabel.h"
 #include "tests/render/FontTestFixture.h"
 
@@ -254,6 +255,24 @@ TEST_F(FontCacheTest, DeviceReleaseAndPurgeDropEveryPage) {
     EXPECT_EQ(again->text, U"Some text");
     cache.purge();
     EXPECT_EQ(cache.pageLists[level].childCount, 0);
+
+    // The device goes away and comes back: the label lays itself out again
+    // on a fresh page.
+    TextLabel label(0.0f, 0.0f, 0.0f, &font, VColor{255, 255, 255, 255}, 0, U"Survivor");
+    beginPixelFrame();
+    label.draw();
+    ASSERT_NE(label.pCacheHead, nullptr);
+    for (VekBase* object : std::initializer_list<VekBase*>{&label, &font, font.pGlyphCache, &cache})
+        object->presentationChanged(2, 1);
+    vek->graphics->presentationChanged(2, 1);
+    EXPECT_EQ(label.bDirty, 1);
+    EXPECT_EQ(cache.entryLists[cache.levelFor(8)].childCount, 0);
+    vek->graphics->presentationChanged(1, 2);
+    beginPixelFrame();
+    label.draw();
+    ASSERT_NE(label.pCacheHead, nullptr);
+    EXPECT_EQ(label.pCacheHead->text, U"Survivor");
+    EXPECT_EQ(label.soup().quads[0], label.pCacheHead->pQuad);
 }
 
 TEST_F(FontCacheTest, RowsThatCannotHoldTheTextAreFatal) {

@@ -39,7 +39,13 @@ FontCache::FontCache(std::int32_t height, std::uint8_t clearToWhite, const VStri
     : pageSize(256 * fontScale()), scale(fontScale()), name(cacheName), entryHeight(height),
       bClearToWhite(clearToWhite), cacheTTLframes(readTtlSetting()) {}
 
-FontCache::~FontCache() { destroyAll(); }
+FontCache::~FontCache() {
+    // Every entry before any page: entries hold quads on the pages.
+    for (VekBase& entries : entryLists)
+        while (entries.lastChild != nullptr)
+            delete static_cast<FontCacheEntry*>(entries.lastChild);
+    destroyAll();
+}
 
 ClassInfo& FontCache::staticClassInfo() {
     static ClassInfo record(classNameHash(U"FontCache"), U"FontCache", &VekBase::staticClassInfo(),
