@@ -181,7 +181,7 @@ TEST_F(MousePointerTest, NothingQueuedAtTheFirstUpdateMeansFinished) {
     setQueue(0);
 }
 
-// The spec's worked case: 40 then 30 queued on a 32-pixel-high overlay.
+// The worked case: 40 then 30 queued on a 32-pixel-high overlay.
 TEST_F(MousePointerTest, TrimOfATallOverlay) {
     Texture& t = keep(new Texture(16, 32, 1, 0));
     auto* lower = new Quad();
