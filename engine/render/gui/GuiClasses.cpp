@@ -2,6 +2,7 @@
 
 #include "engine/render/gui/Console.h"
 #include "engine/render/gui/ContextManager.h"
+#include "engine/render/gui/MenuScreenContext.h"
 
 // The colour scheme, themes, pointer and iris wipe are not registered classes
 // (they answer their base's record); each GUI class with a record of its own
@@ -9,4 +10,5 @@
 void registerGuiClasses() {
     ContextManager::staticClassInfo();
     Console::staticClassInfo();
+    MenuScreenContext::staticClassInfo();
 }

@@ -1,0 +1,26 @@
+#pragma once
+// The base of the front end's menu screens and dialogs: a context that
+// remembers where the pointer was when the screen was covered and puts it back
+// when the screen is on top again, so keyboard and joystick users return to
+// the item they left. Its items are its child renderables; the context manager
+// moves the pointer among the targets they publish.
+
+#include <cstdint>
+
+#include "engine/render/Context.h"
+
+class MenuScreenContext : public Context {
+public:
+    MenuScreenContext();
+    ~MenuScreenContext() override;
+
+    static ClassInfo& staticClassInfo();
+    ClassInfo* classInfo() const override;
+
+    // Subclasses that override these call them first.
+    void onActivate(std::uint8_t pending) override;
+    void onDeactivate(std::uint8_t closing) override;
+
+    // Screen pixels (origin bottom left, y up); z is the pointer's world z.
+    Vec3f savedPointer;
+};
