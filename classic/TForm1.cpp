@@ -3,7 +3,13 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "classic/DelaySprite.h"
+#include "classic/DelayText.h"
+#include "classic/Direction.h"
+#include "classic/IntroChicken.h"
 #include "classic/Sound.h"
+#include "classic/Sprite.h"
+#include "classic/SurfaceChain.h"
 #include "classic/SpriteFont.h"
 #include "classic/Surface.h"
 #include "classic/VekDX.h"
@@ -75,14 +81,190 @@ void TForm1::FormPaint() {
     host::Application().Terminate();
 }
 
-void TForm1::loadAssets() {
-    // Step not built yet: the pictures, chains, sounds and fonts of the game are not loaded, so
-    // every asset member stays null.
+void TForm1::drawProgressBar(int x, int y, int filled, int width, int height) {
+    const host::RECT frame{x - 2, y - 2, x + width + 2, y + height + 2};
+    const host::RECT inside{x - 1, y - 1, x + width + 1, y + height + 1};
+    const host::RECT bar{x, y, x + filled, y + height};
+    display->back->fill(&frame, barFrameColour);
+    display->back->fill(&inside, 0);
+    display->back->fill(&bar, barFillColour);
 }
 
+void TForm1::showProgress(int step) {
+    display->back->fill(nullptr, 0);
+    drawProgressBar(218, 230, 4 * step, 200, 20);
+    display->frame();
+}
+
+template <class Asset>
+Asset* TForm1::loadInto(Asset*& member, VekListOwner* list, int step, Asset* asset) {
+    member = asset;
+    list->children.append(asset);
+    showProgress(step);
+    return asset;
+}
+
+void TForm1::loadAssets() {
+    barFrameColour = display->front->colorMatch(host::RGB(0, 220, 255));
+    barFillColour = display->front->colorMatch(host::RGB(255, 255, 255));
+    showProgress(1);
+    fillDirectionTables();
+    showProgress(2);
+    int step = 3;
+    auto surface = [&](Surface*& member, const char* path) {
+        return loadInto(member, imageList, step++, new Surface(display, path));
+    };
+    auto chain = [&](SurfaceChain*& member, const char* prefix) {
+        return loadInto(member, imageList, step++, new SurfaceChain(display, prefix));
+    };
+    auto sound = [&](Sound*& member, const char* path) {
+        loadInto(member, soundList, step++, new Sound(display, display->sound, path, &display->soundEnabled_));
+    };
+    auto font = [&](SpriteFont*& member, const char* prefix) {
+        return loadInto(member, fontList, step++, new SpriteFont(display, prefix));
+    };
+    Surface* sky = surface(skySurface, "gfx/salmonsky.bmp");
+    sky->setHotSpot(0);
+    sky->bltFlags = 0; // the sky covers the screen: no colour key
+    chain(chickenbChain, "gfx/chickenb")->setCollisionScale(0.75);
+    chain(chickenAttackChain, "gfx/chicken-attack")->setCollisionScale(0.75);
+    chain(fighterChain, "gfx/fighter")->setCollisionScale(0.5);
+    chain(sparcChain, "gfx/sparc");
+    chain(crystalChain, "gfx/crystal")->setCollisionScale(0.25);
+    chain(smokeChain, "gfx/smoke");
+    chain(missileChain, "gfx/missile");
+    chain(exhaustChain, "gfx/exhaust")->setHotSpot(8); // top centre: the flame hangs below the ship
+    chain(shieldChain, "gfx/shield");
+    chain(eggChain, "gfx/egg")->link(1, 1, -1);
+    chain(chickenlegChain, "gfx/chickenleg");
+    chain(giftboxChain, "gfx/giftbox")->link(2, 0, -1);
+    chain(asteroidBigRockChain, "gfx/asteroid-big-rock")->link(2, 0, -1);
+    chain(asteroidSmallRockChain, "gfx/asteroid-small-rock")->link(2, 0, -1);
+    chain(asteroidBigFireChain, "gfx/asteroid-big-fire")->link(2, 0, -1);
+    chain(asteroidSmallFireChain, "gfx/asteroid-small-fire")->link(2, 0, -1);
+    chain(featherChain, "gfx/feather");
+    surface(earthSurface, "gfx/earth_0.bmp");
+    surface(heartSurface, "gfx/heart.bmp");
+    SurfaceChain* burger = chain(burgerChain, "gfx/burger");
+    burger->link(2, 0, -1);
+    burger->getSurf(0)->delay = 10;
+    burger->getSurf(1)->delay = 10;
+    chain(talkbubbleChain, "gfx/talkbubble");
+    surface(logoSmallSurface, "gfx/logo-small_0.bmp");
+    chain(chickenBossChain, "gfx/chicken-boss")->setCollisionScale(0.75);
+    sound(snd2001, "sfx/2001.wav");
+    sound(sndSpace, "sfx/space.wav");
+    sound(sndBonewah, "sfx/bonewah.wav");
+    sound(sndFanfar1, "sfx/fanfar1.wav");
+    sound(sndFx11, "sfx/fx11.wav");
+    sound(sndFx110, "sfx/fx110.wav");
+    sound(sndRdfx31, "sfx/rdfx31.wav");
+    sound(sndRdfx31Boss, "sfx/rdfx31-boss.wav");
+    sound(sndTr3_239, "sfx/tr3_239.wav");
+    sound(sndCannonfire, "sfx/cannonfire.wav");
+    sound(sndFx113, "sfx/fx113.wav");
+    sound(sndChomp, "sfx/chomp.wav");
+    sound(sndGpolice12, "sfx/gpolice_12.wav");
+    sound(sndHarley1, "sfx/harley1.wav");
+    font(fontLarge, "gfx/alphabet");
+    font(fontSmall, "gfx/alphabet-s")->spaceWidth = 6;
+    font(fontTiny, "gfx/font3x7")->spaceWidth = 2;
+    for (int rest = 44; rest <= progressSteps; ++rest)
+        showProgress(rest);
+}
+
+bool TForm1::introFrame() {
+    display->process();
+    return display->input != nullptr && display->input->isNewlyPressed(VekInput::escapeKey);
+}
+
+bool TForm1::introFrames(int count) {
+    for (int i = 0; i < count; ++i)
+        if (introFrame())
+            return true;
+    return false;
+}
+
+void TForm1::showLogo(const char* path, int waitMs) {
+    display->back->fill(nullptr, 0);
+    display->back->loadBMP(path, Surface::centre, Surface::centre);
+    display->frame();
+    display->waitSkippable(waitMs);
+}
+
+namespace {
+
+DelaySprite* delaySprite(VekDX* display, int x, int y, Surface* surface, int delay, int lifetime) {
+    auto* sprite = new DelaySprite(display, x, y, surface);
+    sprite->delay = delay;
+    sprite->lifetime = lifetime;
+    display->children.append(sprite);
+    return sprite;
+}
+
+void addText(VekDX* display, int y, const char* text, int delay, int duration) {
+    display->children.append(new DelayText(display, y, text, delay, duration));
+}
+
+} // namespace
+
 void TForm1::playIntro() {
-    // Only the opening animation; the rest of the intro comes with asset loading.
+    display->front->fill(nullptr, 0);
+    display->back->fill(nullptr, 0);
     display->playAnimation(introAnimation, 0, 0);
+    if (snd2001 != nullptr && snd2001->buffer != nullptr && display->soundEnabled())
+        snd2001->playLooping();
+    for (const char* logo : {"gfx/presents.bmp", "gfx/vekDX.bmp", "gfx/Drumvale.bmp", "gfx/Lumenkin.bmp",
+                             "gfx/dolby.bmp"})
+        showLogo(logo, 2000);
+    showLogo("gfx/logo.bmp", 5000);
+    // The scrolling sky is not built yet: until it is, the display clears the back buffer itself
+    // each frame so the story scenes do not smear.
+    const std::uint8_t clearBefore = display->clearBack;
+    display->clearBack = 1;
+    playStory();
+    display->clearBack = clearBefore;
+}
+
+void TForm1::playStory() {
+    delaySprite(display, 320, 240, earthSurface, 0, 905);
+    addText(display, 200, "a long time ago", 100, 120);
+    addText(display, 240, "in a galaxy far away...", 100, 120);
+    addText(display, 160, "the", 300, 130);
+    addText(display, 200, "chicken invasion", 300, 130);
+    addText(display, 240, "begins!", 300, 130);
+    for (int s = -380; s <= 0; ++s) {
+        display->scrollY_ = s;
+        if (introFrame())
+            return;
+    }
+    for (int i = 0; i < introParticles; ++i)
+        display->children.append(new IntroChicken(display));
+    if (introFrames(300))
+        return;
+    addText(display, 200, "meanwhile...", 0, 40);
+    addText(display, 200, "a couple of light years away", 50, 80);
+    addText(display, 200, "our hero is faced with", 150, 100);
+    addText(display, 240, "problems of his own...", 150, 100);
+    for (int i = 0; i < 230; ++i) {
+        display->scrollY_ += 2;
+        if (introFrame())
+            return;
+    }
+    display->children.append(new Sprite(display, 340, 240, burgerChain->getSurf(0)));
+    display->children.append(new Sprite(display, 250, 300, fighterChain->getSurf(4)));
+    for (int s = -480; s <= 0; s += 8) {
+        display->scrollY_ = s;
+        if (introFrame())
+            return;
+    }
+    display->scrollY_ = 0;
+    if (introFrames(50))
+        return;
+    delaySprite(display, 200, 230, talkbubbleChain->getSurf(0), 0, 80);
+    delaySprite(display, 380, 350, talkbubbleChain->getSurf(1), 100, 80);
+    delaySprite(display, 200, 230, talkbubbleChain->getSurf(2), 200, 40);
+    introFrames(280);
 }
 
 bool TForm1::startGame() {

@@ -23,6 +23,8 @@ public:
     static constexpr const char* archiveName = "Vornak.dat";
     static constexpr const char* introAnimation = "gfx/halvorn.uan";
     static constexpr int framePeriodMs = 38;
+    static constexpr int progressSteps = 50;
+    static constexpr int introParticles = 200;
     // The maker's address on the last closing screen.
     static constexpr const char* makerAddress = "www.vornak.example";
 
@@ -44,9 +46,13 @@ public:
     void wipeToBlack();
     void showClosingScreens();
 
-    // Not built yet: asset loading and the intro beyond its opening animation.
+    // Loads every asset of the archive behind a 50-step progress bar; fatal on any missing file.
     void loadAssets();
+    // The opening animation, the logo pictures and the two story scenes; Escape cuts it short.
     void playIntro();
+    void drawProgressBar(int x, int y, int filled, int width, int height);
+    // One step of the loading bar: a black screen with the bar filled 4 pixels a step.
+    void showProgress(int step);
     // Creates the game controller and the messenger; false while the game classes are not built.
     bool startGame();
     void mainLoop();
@@ -113,6 +119,13 @@ private:
         int y;
         const char* text;
     };
+    template <class Asset>
+    Asset* loadInto(Asset*& member, VekListOwner* list, int step, Asset* asset);
+    // One display frame of the intro; true when Escape was newly pressed during it.
+    bool introFrame();
+    bool introFrames(int count);
+    void playStory();
+    void showLogo(const char* path, int waitMs);
     void drawCentred(SpriteFont* font, int y, const std::string& text);
     void showClosingScreen(const ScreenText* lines, int count, bool withPicture, int waitMs);
 };
