@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/ClassInfo.h"
+#include "engine/core/TimeKeeper.h"
 #include "engine/platform/ResourceManager.h"
 #include "engine/platform/VekInput.h"
 #include "engine/render/Camera.h"
@@ -10,6 +11,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/gui/ContextManager.h"
 #include "engine/render/gui/MenuScreenContext.h"
+#include "engine/render/gui/SelectableRenderable.h"
 #include "tests/render/RenderFixture.h"
 
 namespace rendertest {
@@ -117,6 +119,75 @@ TEST_F(MenuScreenContextTest, CoveredScreenRemembersThePointerForItsReturn) {
     EXPECT_NEAR(input->mousePosition.x, expected.x, 1e-3f);
     EXPECT_NEAR(input->mousePosition.y, expected.y, 1e-3f);
     EXPECT_EQ(manager->snapCounter, 2);
+}
+
+// A clock that stands still; the frames set no step of their own.
+class StillTimer : public host::MultimediaTimer {
+public:
+    host::DWORD timeGetTime() override { return ms += 1; }
+    host::BOOL QueryPerformanceCounter(host::LARGE_INTEGER* count) override {
+        count->QuadPart = 0;
+        return host::TRUE;
+    }
+    void Sleep(host::DWORD) override {}
+    host::DWORD ms = 0;
+};
+
+// The screen pushed on the manager with two items, driven by whole frames.
+class MenuScreenNavigationTest : public MenuScreenContextTest {
+protected:
+    void SetUp() override {
+        MenuScreenContextTest::SetUp();
+        keeper = std::make_unique<TimeKeeper>(timer, [] { return std::int64_t(1000); });
+        engine->timeKeeper = keeper.get();
+        keeper->frameDelta.store(0.01);
+        engine->hasFocus = true;
+        manager->removeChild(screen.get());
+        // The far item publishes first, so a snap to the first target fails.
+        low = item(Vec3f{0.0f, -200.0f, 0.0f});
+        high = item(Vec3f{0.0f, 200.0f, 0.0f});
+    }
+
+    void TearDown() override {
+        manager.reset(); // the screen goes with the test's own pointer below
+        engine->timeKeeper = nullptr;
+        keeper.reset();
+        MenuScreenContextTest::TearDown();
+    }
+
+    SelectableRenderable* item(const Vec3f& at) {
+        auto* r = new SelectableRenderable();
+        r->selectable = 1;
+        r->position = at;
+        r->updateTransform();
+        screen->addChild(r);
+        return r;
+    }
+
+    void frame() {
+        ++engine->frameNumber;
+        input->navigationTargets.destroyChildren();
+        manager->tick(0.0, 0.0);
+    }
+
+    Vec3f onScreen(SelectableRenderable* r) { return screen->pCamera->worldToScreen(r->boundsCentre); }
+
+    StillTimer timer;
+    std::unique_ptr<TimeKeeper> keeper;
+    SelectableRenderable* high = nullptr;
+    SelectableRenderable* low = nullptr;
+};
+
+TEST_F(MenuScreenNavigationTest, OpenedUnderKeysSnapsToTheItemNearestTheTopMiddle) {
+    manager->navigationMode = ContextManager::kKeyNavigation;
+    manager->push(screen.get());
+    frame();
+    const Vec3f want = onScreen(high);
+    EXPECT_NEAR(input->mousePosition.x, want.x, 1e-3f);
+    EXPECT_NEAR(input->mousePosition.y, want.y, 1e-3f);
+    EXPECT_EQ(manager->snapCounter, 1);
+    frame();
+    EXPECT_EQ(manager->snapCounter, 0);
 }
 
 } // namespace
