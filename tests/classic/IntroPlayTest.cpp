@@ -1,0 +1,125 @@
+#include "classic/TForm1.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "classic/Sprite.h"
+#include "classic/VekDX.h"
+#include "classic/VekFileManager.h"
+#include "classic/VekInput.h"
+#include "classic/VekListOwner.h"
+#include "host/input/DikCodes.h"
+#include "host/input/InputDevices.h"
+#include "host/input/ScancodeTables.h"
+
+namespace {
+
+using classic::TForm1;
+
+// A keyboard whose Escape key is either never touched or pressed anew on every other read.
+class EscapeKeys : public host::InputDevices {
+public:
+    bool readKeys(std::uint8_t* down) override {
+        ++reads;
+        std::fill(down, down + host::kScancodeCount, 0);
+        if (tapping && reads % 2 == 0)
+            for (int sc = 0; sc < host::kScancodeCount; ++sc)
+                if (host::dikOfScancode(sc) == host::DIK_ESCAPE)
+                    down[sc] = 1;
+        return true;
+    }
+    int joystickCount() override { return 0; }
+    host::JoystickDescription describeJoystick(int) override { return {}; }
+    bool openJoystick(int) override { return false; }
+    void closeJoystick(int) override {}
+    host::HRESULT acquireJoystick(int) override { return host::DIERR_GENERIC; }
+    host::HRESULT pollJoystick(int) override { return host::DIERR_GENERIC; }
+    host::HRESULT readJoystick(int, host::DIJOYSTATE&) override { return host::DIERR_GENERIC; }
+    void setCursorGrab(bool) override {}
+    bool readMouse(host::MouseTotals& totals) override {
+        totals = {};
+        return true;
+    }
+    void setMouseRelative(bool) override {}
+
+    bool tapping = false;
+    int reads = 0;
+};
+
+int childCount(const classic::VekListOwner& list) {
+    int n = 0;
+    for (const classic::VekBase* obj = list.children.head; obj != nullptr; obj = obj->next)
+        ++n;
+    return n;
+}
+
+// The form on the generated archive with its assets loaded, on an injected clock.
+class Intro : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* programDir = std::getenv("VEK_PROGRAM_DIR");
+        const std::filesystem::path archive =
+            programDir ? std::filesystem::path(programDir) / "Vornak.dat" : "";
+        if (!programDir || !std::filesystem::exists(archive))
+            GTEST_SKIP() << "no generated Vornak.dat (run a full build)";
+        host::setInputDevices(&keys);
+        form = std::make_unique<TForm1>();
+        classic::Form1 = form.get();
+        form->display = new classic::VekDX(
+            form.get(), 0, 640, 480, 16, [this] { return clock; },
+            [this](std::int32_t ms) {
+                clock += ms;
+                slept += ms;
+            });
+        form->display->frameTimer.start(TForm1::framePeriodMs);
+        form->display->createInput(classic::VekInput::keyboardFlag);
+        form->display->fileManager().open(archive.string());
+        form->fontList = new classic::VekListOwner(form->display);
+        form->imageList = new classic::VekListOwner(form->display);
+        form->soundList = new classic::VekListOwner(form->display);
+        form->loadAssets();
+        slept = 0;
+    }
+    void TearDown() override {
+        form.reset();
+        classic::Form1 = nullptr;
+        host::setInputDevices(nullptr);
+    }
+
+    EscapeKeys keys;
+    std::int32_t clock = 5000;
+    std::int64_t slept = 0;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(Intro, RunsToItsEndLeavingOnlyTheBurgerAndTheFighter) {
+    form->playIntro();
+    classic::VekDX& display = *form->display;
+    EXPECT_EQ(display.scrollY(), 0);
+    // Texts, bubbles, particles and the earth have ended themselves by the last frame.
+    ASSERT_EQ(childCount(display), 2);
+    const auto* burger = static_cast<const classic::Sprite*>(display.children.head);
+    EXPECT_EQ(burger->x, 340);
+    EXPECT_EQ(burger->y, 240);
+    // Six logo waits (5 x 2 s + 5 s) at the least, and 1302 story frames of 38 ms.
+    EXPECT_GE(slept, 15000 + 1302LL * 38 - 1000);
+}
+
+TEST_F(Intro, EscapeShortensEachLogoAndEndsTheStoryAtItsFirstFrame) {
+    keys.tapping = true;
+    form->playIntro();
+    classic::VekDX& display = *form->display;
+    // Scene 1 only: the earth and five texts; the scroll stopped at the first frame that saw
+    // a new press (Escape goes down on every other read).
+    EXPECT_EQ(childCount(display), 6);
+    EXPECT_LE(display.scrollY(), -379);
+    // The logo waits were cut short rather than sat out.
+    EXPECT_LT(slept, 15000);
+}
+
+} // namespace
