@@ -21,6 +21,7 @@
 #include "host/ddraw/DirectDrawSurface.h"
 #include "host/input/DikCodes.h"
 #include "host/input/InputDevices.h"
+#include "tests/classic/KeyboardOnlyDevices.h"
 #include "host/input/ScancodeTables.h"
 #include "host/vcl/TForm.h"
 #include "host/win32/MessageBox.h"
@@ -30,7 +31,7 @@ namespace {
 using classic::VekDX;
 
 // The keyboard as a set of held keys, read by every poll.
-class HeldKeys : public host::InputDevices {
+class HeldKeys : public KeyboardOnlyDevices {
 public:
     bool readKeys(std::uint8_t* down) override {
         ++reads;
@@ -42,19 +43,6 @@ public:
             held.clear();
         return true;
     }
-    int joystickCount() override { return 0; }
-    host::JoystickDescription describeJoystick(int) override { return {}; }
-    bool openJoystick(int) override { return false; }
-    void closeJoystick(int) override {}
-    host::HRESULT acquireJoystick(int) override { return host::DIERR_GENERIC; }
-    host::HRESULT pollJoystick(int) override { return host::DIERR_GENERIC; }
-    host::HRESULT readJoystick(int, host::DIJOYSTATE&) override { return host::DIERR_GENERIC; }
-    void setCursorGrab(bool) override {}
-    bool readMouse(host::MouseTotals& totals) override {
-        totals = {};
-        return true;
-    }
-    void setMouseRelative(bool) override {}
 
     std::set<int> held;
     int reads = 0;

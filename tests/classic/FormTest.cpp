@@ -15,6 +15,7 @@
 #include "host/ddraw/DirectDrawSurface.h"
 #include "host/input/DikCodes.h"
 #include "host/input/InputDevices.h"
+#include "tests/classic/KeyboardOnlyDevices.h"
 #include "host/input/ScancodeTables.h"
 
 namespace {
@@ -22,7 +23,7 @@ namespace {
 using classic::TForm1;
 
 // A keyboard that plays a script of held keys, one set per read; the last set stays.
-class ScriptedKeys : public host::InputDevices {
+class ScriptedKeys : public KeyboardOnlyDevices {
 public:
     bool readKeys(std::uint8_t* down) override {
         ++reads;
@@ -34,19 +35,6 @@ public:
                 down[sc] = 1;
         return true;
     }
-    int joystickCount() override { return 0; }
-    host::JoystickDescription describeJoystick(int) override { return {}; }
-    bool openJoystick(int) override { return false; }
-    void closeJoystick(int) override {}
-    host::HRESULT acquireJoystick(int) override { return host::DIERR_GENERIC; }
-    host::HRESULT pollJoystick(int) override { return host::DIERR_GENERIC; }
-    host::HRESULT readJoystick(int, host::DIJOYSTATE&) override { return host::DIERR_GENERIC; }
-    void setCursorGrab(bool) override {}
-    bool readMouse(host::MouseTotals& totals) override {
-        totals = {};
-        return true;
-    }
-    void setMouseRelative(bool) override {}
 
     std::deque<std::set<int>> script{{}};
     int reads = 0;

@@ -80,6 +80,17 @@ inline std::vector<std::string> readLines(const std::string& path) {
     return lines;
 }
 
+// The texts of a log file's engine lines, each without its "???(): " prefix.
+inline std::vector<std::string> engineTexts(const std::string& path) {
+    std::vector<std::string> texts;
+    for (const std::string& line : readLines(path)) {
+        const std::size_t at = line.find("?\?\?(): ");
+        if (at != std::string::npos)
+            texts.push_back(line.substr(at + 7));
+    }
+    return texts;
+}
+
 // The text field of a log line (everything after the fourth TAB-separated field).
 inline std::string lineText(const std::string& line) {
     std::size_t pos = 0;

@@ -65,13 +65,7 @@ protected:
     // The texts of the log lines so far (after the "???(): " prefix).
     std::vector<std::string> loggedTexts() {
         logger->flush();
-        std::vector<std::string> texts;
-        for (const std::string& line : logtest::readLines(home.dataFolder() + "VN1.log")) {
-            const std::size_t at = line.find("?\?\?(): ");
-            if (at != std::string::npos)
-                texts.push_back(line.substr(at + 7));
-        }
-        return texts;
+        return logtest::engineTexts(home.dataFolder() + "VN1.log");
     }
 
     logtest::TempDataHome home;

@@ -22,6 +22,7 @@
 #include "host/audio/Mixer.h"
 #include "host/win32/MultimediaTimer.h"
 #include "tests/core/VekFixture.h"
+#include "tests/platform/AudioTestSupport.h"
 
 namespace {
 
@@ -64,23 +65,7 @@ public:
 
 // 16-bit mono WAV at 8000 Hz, every sample at half scale.
 void writeWav(const std::filesystem::path& path, int frames) {
-    std::vector<std::uint8_t> f(44 + std::size_t(frames) * 2);
-    auto put = [&](std::size_t at, std::uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) f[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
-    };
-    std::copy_n("RIFF", 4, f.begin());
-    put(4, std::uint32_t(36 + frames * 2), 4);
-    std::copy_n("WAVEfmt ", 8, f.begin() + 8);
-    put(16, 16, 4);
-    put(20, 1, 2);
-    put(22, 1, 2);
-    put(24, 8000, 4);
-    put(28, 16000, 4);
-    put(32, 2, 2);
-    put(34, 16, 2);
-    std::copy_n("data", 4, f.begin() + 36);
-    put(40, std::uint32_t(frames * 2), 4);
-    for (int i = 0; i < frames; ++i) put(44 + std::size_t(i) * 2, 0x4000, 2);
+    const std::vector<std::uint8_t> f = audiotest::halfScaleWav(frames);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(f.data()), std::streamsize(f.size()));
 }
 

@@ -55,13 +55,7 @@ protected:
     }
     std::vector<std::string> loggedTexts() {
         logger->flush();
-        std::vector<std::string> texts;
-        for (const std::string& line : logtest::readLines(home.dataFolder() + "VN1.log")) {
-            const std::size_t at = line.find("?\?\?(): ");
-            if (at != std::string::npos)
-                texts.push_back(line.substr(at + 7));
-        }
-        return texts;
+        return logtest::engineTexts(home.dataFolder() + "VN1.log");
     }
 
     logtest::TempDataHome home;
