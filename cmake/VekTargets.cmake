@@ -38,9 +38,6 @@ function(vek_test area)
     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;VEK_PROGRAM_DIR=${CMAKE_BINARY_DIR}/bin;VEK_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 
-# The engine's libraries as one link group. The engine object and the thread manager
-# sit in engine/core but start, tick and draw the services and screens of the libraries
-# above it, so programs and tests link the engine as a group that the linker rescans.
+# The whole engine: its top library, which brings every library below it.
 add_library(vek_engine INTERFACE)
-target_link_libraries(vek_engine INTERFACE
-  "$<LINK_GROUP:RESCAN,engine_core,engine_platform,engine_text,engine_render,engine_render_font,engine_render_gui>")
+target_link_libraries(vek_engine INTERFACE engine_app)

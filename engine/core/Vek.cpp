@@ -7,8 +7,8 @@
 
 // This file holds only what every user of the engine object needs (the
 // pointer, the object list, the log line). Starting, ticking and stopping the
-// services live in VekStart.cpp and VekFrame.cpp, so that a program that only
-// uses a few services links only those.
+// services drive every service above the core, so they live in engine/app
+// (VekStart.cpp and VekFrame.cpp), at the top of the engine.
 
 Vek* vek = nullptr;
 
