@@ -1,0 +1,4 @@
+#include "game/classic/ClassicGameState.h"
+
+ClassicGameState* classicGameState = nullptr;
+ClassicProfile* classicProfileState = nullptr;

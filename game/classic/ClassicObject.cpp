@@ -1,0 +1,5 @@
+#include "game/classic/ClassicObject.h"
+
+void ClassicObject::draw() { process(); }
+
+void ClassicObject::process() {}

@@ -1,0 +1,34 @@
+#include "game/classic/Explosion.h"
+
+#include "game/classic/ClassicGameState.h"
+#include "game/classic/Directions.h"
+#include "game/classic/Sprite.h"
+#include "game/classic/SurfaceChain.h"
+
+Explosion::Explosion(std::int32_t x, std::int32_t y, std::int32_t count, std::int32_t maxSpeed,
+                     std::int32_t direction, std::int32_t spread) {
+    this->count = throwParticles(particles, x, y, count, maxSpeed, direction, spread);
+}
+
+void Explosion::process() {
+    Sprite spark;
+    bool alive = false;
+    for (std::int32_t i = 0; i < count; ++i) {
+        Particle& p = particles[i];
+        if (p.energy <= 0) {
+            continue;
+        }
+        alive = true;
+        const std::int32_t e = flyParticle(p, gravity != 0);
+        spark.x = p.posX;
+        spark.y = p.posY;
+        // Row 0 for the strongest sparks (the negative quotient of e > 1024 rounds to 0).
+        const std::int32_t direction = directionOf(p.velX, p.velY) / 8;
+        const std::int32_t age = (1024 - e) / 256;
+        spark.surface = classicGame().sparcChain->getSurf(direction + 32 * age);
+        spark.process();
+    }
+    if (!alive) {
+        pendingDelete = 1;
+    }
+}
