@@ -10,6 +10,11 @@ Explosion::Explosion(std::int32_t x, std::int32_t y, std::int32_t count, std::in
     this->count = throwParticles(particles, x, y, count, maxSpeed, direction, spread);
 }
 
+std::int32_t Explosion::sparkFrame(std::int32_t e, double velX, double velY) {
+    // Row 0 for the strongest sparks (the negative quotient of e > 1024 rounds to 0).
+    return directionOf(velX, velY) / 8 + 32 * ((1024 - e) / 256);
+}
+
 void Explosion::process() {
     Sprite spark;
     bool alive = false;
@@ -22,10 +27,7 @@ void Explosion::process() {
         const std::int32_t e = flyParticle(p, gravity != 0);
         spark.x = p.posX;
         spark.y = p.posY;
-        // Row 0 for the strongest sparks (the negative quotient of e > 1024 rounds to 0).
-        const std::int32_t direction = directionOf(p.velX, p.velY) / 8;
-        const std::int32_t age = (1024 - e) / 256;
-        spark.surface = classicGame().sparcChain->getSurf(direction + 32 * age);
+        spark.surface = classicGame().sparcChain->getSurf(sparkFrame(e, p.velX, p.velY));
         spark.process();
     }
     if (!alive) {

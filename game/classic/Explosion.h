@@ -14,6 +14,9 @@ public:
               std::int32_t spread);
 
     void process() override;
+    // The spark frame of a particle that had energy e: its flight direction in
+    // 32 steps, in one of four rows by age.
+    static std::int32_t sparkFrame(std::int32_t e, double velX, double velY);
 
     std::uint8_t gravity = 1;
     std::int32_t count = 0;

@@ -9,6 +9,8 @@ Smoke::Smoke(std::int32_t x, std::int32_t y, std::int32_t count, std::int32_t ma
     this->count = throwParticles(particles, x, y, count, maxSpeed, direction, spread);
 }
 
+std::int32_t Smoke::puffFrame(std::int32_t e) { return 20 - e * 20 / 1280; }
+
 void Smoke::process() {
     Sprite puff;
     bool alive = false;
@@ -21,7 +23,7 @@ void Smoke::process() {
         const std::int32_t e = flyParticle(p, gravity != 0);
         puff.x = p.posX;
         puff.y = p.posY;
-        puff.surface = classicGame().smokeChain->getSurf(20 - e * 20 / 1280);
+        puff.surface = classicGame().smokeChain->getSurf(puffFrame(e));
         puff.process();
     }
     if (!alive) {

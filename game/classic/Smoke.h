@@ -13,6 +13,8 @@ public:
           std::int32_t spread);
 
     void process() override;
+    // The puff frame of a particle that had energy e: 1 at the highest energy, 20 for the weakest.
+    static std::int32_t puffFrame(std::int32_t e);
 
     std::uint8_t gravity = 1;
     std::int32_t count = 0;

@@ -85,7 +85,9 @@ protected:
         // The data archive the build generated, beside the programs.
         const char* programDir = std::getenv("VEK_PROGRAM_DIR");
         ASSERT_NE(programDir, nullptr) << "VEK_PROGRAM_DIR names the program folder";
-        newFileManager(FileManager::kModeArchive).loadWad(fromUtf8(std::string(programDir) + "/VN1.dat", false));
+        const VString archive = fromUtf8(std::string(programDir) + "/VN1.dat", false);
+        newFileManager(FileManager::kModeArchive).loadWad(archive);
+        startDevice(archive);
         vek->resourceManager = &resources;
         owner = std::make_unique<VekBase>();
         for (const ClassicFile& image : kClassicImages) {
@@ -108,6 +110,18 @@ protected:
         owner.reset();
         vek->resourceManager = nullptr;
         GraphicsFixture::TearDown();
+    }
+
+    // A windowed device whose back buffer is the 640 x 480 play field, with
+    // the generated shader archive.
+    void startDevice(const VString& archive) {
+        window.work = IntRect(0, 0, 1312, 1100);
+        settings->setInt(U"VekGraphics", U"presentation_desired.screenMode", 0);
+        settings->setDouble(U"VekGraphics", U"presentation_desired.windowed_windowSizeA", 0.0);
+        settings->setBool(U"VekGraphics", U"presentation_desired.bBilinearFilter", false);
+        VekGraphics& g = start();
+        g.dataArchiveBase = archive;
+        g.presentationChanged(1, 2);
     }
 
     void add(const char32_t* name, VekBase* resource) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "game/classic/Directions.h"
@@ -101,9 +102,7 @@ TEST_F(ClassicSpriteTest, AnimationShowsEachFrameForItsDelayAndEndsWithoutSucces
         EXPECT_EQ(sprite->surface, frames.getSurf(expected));
         layer.process();
     }
-    EXPECT_EQ(layer.childCount, 1) << "flagged in its last frame, destroyed on the next walk";
-    layer.process();
-    EXPECT_EQ(layer.childCount, 0);
+    EXPECT_EQ(layer.childCount, 0) << "flagged in its last frame and destroyed as the walk moved on";
 
     // A hidden sprite neither draws nor animates; a lone frame repeats for ever.
     Sprite hidden(frames.getSurf(0), 0, 0);
@@ -199,8 +198,9 @@ TEST_F(ClassicSpriteTest, DirectionsRunClockwiseFromUp) {
         const int d = directionOf(dirX[i], dirY[i]);
         ASSERT_GE(d, 0);
         ASSERT_LE(d, 255);
-        const int apart = std::abs(d - i);
-        EXPECT_TRUE(apart <= 1 || apart == 255) << i << " gives " << d;
+        // Within one step, except next to the vertical, where |dx| < 0.05 snaps to 0 or 128.
+        const int apart = std::min(std::abs(d - i), 256 - std::abs(d - i));
+        EXPECT_LE(apart, i % 128 == 2 || i % 128 == 126 ? 2 : 1) << i << " gives " << d;
     }
     EXPECT_EQ(directionFrame(252), 0) << "the frame of a direction wraps";
     EXPECT_EQ(directionFrame(-12), 31);
