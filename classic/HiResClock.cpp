@@ -9,6 +9,9 @@ HiResClock::HiResClock() {
     if (host::QueryPerformanceFrequency(&frequency) && frequency.QuadPart != 0) {
         secondsPerTick = 1.0 / static_cast<double>(frequency.QuadPart);
         valid = 1;
+        host::LARGE_INTEGER count{};
+        host::QueryPerformanceCounter(&count);
+        originTicks = count.QuadPart;
     }
 }
 
@@ -19,7 +22,10 @@ std::int32_t HiResClock::nowMs() const {
         return static_cast<std::int32_t>(host::timeGetTime());
     host::LARGE_INTEGER count{};
     host::QueryPerformanceCounter(&count);
-    return static_cast<std::int32_t>(static_cast<std::int64_t>(static_cast<double>(count.QuadPart) * secondsPerTick * 1000.0));
+    // From the program's start rather than the machine's: a machine that has run for weeks would
+    // otherwise overflow the 32-bit milliseconds the frame timer subtracts.
+    const auto ticks = static_cast<double>(count.QuadPart - originTicks);
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(ticks * secondsPerTick * 1000.0));
 }
 
 HiResClock& hiResClock() {
