@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/classic/ProgramFolder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -320,9 +322,8 @@ public:
 };
 
 TEST(AnimatorGeneratedTest, IntroAnimationPlaysToItsEnd) {
-    const char* programDir = std::getenv("VEK_PROGRAM_DIR");
-    std::filesystem::path archive = programDir ? std::filesystem::path(programDir) / "Vornak.dat" : "";
-    if (!programDir || !std::filesystem::exists(archive))
+    const std::filesystem::path archive = generatedArchive();
+    if (archive.empty())
         GTEST_SKIP() << "no generated Vornak.dat (run a full build)";
 
     ArchiveDisplay display;

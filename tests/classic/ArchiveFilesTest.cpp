@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/classic/ProgramFolder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -220,9 +222,8 @@ TEST_F(ArchiveFilesTest, DiskModeGivesWholeFilesAndMatchesWildcards) {
 }
 
 TEST(ArchiveGeneratedTest, GeneratedArchiveHoldsEveryClassicFile) {
-    const char* programDir = std::getenv("VEK_PROGRAM_DIR");
-    fs::path archive = programDir ? fs::path(programDir) / "Vornak.dat" : fs::path();
-    if (!programDir || !fs::exists(archive))
+    const fs::path archive = generatedArchive();
+    if (archive.empty())
         GTEST_SKIP() << "no generated Vornak.dat (run a full build)";
 
     VekFileManager files;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/classic/ProgramFolder.h"
+
 #include <cstdint>
 #include <cmath>
 #include <cstdlib>
@@ -83,9 +85,8 @@ TEST_F(Assets, ProgressBarGrowsFourPixelsAStepToItsFullWidth) {
 }
 
 TEST_F(Assets, GeneratedArchiveLoadsEveryAssetWithItsSettings) {
-    const char* programDir = std::getenv("VEK_PROGRAM_DIR");
-    const std::filesystem::path archive = programDir ? std::filesystem::path(programDir) / "Vornak.dat" : "";
-    if (!programDir || !std::filesystem::exists(archive))
+    const std::filesystem::path archive = generatedArchive();
+    if (archive.empty())
         GTEST_SKIP() << "no generated Vornak.dat (run a full build)";
     form->display->fileManager().open(archive.string());
     form->loadAssets();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/classic/ProgramFolder.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -323,9 +325,8 @@ TEST_F(Display, LostSurfacesAreRestoredByTheNextFrame) {
 // The program's own intro from the generated archive, on a full-screen display as the program
 // runs it: every frame lands on the back buffer and the shown picture is copied back.
 TEST_F(Display, GeneratedIntroPlaysFromTheArchive) {
-    const char* programDir = std::getenv("VEK_PROGRAM_DIR");
-    const std::string archive = programDir != nullptr ? std::string(programDir) + "/Vornak.dat" : "";
-    if (archive.empty() || !std::filesystem::exists(archive))
+    const std::string archive = generatedArchive().string();
+    if (archive.empty())
         GTEST_SKIP() << "no generated Vornak.dat (run a full build)";
     VekDX& dx = make(1);
     dx.fileManager().open(archive);

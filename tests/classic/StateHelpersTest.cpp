@@ -14,7 +14,8 @@ TEST(ClassicDirection, TableOfCases) {
     } cases[] = {
         {0.01, -5, 0},   {0.01, 0, 128}, {0, 3, 128},    {1, 0, 64},    {-1, 0, 192},
         {0.5, 3, 121},  // |dx| ≥ 0.05: from the arctangent, not straight down
-        {1, -1, 31},     {-1, -1, 225},  // the rounded constants truncate just short of 32  {-0.049, -1, 0},
+        {1, -1, 31},     {-1, -1, 225},  // the rounded constants truncate just short of 32
+        {-0.049, -1, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(classic::directionOf(c.dx, c.dy), c.expected) << c.dx << ", " << c.dy;

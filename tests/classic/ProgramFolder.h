@@ -1,0 +1,21 @@
+#pragma once
+
+// Where the classic tests find the build's generated files and leave their own: the program
+// folder that CTest names, or else the one of the build that compiled them.
+
+#include <cstdlib>
+#include <filesystem>
+
+inline std::filesystem::path buildFolder() { return VEK_BUILD_FOLDER; }
+
+inline std::filesystem::path programFolder() {
+    if (const char* dir = std::getenv("VEK_PROGRAM_DIR"))
+        return dir;
+    return buildFolder() / "bin";
+}
+
+// The generated archive, or an empty path when the build has not made it.
+inline std::filesystem::path generatedArchive() {
+    const std::filesystem::path archive = programFolder() / "Vornak.dat";
+    return std::filesystem::exists(archive) ? archive : std::filesystem::path();
+}
