@@ -37,8 +37,7 @@ void Sprite::process() {
         return;
     const int sx = x - (absolute ? 0 : display->scrollX());
     const int sy = y - (absolute ? 0 : display->scrollY());
-    if (axisVisible(sx - surface->hotX, surface->width, display->displayWidth()) &&
-        axisVisible(sy - surface->hotY, surface->height, display->displayHeight())) {
+    if (isOnScreen()) {
         if (Surface* back = display->backSurface())
             surface->blitTo(*back, sx, sy, nullptr, fx.dwDDFX != 0 ? &fx : nullptr, scale);
         if (display->debugLevel() > 1)
@@ -51,6 +50,15 @@ void Sprite::process() {
         else
             surface = surface->next;
     }
+}
+
+bool Sprite::isOnScreen() const {
+    if (surface == nullptr)
+        return false;
+    const int sx = x - (absolute ? 0 : display->scrollX());
+    const int sy = y - (absolute ? 0 : display->scrollY());
+    return axisVisible(sx - surface->hotX, surface->width, display->displayWidth()) &&
+           axisVisible(sy - surface->hotY, surface->height, display->displayHeight());
 }
 
 bool Sprite::collides(const Sprite& other) const {

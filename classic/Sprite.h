@@ -16,6 +16,9 @@ public:
     Sprite(DisplayContext* display, int x, int y, Surface* surface);
 
     void process() override;
+    // Whether the frame shows on the screen: one of its horizontal and one of its vertical edges
+    // lie on it (scrolled unless absolute). False without a surface.
+    bool isOnScreen() const;
     // Box rejection, then a circle test with each sprite's larger collision half-size.
     bool collides(const Sprite& other) const;
 

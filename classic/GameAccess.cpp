@@ -1,0 +1,45 @@
+#include "classic/GameAccess.h"
+
+#include "classic/GameController.h"
+#include "classic/Player.h"
+#include "classic/VekDX.h"
+#include "classic/WaveController.h"
+
+namespace classic {
+
+WaveController* currentWave() {
+    GameController* g = game();
+    return g != nullptr ? g->waveController : nullptr;
+}
+
+int frameNumber() {
+    VekDX* dx = gameDisplay();
+    return dx != nullptr ? dx->frameCount : 0;
+}
+
+bool highDetailOn() {
+    GameController* g = game();
+    return g == nullptr || g->highDetail != 0;
+}
+
+void addTo(VekListOwner* GameController::*layer, VekBase* object) {
+    GameController* g = game();
+    if (g == nullptr || g->*layer == nullptr) {
+        delete object;
+        return;
+    }
+    (g->*layer)->children.append(object);
+}
+
+void givePoints(int playerIndex, int points) {
+    GameController* g = game();
+    if (g != nullptr && playerIndex >= 0 && playerIndex < 2 && g->players[playerIndex] != nullptr)
+        g->players[playerIndex]->score += points;
+}
+
+int currentSystem() {
+    const WaveController* wave = currentWave();
+    return wave != nullptr ? wave->system : 0;
+}
+
+} // namespace classic

@@ -1,0 +1,59 @@
+#include "classic/Missile.h"
+
+#include <cmath>
+
+#include "classic/Background.h"
+#include "classic/Direction.h"
+#include "classic/Enemy.h"
+#include "classic/Explosion.h"
+#include "classic/GameAccess.h"
+#include "classic/GameController.h"
+#include "classic/Smoke.h"
+#include "classic/Sound.h"
+#include "classic/SurfaceChain.h"
+#include "classic/WaveController.h"
+
+namespace classic {
+
+namespace {
+
+int trunc(double v) { return static_cast<int>(std::trunc(v)); }
+
+} // namespace
+
+Missile::Missile(DisplayContext* display, int shooter, int startX, int startY)
+    : Sprite(display, startX, startY, nullptr), posX(startX), posY(startY), owner(shooter) {
+    direction = directionOf(320 - startX, 200 - startY);
+    surface = form().missileChain->getSurf(0);
+}
+
+void Missile::process() {
+    const int backwards = (direction + 128) % 256;
+    speed += 0.25;
+    posX += speed * dirX[direction];
+    posY += speed * dirY[direction];
+    surface = form().missileChain->getSurf(((direction + 4) / 8) % 32);
+    addTo(&GameController::trailLayer,
+          new Smoke(display, trunc(posX + dirX[backwards] * 14), trunc(posY + dirY[backwards] * 14), 15, 512,
+                    backwards, 128, 1));
+    x = trunc(posX);
+    y = trunc(posY);
+    Sprite::process();
+    if (posY < 200)
+        detonate();
+}
+
+void Missile::detonate() {
+    if (WaveController* wave = currentWave())
+        for (VekBase* member = wave->children.head; member != nullptr; member = member->next)
+            if (!member->dead)
+                static_cast<Enemy*>(member)->hit(owner, 50);
+    if (GameController* g = game())
+        g->background->shake = 15;
+    // Restarted without a pan of its own, like the boss's death.
+    form().sndFx113->playOnce();
+    addTo(&GameController::explosionLayer, new Explosion(display, x, y, 200, 1280, 0, 256, 1));
+    dead = 1;
+}
+
+} // namespace classic
