@@ -5,8 +5,11 @@
 
 #include "classic/DelaySprite.h"
 #include "classic/DelayText.h"
+#include "classic/Background.h"
 #include "classic/Direction.h"
+#include "classic/GameController.h"
 #include "classic/IntroChicken.h"
+#include "classic/Messenger.h"
 #include "classic/Sound.h"
 #include "classic/Sprite.h"
 #include "classic/SurfaceChain.h"
@@ -218,15 +221,14 @@ void TForm1::playIntro() {
                              "gfx/dolby.bmp"})
         showLogo(logo, 2000);
     showLogo("gfx/logo.bmp", 5000);
-    // The scrolling sky is not built yet: until it is, the display clears the back buffer itself
-    // each frame so the story scenes do not smear.
-    const std::uint8_t clearBefore = display->clearBack;
-    display->clearBack = 1;
     playStory();
-    display->clearBack = clearBefore;
 }
 
 void TForm1::playStory() {
+    // The sky scrolls behind both scenes and repaints the whole screen every frame.
+    auto* sky = new Background(display, -1, -1, 0, 0);
+    sky->targetSpeed = 1;
+    display->children.append(sky);
     delaySprite(display, 320, 240, earthSurface, 0, 905);
     addText(display, 200, "a long time ago", 100, 120);
     addText(display, 240, "in a galaxy far away...", 100, 120);
@@ -251,6 +253,7 @@ void TForm1::playStory() {
         if (introFrame())
             return;
     }
+    sky->targetSpeed = 4;
     display->children.append(new Sprite(display, 340, 240, burgerChain->getSurf(0)));
     display->children.append(new Sprite(display, 250, 300, fighterChain->getSurf(4)));
     for (int s = -480; s <= 0; s += 8) {
@@ -259,6 +262,7 @@ void TForm1::playStory() {
             return;
     }
     display->scrollY_ = 0;
+    sky->targetSpeed = 0;
     if (introFrames(50))
         return;
     delaySprite(display, 200, 230, talkbubbleChain->getSurf(0), 0, 80);
@@ -268,8 +272,11 @@ void TForm1::playStory() {
 }
 
 bool TForm1::startGame() {
-    // Step not built yet: the game controller and the messenger. Without them nothing would ever
-    // ask to quit, so the program goes straight to its closing screens.
+    // The controller runs before the messenger in every frame, so messages show over the game.
+    gameController = new GameController(display);
+    display->children.append(gameController);
+    messenger = new Messenger(display);
+    display->children.append(messenger);
     return gameController != nullptr;
 }
 

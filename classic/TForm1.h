@@ -26,7 +26,7 @@ public:
     static constexpr int progressSteps = 50;
     static constexpr int introParticles = 200;
     // The maker's address on the last closing screen.
-    static constexpr const char* makerAddress = "www.vornak.example";
+    static constexpr const char* makerAddress = "www.halvorn.example";
 
     TForm1();
     ~TForm1() override;
@@ -53,7 +53,8 @@ public:
     void drawProgressBar(int x, int y, int filled, int width, int height);
     // One step of the loading bar: a black screen with the bar filled 4 pixels a step.
     void showProgress(int step);
-    // Creates the game controller and the messenger; false while the game classes are not built.
+    // Creates the game controller and the messenger as the display's last children; true once the
+    // game exists.
     bool startGame();
     void mainLoop();
 

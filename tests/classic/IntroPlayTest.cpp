@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/classic/ProgramFolder.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
+#include "classic/Background.h"
 #include "classic/Sprite.h"
 #include "classic/VekDX.h"
 #include "classic/VekFileManager.h"
@@ -50,10 +53,8 @@ int childCount(const classic::VekListOwner& list) {
 class Intro : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* programDir = std::getenv("VEK_PROGRAM_DIR");
-        const std::filesystem::path archive =
-            programDir ? std::filesystem::path(programDir) / "Vornak.dat" : "";
-        if (!programDir || !std::filesystem::exists(archive))
+        const std::filesystem::path archive = generatedArchive();
+        if (archive.empty())
             GTEST_SKIP() << "no generated Vornak.dat (run a full build)";
         host::setInputDevices(&keys);
         form = std::make_unique<TForm1>();
@@ -85,13 +86,16 @@ protected:
     std::unique_ptr<TForm1> form;
 };
 
-TEST_F(Intro, RunsToItsEndLeavingOnlyTheBurgerAndTheFighter) {
+TEST_F(Intro, RunsToItsEndLeavingOnlyTheSkyTheBurgerAndTheFighter) {
     form->playIntro();
     classic::VekDX& display = *form->display;
     EXPECT_EQ(display.scrollY(), 0);
     // Texts, bubbles, particles and the earth have ended themselves by the last frame.
-    ASSERT_EQ(childCount(display), 2);
-    const auto* burger = static_cast<const classic::Sprite*>(display.children.head);
+    ASSERT_EQ(childCount(display), 3);
+    const auto* sky = dynamic_cast<const classic::Background*>(display.children.head);
+    ASSERT_NE(sky, nullptr);
+    EXPECT_EQ(sky->speed, 0); // eased down to the last target speed
+    const auto* burger = static_cast<const classic::Sprite*>(display.children.head->next);
     EXPECT_EQ(burger->x, 340);
     EXPECT_EQ(burger->y, 240);
     // Six logo waits (5 x 2 s + 5 s) at the least, and 1302 story frames of 38 ms.
@@ -102,9 +106,9 @@ TEST_F(Intro, EscapeShortensEachLogoAndEndsTheStoryAtItsFirstFrame) {
     keys.tapping = true;
     form->playIntro();
     classic::VekDX& display = *form->display;
-    // Scene 1 only: the earth and five texts; the scroll stopped at the first frame that saw
-    // a new press (Escape goes down on every other read).
-    EXPECT_EQ(childCount(display), 6);
+    // Scene 1 only: the sky, the earth and five texts; the scroll stopped at the first frame that
+    // saw a new press (Escape goes down on every other read).
+    EXPECT_EQ(childCount(display), 7);
     EXPECT_LE(display.scrollY(), -379);
     // The logo waits were cut short rather than sat out.
     EXPECT_LT(slept, 15000);
