@@ -8,6 +8,7 @@
 #include "engine/platform/VekInput.h"
 #include "game/classic/Bonus.h"
 #include "game/classic/Bullet.h"
+#include "game/classic/Chicken.h"
 #include "game/classic/ChickenLeg.h"
 #include "game/classic/Egg.h"
 #include "game/classic/Messenger.h"
@@ -203,6 +204,23 @@ TEST_F(ClassicPlayerTest, ShieldLetsEggsPassButPickupsAreCollected) {
     frame(p);
     EXPECT_EQ(egg->pendingDelete, 1);
     EXPECT_EQ(p.lives, 2);
+}
+
+TEST_F(ClassicPlayerTest, AnEnemyAndAnEggInOneFrameCostOneFighter) {
+    // Both passes run once the shield was found down, but the lost fighter
+    // restarts below the field (y 500) before the egg pass, out of the egg's reach.
+    Player& p = join(0);
+    p.shield = 0;
+    p.x = p.targetX = 320;
+    p.y = 400;
+    wave().appendChild(new Chicken(320, 400, 0, 1, 0));
+    static_cast<Chicken*>(wave().lastChild)->x = 320;
+    static_cast<Chicken*>(wave().lastChild)->y = 400;
+    controller().eggLayer.appendChild(new Egg(320, 400, 0));
+    frame(p);
+    EXPECT_EQ(p.lives, 2);
+    EXPECT_EQ(p.score, 1000) << "the rammed chicken's points";
+    EXPECT_EQ(controller().eggLayer.childCount, 1) << "the egg is still there";
 }
 
 TEST_F(ClassicPlayerTest, LosingAFighter) {

@@ -88,6 +88,17 @@ TEST_F(ClassicSpriteTest, FrameGeometryComesFromTheAtlasAndBadIndicesAreFatal) {
     EXPECT_EQ(state.chickenChain2, nullptr);
 }
 
+TEST_F(ClassicSpriteTest, LoadingStopsAtTheFirstMissingResource) {
+    ResourceManager partial;
+    vek->resourceManager = &partial;
+    ClassicGameState other;
+    const std::string text = platformtest::fatalText([&] { loadClassicAssets(other, nullptr, nullptr, nullptr, nullptr); });
+    EXPECT_NE(text.find("Could not find resource 'bmp_sky'."), std::string::npos) << text;
+    releaseClassicAssets(other);
+    EXPECT_EQ(other.classicResources, nullptr);
+    vek->resourceManager = &resources;
+}
+
 TEST_F(ClassicSpriteTest, AnimationShowsEachFrameForItsDelayAndEndsWithoutSuccessor) {
     SurfaceChain& frames = freshChain();
     frames.link(0, 0);
