@@ -32,6 +32,9 @@ public:
     void wrapLastLine();
 
     TextLine* lastLine() const;
+    // The width of a word's text in the word's style (size factor for super,
+    // sub and small text, then its scale); renderers measure cut words with it.
+    float wordWidth(const VString& text, const TextElement& style);
 
     std::uint8_t bWordSplit = 0;
     std::int32_t groupMargin = 0;
@@ -58,7 +61,6 @@ private:
     void closeGroup();
     void placeTab();
     void addSkinNamed(const VString& name, bool tinted);
-    float wordWidth(const VString& text, const TextElement& style);
     TextElement* makeWord(const VString& text);
     void moveTailAfter(TextLine* from, BasicLink* space);
     bool splitWord(TextLine* line, TextElement* word);
