@@ -1,10 +1,8 @@
 #include "engine/render/gui/MenuPanel.h"
 
 #include "engine/core/FatalError.h"
-#include "engine/core/Vek.h"
-#include "engine/platform/ResourceManager.h"
 #include "engine/render/Quad.h"
-#include "engine/render/Texture.h"
+#include "engine/render/gui/GuiResources.h"
 #include "engine/render/gui/MenuPanelSkin.h"
 
 namespace {
@@ -44,17 +42,6 @@ const char32_t* panelImageName(std::int32_t panelType) {
     }
 }
 
-// The image's atlas skin at index; an index the image lacks is a broken asset,
-// reported rather than read past the atlas.
-Quad* atlasSkin(std::int32_t panelType, std::int32_t index) {
-    auto* texture = dynamic_cast<Texture*>(vek->resourceManager->find(panelImageName(panelType), true));
-    VEK_ASSERT(texture != nullptr);
-    VEK_ASSERT(index >= 0 && index < static_cast<std::int32_t>(texture->skins.size()));
-    auto* quad = dynamic_cast<Quad*>(texture->skins[static_cast<std::size_t>(index)]);
-    VEK_ASSERT(quad != nullptr);
-    return quad;
-}
-
 } // namespace
 
 MenuPanel::MenuPanel() { selectable = 1; }
@@ -68,7 +55,7 @@ void MenuPanel::rebuildSkin() {
     }
     const BorderChoice choice = borderChoice(borderStyle, borderSize);
     const std::int32_t c = 2 * borderSize + 3;
-    Quad* src = atlasSkin(panelType, choice.atlasIndex);
+    Quad* src = requiredAtlasFrame(panelImageName(panelType), choice.atlasIndex);
     ownsSkin = 1;
     auto* skin = new MenuPanelSkin(c, c, c, c);
     skin->setGrid(4, 4);

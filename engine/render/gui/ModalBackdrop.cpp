@@ -12,6 +12,7 @@
 #include "engine/render/Renderable.h"
 #include "engine/render/Skin.h"
 #include "engine/render/font/TextLabel.h"
+#include "engine/render/gui/ViewRect.h"
 
 namespace {
 
@@ -20,17 +21,6 @@ constexpr std::uint8_t kVeilGreen = 32;
 constexpr std::uint8_t kVeilBlue = 64;
 constexpr float kVeilAlpha = 176.0f;
 constexpr float kCircleAlpha = 255.0f;
-
-// The part of the plane z = 0 that a camera shows.
-struct ViewRect {
-    float left, top, right, bottom;
-};
-
-ViewRect shownByCamera(const Camera& camera) {
-    const float d = -camera.eye.z;
-    const float a = camera.aspect;
-    return ViewRect{camera.eye.x - d, camera.eye.y + d * a, camera.eye.x + d, camera.eye.y - d * a};
-}
 
 // The blurred circle, as wide as the view, centred on the world origin.
 void drawCircle(const ViewRect& view, VColor colour) {
