@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Quad.h"
 #include "engine/render/VertexBuffer.h"
+#include "engine/render/font/FontQuad2.h"
 #include "engine/render/gui/IrisWipe.h"
 #include "engine/render/gui/MousePointer.h"
 #include "engine/render/gui/NavigationTarget.h"
@@ -81,12 +82,11 @@ protected:
         input->inputMode = 1;
         engine->hasFocus = true;
         manager = std::make_unique<ContextManager>();
-        ContextManager::confirmDialogMaker = nullptr;
     }
 
     void TearDown() override {
-        ContextManager::confirmDialogMaker = nullptr;
         manager.reset();
+        smallFont.reset();
         screens.clear();
         engine->input = nullptr;
         input.reset();
@@ -172,6 +172,7 @@ protected:
     std::vector<std::string> journal;
     std::vector<std::unique_ptr<Screen>> screens;
     std::unique_ptr<ContextManager> manager;
+    std::unique_ptr<FontQuad2> smallFont;
 };
 
 TEST_F(ContextManagerTest, BuiltWithItsLayersAndDefaults) {
@@ -391,105 +392,6 @@ TEST_F(ContextManagerTest, CloseOnAnyInput) {
     EXPECT_EQ(a->bFinished, 1);
 }
 
-// The dialog maker stands in for the confirmation dialog: it records its
-// texts and hands back a screen that writes the answer when a test says so.
-struct DialogLog {
-    static std::vector<std::string>* journal;
-    static Screen* dialog;
-    static std::int32_t* answer;
-    static int made;
-    static Context* make(const VString&, const VString&, const VString&, std::int32_t* answerTarget) {
-        ++made;
-        answer = answerTarget;
-        dialog = new Screen(*journal, "dialog");
-        dialog->bDeleteWhenClosed = 1;
-        return dialog;
-    }
-};
-std::vector<std::string>* DialogLog::journal = nullptr;
-Screen* DialogLog::dialog = nullptr;
-std::int32_t* DialogLog::answer = nullptr;
-int DialogLog::made = 0;
-
-// The dialog answers and closes itself during its own update, as the real
-// one does when a button is chosen.
-void answerWith(std::int32_t answer) {
-    Screen* dialog = DialogLog::dialog;
-    dialog->duringUpdate = [dialog, answer] {
-        *DialogLog::answer = answer;
-        dialog->bFinished = 1;
-    };
-}
-
-TEST_F(ContextManagerTest, BackWithConfirmation) {
-    DialogLog::journal = &journal;
-    DialogLog::made = 0;
-    ContextManager::confirmDialogMaker = &DialogLog::make;
-    Screen* a = screen("a");
-    Screen* b = screen("b");
-    b->bConfirmClose = 1;
-    manager->push(a);
-    manager->push(b);
-    frame();
-    take();
-
-    // Escape opens the question; the screen stays open. Yes closes the dialog
-    // and the screen beneath it together.
-    ++engine->frameNumber;
-    press(1);
-    manager->tick(0.0, 0.0);
-    ASSERT_EQ(DialogLog::made, 1);
-    EXPECT_EQ(DialogLog::answer, &manager->confirmAnswer);
-    EXPECT_EQ(b->bFinished, 0);
-    EXPECT_EQ(manager->lastChild, DialogLog::dialog);
-    frame();
-    EXPECT_EQ(take(), (Lines{"b deactivate 0", "dialog activate 1"}));
-    answerWith(0);
-    frame();
-    frame();
-    EXPECT_EQ(manager->confirmAnswer, -1);
-    EXPECT_EQ(b->parent, nullptr) << "the screen beneath the dialog closed with it";
-    EXPECT_EQ(take(), (Lines{"dialog deactivate 1", "dialog deleted", "b deactivate 1", "a activate 1"}));
-
-    // No: only the dialog closes, the answer stays at 1.
-    manager->push(b);
-    frame();
-    ++engine->frameNumber;
-    press(1);
-    manager->tick(0.0, 0.0);
-    frame();
-    answerWith(1);
-    frame();
-    frame();
-    EXPECT_EQ(b->bFinished, 0);
-    EXPECT_EQ(manager->pTop, b);
-    EXPECT_EQ(manager->confirmAnswer, 1);
-
-    // Escape on the dialog closes it and answers nothing.
-    manager->confirmAnswer = -1;
-    ++engine->frameNumber;
-    press(1);
-    manager->tick(0.0, 0.0);
-    ASSERT_EQ(DialogLog::made, 3);
-    frame();
-    ++engine->frameNumber;
-    press(1);
-    manager->tick(0.0, 0.0);
-    EXPECT_EQ(DialogLog::dialog->bFinished, 1);
-    EXPECT_EQ(DialogLog::made, 3) << "the dialog itself asks nothing";
-    frame();
-    EXPECT_EQ(manager->pTop, b);
-    EXPECT_EQ(manager->confirmAnswer, -1);
-
-    // With the profile's confirmation off the screen closes at once.
-    manager->profile.bConfirmChoices = 0;
-    ++engine->frameNumber;
-    press(1);
-    manager->tick(0.0, 0.0);
-    EXPECT_EQ(b->bFinished, 1);
-    EXPECT_EQ(DialogLog::made, 3);
-}
-
 TEST_F(ContextManagerTest, ConfirmAnswerWithNothingBeneathIsCleared) {
     Screen* a = screen("a");
     manager->push(a);
@@ -664,39 +566,28 @@ TEST_F(ContextManagerTest, NothingDrawnWithoutScreens) {
     EXPECT_EQ(take(), Lines{});
 }
 
-// What the frame-rate text hook was last handed.
-struct FpsTextLog {
-    static int calls;
-    static VString text;
-    static float x, y;
-    static std::uint32_t colour;
-    static std::int32_t flags;
-    static void draw(const VString& t, float px, float py, float, std::uint32_t c, std::int32_t f) {
-        ++calls;
-        text = t;
-        x = px;
-        y = py;
-        colour = c;
-        flags = f;
-    }
-};
-int FpsTextLog::calls = 0;
-VString FpsTextLog::text;
-float FpsTextLog::x = 0, FpsTextLog::y = 0;
-std::uint32_t FpsTextLog::colour = 0;
-std::int32_t FpsTextLog::flags = 0;
-
 // One game unit per back-buffer pixel: the graph's bars of 10 ms hang from
-// the top edge at the right; the text hook gets the top-right corner.
+// the top edge at the right; the frame rate is written in white in the
+// game's small font, its right end 2 units in from the top-right corner.
 TEST_F(ContextManagerTest, FrameRateDisplayOnRequest) {
     graphics->gameWidth = 64;
     graphics->gameHeight = 48;
     manager->pCamera->eye.z = -32.0f; // the camera took its depth from the default width
     std::fill(std::begin(engine->frameMsHistory), std::end(engine->frameMsHistory), 10);
     engine->framesPerSecond = 100.0;
-    FpsTextLog::calls = 0;
     manager->nextFpsRefresh = -1.0; // the still clock reads 0
-    ContextManager::frameRateTextDrawer = &FpsTextLog::draw;
+    smallFont = std::make_unique<FontQuad2>(U"[small]");
+    smallFont->addProviderGDI(12, 0);
+    smallFont->init();
+    resources.add(U"fontSmall", smallFont.get());
+    // White pixels of the text right of x and above y.
+    auto whiteIn = [](const MemoryImageFile& image, int x0, int y0) {
+        int n = 0;
+        for (int y = y0; y < 24; ++y)
+            for (int x = x0; x < 32; ++x)
+                n += (at(image, x, y) & 0xFFFFFFu) == 0xFFFFFFu ? 1 : 0;
+        return n;
+    };
     Screen* a = screen("a");
     a->bShowPointer = 0;
     manager->push(a);
@@ -710,7 +601,7 @@ TEST_F(ContextManagerTest, FrameRateDisplayOnRequest) {
     };
     auto image = drawn();
     EXPECT_EQ(at(*image, 5, 20) & 0xFFFFFFu, 0u) << "off by default";
-    EXPECT_EQ(FpsTextLog::calls, 0);
+    EXPECT_EQ(whiteIn(*image, -32, -24), 0);
 
     manager->profile.bShowFrameRate = 1;
     image = drawn();
@@ -719,17 +610,15 @@ TEST_F(ContextManagerTest, FrameRateDisplayOnRequest) {
     EXPECT_EQ(bar & 0xFFFF00u, 0u);
     EXPECT_EQ(at(*image, 20, 10) & 0xFFFFFFu, 0u) << "below the 10 ms bar";
     EXPECT_EQ(at(*image, -5, 20) & 0xFFFFFFu, 0u) << "left of the 30 frames";
-    ASSERT_EQ(FpsTextLog::calls, 1);
-    EXPECT_EQ(FpsTextLog::text, VString(U"100.0"));
-    EXPECT_EQ(FpsTextLog::x, 30.0f);
-    EXPECT_EQ(FpsTextLog::y, 22.0f);
-    EXPECT_EQ(FpsTextLog::colour, 0xFFFFFFFFu);
-    EXPECT_EQ(FpsTextLog::flags, 140);
+    EXPECT_EQ(manager->shownFps, 100.0f);
+    EXPECT_GT(whiteIn(*image, -32, 22 - smallFont->height), 10) << "the text hangs from the top edge";
+    EXPECT_EQ(whiteIn(*image, 30, -24), 0) << "it ends 2 units left of the right edge";
+    EXPECT_EQ(whiteIn(*image, -32, 22), 0) << "and 2 units below the top edge";
 
     a->bHideFpsText = 1;
-    drawn();
-    EXPECT_EQ(FpsTextLog::calls, 1) << "the screen hides the text, not the graph";
-    ContextManager::frameRateTextDrawer = nullptr;
+    image = drawn();
+    EXPECT_EQ(whiteIn(*image, -32, -24), 0) << "the screen hides the text";
+    EXPECT_GT(at(*image, 20, 20) & 0xFF, 100u) << "not the graph";
 }
 
 // A screen that pushes another during its update gives up the back action

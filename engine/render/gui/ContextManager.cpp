@@ -8,9 +8,12 @@
 #include "engine/core/Vek.h"
 #include "engine/platform/PointerFocus.h"
 #include "engine/platform/PointerTracker.h"
+#include "engine/platform/ResourceManager.h"
 #include "engine/platform/VekGraphics.h"
 #include "engine/platform/VekInput.h"
 #include "engine/render/VertexBuffer.h"
+#include "engine/render/font/FontQuad2.h"
+#include "engine/render/gui/ConfirmDialog.h"
 #include "engine/render/gui/IrisWipe.h"
 #include "engine/render/gui/MousePointer.h"
 #include "engine/render/gui/NavigationTarget.h"
@@ -72,9 +75,6 @@ void putGraphVertex(Vertex& v, float x, float y, const VColor& colour) {
 
 } // namespace
 
-ContextManager::ConfirmDialogMaker ContextManager::confirmDialogMaker = nullptr;
-ContextManager::FrameRateTextDrawer ContextManager::frameRateTextDrawer = nullptr;
-
 ClassInfo& ContextManager::staticClassInfo() {
     static ClassInfo record(classNameHash(U"ContextManager"), U"ContextManager", &Context::staticClassInfo(),
                             sizeof(ContextManager), nullptr);
@@ -82,6 +82,19 @@ ClassInfo& ContextManager::staticClassInfo() {
 }
 
 ClassInfo* ContextManager::classInfo() const { return &staticClassInfo(); }
+
+ContextManager* ContextManager::above(const VekBase* object) {
+    for (VekBase* up = object != nullptr ? object->parentObject() : nullptr; up != nullptr; up = up->parentObject())
+        if (auto* manager = dynamic_cast<ContextManager*>(up))
+            return manager;
+    return nullptr;
+}
+
+ContextManager::Profile& ContextManager::profileFor(const VekBase* object) {
+    static Profile standalone;
+    ContextManager* manager = above(object);
+    return manager != nullptr ? manager->profile : standalone;
+}
 
 ContextManager::ContextManager()
     : pPointerLayer(new Context()), pPointer(new MousePointer()), pIrisLayer(new Context()), pIris(new IrisWipe()) {
@@ -204,13 +217,15 @@ bool ContextManager::claimBack() {
 void ContextManager::backAction() {
     if (!claimBack())
         return;
-    if (pTop->bConfirmClose != 0 && profile.bConfirmChoices != 0 && confirmDialogMaker != nullptr) {
-        Context* dialog =
-            confirmDialogMaker(textOf(TextKey::CONFIRM), textOf(TextKey::YES), textOf(TextKey::NO), &confirmAnswer);
-        if (dialog != nullptr) {
-            push(dialog); // the screen stays open until the answer
-            return;
-        }
+    if (pTop->bConfirmClose != 0 && profile.bConfirmChoices != 0) {
+        auto* dialog = new ConfirmDialog();
+        dialog->message = textOf(TextKey::CONFIRM);
+        dialog->firstCaption = textOf(TextKey::YES);
+        dialog->secondCaption = textOf(TextKey::NO);
+        dialog->pResult = &confirmAnswer;
+        dialog->build();
+        push(dialog); // the screen stays open until the answer
+        return;
     }
     pTop->bFinished = 1;
 }
@@ -360,9 +375,13 @@ VString ContextManager::frameRateText(double now) {
 
 void ContextManager::drawFrameRate() {
     const VString text = frameRateText(monotonicTime());
-    if (frameRateTextDrawer == nullptr || vek->graphics == nullptr)
-        return; // the game's fonts are not there yet
+    // While the game is loading its fonts are not made yet.
+    auto* font = vek->resourceManager != nullptr
+                     ? dynamic_cast<FontQuad2*>(vek->resourceManager->find(U"fontSmall", false))
+                     : nullptr;
+    if (font == nullptr || vek->graphics == nullptr)
+        return;
     const float w = float(vek->graphics->gameWidth / 2);
     const float h = float(vek->graphics->gameHeight / 2);
-    frameRateTextDrawer(text, w - 2.0f, h - 2.0f, 0.0f, 0xFFFFFFFFu, kFpsTextFlags);
+    font->drawTextAt(Vec3f{w - 2.0f, h - 2.0f, 0.0f}, VColor{255, 255, 255, 255}, kFpsTextFlags, text);
 }

@@ -42,24 +42,21 @@ public:
         std::int32_t fireButton[2] = {272, 320}; // button 0 of joysticks 0 and 1
         std::uint8_t bConfirmChoices = 1;
         std::uint8_t bShowFrameRate = 0;
+        // How often the "select again to confirm" hint was shown since the
+        // current profile was selected: the game points this at the current
+        // profile entry's count; while it does not, selectAgainHints counts.
+        std::int32_t* pSelectAgainHints = nullptr;
+        std::int32_t selectAgainHints = 0;
+
+        std::int32_t& selectAgainHintCount() {
+            return pSelectAgainHints != nullptr ? *pSelectAgainHints : selectAgainHints;
+        }
     };
 
-    // Makes the confirmation dialog for the back action: message, caption of
-    // the first (confirming) and of the second button, and where the dialog
-    // writes its answer (0 first button, 1 second). It returns the built
-    // dialog, not yet pushed, or null. Installed by the code that owns the
-    // dialog; while none is installed a screen that asks for confirmation
-    // closes at once, as it does with the profile's confirmation off.
-    using ConfirmDialogMaker = Context* (*)(const VString& message, const VString& confirmCaption,
-                                            const VString& cancelCaption, std::int32_t* answer);
-    static ConfirmDialogMaker confirmDialogMaker;
-
-    // Draws the frame-rate text at (x, y, z) in the game's small font with a
-    // 0xAARRGGBB colour and text flags. Installed by the code that owns the
-    // game's fonts; nothing is drawn while none is installed.
-    using FrameRateTextDrawer = void (*)(const VString& text, float x, float y, float z, std::uint32_t colour,
-                                         std::int32_t flags);
-    static FrameRateTextDrawer frameRateTextDrawer;
+    // The manager a screen or widget sits under (directly or deeper), or null.
+    static ContextManager* above(const VekBase* object);
+    // That manager's profile; outside any manager, a default profile.
+    static Profile& profileFor(const VekBase* object);
 
     ContextManager();
     // Deletes both layers and the camera; the open screens are detached and

@@ -11,18 +11,11 @@ namespace {
 
 constexpr std::int32_t kTouchInputMode = 2;
 
-// Screens sit under the context manager, directly or inside another context.
-ContextManager* owningManager(const VekBase* screen) {
-    for (VekBase* up = screen->parentObject(); up != nullptr; up = up->parentObject())
-        if (auto* manager = dynamic_cast<ContextManager*>(up))
-            return manager;
-    return nullptr;
-}
-
 } // namespace
 
 ClassInfo& MenuScreenContext::staticClassInfo() {
-    static ClassInfo record(ClassInfo::ByHash{}, classNameHash(U"MenuScreenContext"), &Context::staticClassInfo(),
+    // Registered by its hash alone, a constant rather than the hash of a name.
+    static ClassInfo record(ClassInfo::ByHash{}, kClassHash, &Context::staticClassInfo(),
                             sizeof(MenuScreenContext), &createAs<MenuScreenContext, BasicLink>);
     return record;
 }
@@ -40,7 +33,8 @@ MenuScreenContext::MenuScreenContext() {
 MenuScreenContext::~MenuScreenContext() = default;
 
 void MenuScreenContext::onActivate(std::uint8_t) {
-    ContextManager* manager = owningManager(this);
+    // Screens sit under the context manager, directly or inside another context.
+    ContextManager* manager = ContextManager::above(this);
     VekInput* in = vek != nullptr ? vek->input : nullptr;
     const bool keys = manager != nullptr && manager->navigationMode == ContextManager::kKeyNavigation;
     if (in != nullptr && (keys || in->inputMode == kTouchInputMode))
