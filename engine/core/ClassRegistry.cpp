@@ -11,10 +11,11 @@ namespace {
 // The engine's classes in registration order. Child lists of the registry keep
 // this order, whatever the order in which the records are built (static
 // libraries and their link order decide that, not us). Classes registered by
-// hash are listed by the name the code knows them by; their hash is that
-// name's djb2 value.
+// hash are listed by the name the code knows them by (their hash is that
+// name's djb2 value), or, when their hash is a given constant, by the name the
+// registry gives them: "_" and the hash in eight hexadecimal digits.
 constexpr std::array<const char32_t*, 51> kClassTable = {
-    U"ContextManager",      U"MenuScreenContext",    U"ContextBlender",         U"BasicLink",
+    U"ContextManager",      U"_2d933d1f",            U"ContextBlender",         U"BasicLink",
     U"Logger",              U"ErrorManager",         U"TimeKeeper",             U"VekInput",
     U"Vek",                 U"VekBase",              U"DestroyChildrenMessage", U"AddChildMessage",
     U"AddChildFirstMessage", U"RemoveChildMessage",  U"RemoteHook1Message",     U"RemoteHook2Message",
@@ -29,6 +30,22 @@ constexpr std::array<const char32_t*, 51> kClassTable = {
     U"Property",            U"PropertyUInt32",       U"FontCacheEntry",
 };
 
+// The hash a table entry stands for.
+constexpr std::uint32_t tableHash(const char32_t* name) {
+    std::uint32_t value = 0;
+    int digits = 0;
+    for (const char32_t* c = name + 1; name[0] == U'_' && *c != 0; ++c, ++digits) {
+        const std::uint32_t d = *c >= U'0' && *c <= U'9' ? *c - U'0' : *c >= U'a' && *c <= U'f' ? *c - U'a' + 10 : 16;
+        if (d > 15)
+            return classNameHash(name);
+        value = value * 16 + d;
+    }
+    return digits == 8 ? value : classNameHash(name);
+}
+
+static_assert(tableHash(U"_2d933d1f") == 0x2d933d1fu);
+static_assert(tableHash(U"Context") == classNameHash(U"Context"));
+
 } // namespace
 
 ClassRegistry::ClassRegistry() { byId.reserve(1024); }
@@ -40,7 +57,7 @@ ClassRegistry& ClassRegistry::instance() {
 
 int ClassRegistry::tableRank(std::uint32_t nameHash) {
     for (std::size_t i = 0; i < kClassTable.size(); ++i) {
-        if (classNameHash(kClassTable[i]) == nameHash) {
+        if (tableHash(kClassTable[i]) == nameHash) {
             return static_cast<int>(i);
         }
     }

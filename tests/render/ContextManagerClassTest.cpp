@@ -1,5 +1,6 @@
-// The GUI library's list registers the context manager's record before the
-// registry is finalised, whether or not a manager has been built yet.
+// The GUI library's list registers the context manager's and the menu
+// screen's records before the registry is finalised, whether or not one has
+// been built yet. The menu screen is known by a given hash alone.
 
 #include <gtest/gtest.h>
 
@@ -10,13 +11,22 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/render/Context.h"
 #include "engine/render/gui/GuiClasses.h"
+#include "engine/render/gui/MenuScreenContext.h"
 
 namespace {
 
 [[noreturn]] void registerAndCheck() {
     registerGuiClasses();
     const ClassInfo* record = ClassRegistry::instance().findByName(U"ContextManager");
-    const bool ok = record != nullptr && record->parent == &Context::staticClassInfo() && record->factory == nullptr;
+    bool ok = record != nullptr && record->parent == &Context::staticClassInfo() && record->factory == nullptr;
+    const ClassInfo* menu = ClassRegistry::instance().findByName(U"_2d933d1f");
+    ok = ok && menu == &MenuScreenContext::staticClassInfo() && menu->nameHash == 0x2d933d1fu &&
+         menu->nameHash != classNameHash(U"MenuScreenContext") && menu->parent == &Context::staticClassInfo() &&
+         menu->factory != nullptr;
+    // Second in the engine's class table, after the context manager.
+    ok = ok && menu->registrationRank == 1 && ClassRegistry::tableRank(0x2d933d1fu) == 1;
+    ClassRegistry::instance().finalize();
+    ok = ok && ClassRegistry::instance().findByHash(0x2d933d1fu) == menu;
     std::exit(ok ? 0 : 1);
 }
 

@@ -11,6 +11,9 @@
 
 class MenuScreenContext : public Context {
 public:
+    // The class is registered as "_2d933d1f".
+    static constexpr std::uint32_t kClassHash = 0x2d933d1fu;
+
     MenuScreenContext();
     ~MenuScreenContext() override;
 
