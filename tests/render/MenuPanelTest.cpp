@@ -181,5 +181,57 @@ TEST_F(MenuPanelTest, FailuresAreFatal) {
     EXPECT_EQ(p.pSkin, nullptr);
 }
 
+// Drawn on the rasterizer: each skin of the image is a 20 x 20 red frame
+// five texels wide around white. Border size 1 cuts a frame of 2 x 1 + 3 = 5:
+// whatever the panel's size, the red band stays 5 units wide, the white
+// middle stretches, and the panel's colour tints both.
+TEST_F(MenuPanelTest, DrawnFrameKeepsItsWidthAtAnySize) {
+    Texture& t = keep(new Texture(kSkins * 20, 20, 1, 0));
+    MemoryImageFile image(kSkins * 20, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < kSkins * 20; ++x) {
+            const int u = x % 20;
+            const bool frame = u < 5 || u >= 15 || y < 5 || y >= 15;
+            image.row(y)[x] = frame ? rgba(255, 0, 0, 255) : rgba(255, 255, 255, 255);
+        }
+    t.uploadRect(image);
+    for (Skin* s : t.skins)
+        delete s;
+    t.skins.clear();
+    for (int i = 0; i < kSkins; ++i) {
+        auto* q = new Quad();
+        q->texture = &t;
+        q->setPixelRect(IntRect(20 * i, 0, 20 * i + 20, 20));
+        t.skins.push_back(q);
+    }
+    resources.add(U"ui-panel-outline", &t);
+    const std::uint32_t red = rgba(255, 0, 0, 255), green = rgba(0, 255, 0, 255);
+    for (int w : {20, 40, 60}) {
+        MenuPanel p;
+        p.panelType = 2;
+        p.borderStyle = 1;
+        p.borderSize = 1;
+        p.width = w;
+        p.height = 30;
+        p.color = VColor{255, 255, 0, 255}; // yellow: red stays red, white turns yellow
+        p.rebuildSkin();
+        beginPixelFrame();
+        p.draw();
+        auto frame = capture();
+        const int hw = w / 2;
+        for (int x = -hw; x < hw; ++x) {
+            const bool band = x < -hw + 5 || x >= hw - 5;
+            EXPECT_EQ(at(*frame, x, 0), band ? red : rgba(255, 255, 0, 255)) << "width " << w << " x " << x;
+        }
+        for (int y = -15; y < 15; ++y) {
+            const bool band = y < -10 || y >= 10;
+            EXPECT_EQ(at(*frame, 0, y) == red, band) << "width " << w << " y " << y;
+        }
+        if (hw < 32)
+            EXPECT_EQ(at(*frame, hw, 0) & 0xFFFFFF, 0u) << "nothing beyond the panel";
+        EXPECT_NE(at(*frame, 0, 0), green);
+    }
+}
+
 } // namespace
 } // namespace rendertest
