@@ -110,17 +110,32 @@ TEST_F(MenuButtonTest, BoxFramesItsChildrenAndIsNeverAKeyTarget) {
     EXPECT_EQ(focus->hovered.get(), box);
     EXPECT_EQ(input->navigationTargets.firstChild, nullptr);
 
-    // Drawn: its panel, then its children over it.
+    // Drawn: its panel, then its children over it: a marker and a button
+    // with its icon and caption, all placed relative to the box.
     box->color = VColor{0, 0, 255, 255};
     inner->setSkin(static_cast<Skin*>(resources.find(U"ui-icons32x32:2", true)));
     inner->color = VColor{255, 0, 0, 255};
+    auto* b = new MenuButton(0.0f, -25.0f, 0.0f);
+    b->setContent(120, 40, U"OK", icon(), MenuButton::kIconBesideCaption);
+    box->addChild(b);
     box->updateTransform();
+    b->update(0.0, 0.0);
+    b->color = VColor{0, 255, 0, 255};
     ASSERT_TRUE(graphics->beginFrame());
     screen->render();
     auto image = capture();
     EXPECT_EQ(pixel(*image, 100 - 90, 50) & 0xFFFFFF, rgba(0, 0, 255, 0));
     EXPECT_EQ(pixel(*image, 105, 56) & 0xFFFFFF, rgba(255, 0, 0, 0));
     EXPECT_EQ(pixel(*image, 100, 50 + 55) & 0xFFFFFF, 0u);
+    // The button's panel (green here) at the box's centre less 25; its icon,
+    // in the content colour (white), in the left square.
+    EXPECT_EQ(pixel(*image, 100 + 50, 25) & 0xFFFFFF, rgba(0, 255, 0, 0));
+    EXPECT_EQ(pixel(*image, 100 - 40, 25) & 0xFFFFFF, 0xFFFFFFu);
+    int caption = 0;
+    for (int y = 15; y < 35; ++y)
+        for (int x = 100 - 20; x < 100 + 58; ++x)
+            caption += (pixel(*image, x, y) & 0xFFFFFF) == 0xFFFFFFu ? 1 : 0;
+    EXPECT_GT(caption, 5) << "the caption right of the icon";
     graphics->present();
 }
 

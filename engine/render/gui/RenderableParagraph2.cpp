@@ -95,13 +95,14 @@ void RenderableParagraph2::build() {
         return;
     while (lastChild != nullptr)
         lastChild->destroy();
-    const float lineStep = lineHeight > 0 ? float(lineHeight) : float(pFont->height);
     const float width = wrapWidth > 0.0f ? wrapWidth : float(logicalScreenWidth());
     const auto wrapPixels = std::int32_t(width);
     const bool rightToLeft = (flags & kNoRtl) == 0 && readsRightToLeft(text);
 
+    // The layout refuses a missing font before anything reads it.
     TextParagraph2 layout(preparedText(rightToLeft), pFont, sizeFactor, tabStops, kTabStops, groupMarginX,
                           (layoutOptions & kNoWrap) != 0 ? -1.0f : float(wrapPixels));
+    const float lineStep = lineHeight > 0 ? float(lineHeight) : float(pFont->height);
     bWordSplit = layout.bWordSplit;
     contentWidth = 0.0f;
     contentHeight = float(layout.childCount) * lineStep;
