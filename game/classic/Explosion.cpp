@@ -2,7 +2,6 @@
 
 #include "game/classic/ClassicGameState.h"
 #include "game/classic/Directions.h"
-#include "game/classic/Sprite.h"
 #include "game/classic/SurfaceChain.h"
 
 Explosion::Explosion(std::int32_t x, std::int32_t y, std::int32_t count, std::int32_t maxSpeed,
@@ -16,21 +15,10 @@ std::int32_t Explosion::sparkFrame(std::int32_t e, double velX, double velY) {
 }
 
 void Explosion::process() {
-    Sprite spark;
-    bool alive = false;
-    for (std::int32_t i = 0; i < count; ++i) {
-        Particle& p = particles[i];
-        if (p.energy <= 0) {
-            continue;
-        }
-        alive = true;
-        const std::int32_t e = flyParticle(p, gravity != 0);
-        spark.x = p.posX;
-        spark.y = p.posY;
-        spark.surface = classicGame().sparcChain->getSurf(sparkFrame(e, p.velX, p.velY));
-        spark.process();
-    }
-    if (!alive) {
+    const auto spark = [](std::int32_t e, const Particle& p) {
+        return classicGame().sparcChain->getSurf(sparkFrame(e, p.velX, p.velY));
+    };
+    if (!processParticles(particles, count, gravity != 0, spark)) {
         pendingDelete = 1;
     }
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Pcg32.h"
 #include "game/classic/Directions.h"
+#include "game/classic/Sprite.h"
 
 std::int32_t throwParticles(Particle* particles, std::int32_t x, std::int32_t y, std::int32_t count,
                             std::int32_t maxSpeed, std::int32_t direction, std::int32_t spread) {
@@ -31,13 +32,27 @@ std::int32_t throwParticles(Particle* particles, std::int32_t x, std::int32_t y,
     return count;
 }
 
-std::int32_t flyParticle(Particle& particle, bool gravity) {
-    particle.posX += particle.velX / 256;
-    particle.posY += particle.velY / 256;
-    if (gravity) {
-        particle.velY += 16;
+bool processParticles(Particle* particles, std::int32_t count, bool gravity,
+                      Surface* (*frameOf)(std::int32_t energy, const Particle& particle)) {
+    Sprite drawing;
+    bool alive = false;
+    for (std::int32_t i = 0; i < count; ++i) {
+        Particle& p = particles[i];
+        if (p.energy <= 0) {
+            continue;
+        }
+        alive = true;
+        p.posX += p.velX / 256;
+        p.posY += p.velY / 256;
+        if (gravity) {
+            p.velY += 16;
+        }
+        const std::int32_t before = p.energy;
+        p.energy -= 32;
+        drawing.x = p.posX;
+        drawing.y = p.posY;
+        drawing.surface = frameOf(before, p);
+        drawing.process();
     }
-    const std::int32_t before = particle.energy;
-    particle.energy -= 32;
-    return before;
+    return alive;
 }

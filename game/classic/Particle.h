@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class Surface;
+
 struct Particle {
     // Velocities in 1/256 pixel per frame.
     double posX = 0.0;
@@ -22,6 +24,9 @@ inline constexpr std::int32_t kMaxParticles = 250;
 // random(maxSpeed - 1), particle by particle.
 std::int32_t throwParticles(Particle* particles, std::int32_t x, std::int32_t y, std::int32_t count,
                             std::int32_t maxSpeed, std::int32_t direction, std::int32_t spread);
-// Moves the particle, applies gravity when set and spends 32 energy; returns
-// the energy it had before.
-std::int32_t flyParticle(Particle& particle, bool gravity);
+// One frame of every particle that has energy left: it flies (gravity when
+// set, 32 energy spent) and is drawn through one sprite with the frame that
+// frameOf picks from the energy it had before the step and its new state.
+// False when no particle had energy left.
+bool processParticles(Particle* particles, std::int32_t count, bool gravity,
+                      Surface* (*frameOf)(std::int32_t energy, const Particle& particle));

@@ -1,7 +1,6 @@
 #include "game/classic/Smoke.h"
 
 #include "game/classic/ClassicGameState.h"
-#include "game/classic/Sprite.h"
 #include "game/classic/SurfaceChain.h"
 
 Smoke::Smoke(std::int32_t x, std::int32_t y, std::int32_t count, std::int32_t maxSpeed, std::int32_t direction,
@@ -12,21 +11,8 @@ Smoke::Smoke(std::int32_t x, std::int32_t y, std::int32_t count, std::int32_t ma
 std::int32_t Smoke::puffFrame(std::int32_t e) { return 20 - e * 20 / 1280; }
 
 void Smoke::process() {
-    Sprite puff;
-    bool alive = false;
-    for (std::int32_t i = 0; i < count; ++i) {
-        Particle& p = particles[i];
-        if (p.energy <= 0) {
-            continue;
-        }
-        alive = true;
-        const std::int32_t e = flyParticle(p, gravity != 0);
-        puff.x = p.posX;
-        puff.y = p.posY;
-        puff.surface = classicGame().smokeChain->getSurf(puffFrame(e));
-        puff.process();
-    }
-    if (!alive) {
+    const auto puff = [](std::int32_t e, const Particle&) { return classicGame().smokeChain->getSurf(puffFrame(e)); };
+    if (!processParticles(particles, count, gravity != 0, puff)) {
         pendingDelete = 1;
     }
 }

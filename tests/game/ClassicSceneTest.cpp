@@ -130,7 +130,15 @@ protected:
         }
     }
 
-    std::unique_ptr<MemoryImageFile> drawFrame(bool withHud) {
+    // The scene afresh from the same draws, with the sky at rest, as one frame.
+    std::unique_ptr<MemoryImageFile> drawScene(bool withHud) {
+        delete state.gameController;
+        state.gameController = nullptr;
+        globalRandom.seed(42, 54);
+        buildScene();
+        controller().background.speed = 0;
+        controller().background.targetSpeed = 0;
+        globalRandom.seed(7, 7);
         screen->withHud = withHud;
         EXPECT_TRUE(graphics->beginFrame());
         screen->draw();
@@ -145,25 +153,12 @@ protected:
 };
 
 TEST_F(ClassicSceneTest, EveryObjectOnThePlayFieldWithThePlayersDisplays) {
-    buildScene();
-    // The same frame twice (the sky does not move between them: speed is reached, shake 0).
-    controller().background.speed = 0;
-    controller().background.targetSpeed = 0;
-    globalRandom.seed(7, 7);
-    auto withoutHud = drawFrame(false);
+    // The same frame twice, the second with the players' displays.
+    auto withoutHud = drawScene(false);
     ASSERT_TRUE(withoutHud);
     ASSERT_EQ(withoutHud->width, 640);
     ASSERT_EQ(withoutHud->height, 480);
-
-    // Everything but the players' displays goes again into the second frame.
-    delete state.gameController;
-    state.gameController = nullptr;
-    globalRandom.seed(42, 54);
-    buildScene();
-    controller().background.speed = 0;
-    controller().background.targetSpeed = 0;
-    globalRandom.seed(7, 7);
-    auto frame = drawFrame(true);
+    auto frame = drawScene(true);
     ASSERT_TRUE(frame);
 
     const char* programDir = std::getenv("VEK_PROGRAM_DIR");
