@@ -8,6 +8,7 @@
 #include "game/classic/Bullet.h"
 #include "game/classic/Chicken.h"
 #include "game/classic/Directions.h"
+#include "game/classic/Egg.h"
 #include "game/classic/Planet.h"
 #include "game/classic/Player.h"
 #include "game/classic/Surface.h"
@@ -83,6 +84,44 @@ TEST_F(ClassicEnemyTest, WaitingChickenIsInertUntilItsDelayRunsOut) {
     EXPECT_EQ(wave().minX, 100);
     EXPECT_EQ(wave().maxX, 100);
     EXPECT_NE(chicken->y, y);
+}
+
+TEST_F(ClassicEnemyTest, ChickensAndTheBossLayEggsWithTheirDrawsInOrder) {
+    wave().system = 3;
+    Chicken* chicken = spawn(new Chicken(100, 100, 0, 1, 0));
+    // Each frame a chicken draws random(500); an egg follows a 0 with its fall speed.
+    Pcg32 twin = globalRandom;
+    int frame = 0;
+    for (; frame < 5000 && controller().eggLayer.childCount == 0; ++frame) {
+        const bool lays = twin.nextBounded(500) == 0;
+        chicken->process();
+        ASSERT_EQ(controller().eggLayer.childCount, lays ? 1 : 0) << "frame " << frame;
+    }
+    ASSERT_EQ(controller().eggLayer.childCount, 1);
+    auto* egg = static_cast<Egg*>(controller().eggLayer.lastChild);
+    EXPECT_EQ(egg->fallSpeed, twin.nextBounded(8) + 2);
+    EXPECT_EQ(egg->x, static_cast<int>(chicken->x));
+    EXPECT_EQ(egg->y, static_cast<int>(chicken->y));
+    controller().eggLayer.deleteChildren();
+
+    // The boss: random(10), then speed, y offset and x offset.
+    Boss* boss = spawn(new Boss(2));
+    boss->posX = 300;
+    boss->posY = 150;
+    twin = globalRandom;
+    for (frame = 0; frame < 500 && controller().eggLayer.childCount == 0; ++frame) {
+        const bool lays = twin.nextBounded(10) == 0;
+        boss->process();
+        ASSERT_EQ(controller().eggLayer.childCount, lays ? 1 : 0) << "frame " << frame;
+    }
+    ASSERT_EQ(controller().eggLayer.childCount, 1);
+    egg = static_cast<Egg*>(controller().eggLayer.lastChild);
+    const int speed = twin.nextBounded(8) + 2;
+    const int dy = twin.nextBounded(50);
+    const int dx = twin.nextBounded(100);
+    EXPECT_EQ(egg->fallSpeed, speed);
+    EXPECT_EQ(egg->x, static_cast<int>(boss->x + dx - 50));
+    EXPECT_EQ(egg->y, static_cast<int>(boss->y + dy));
 }
 
 TEST_F(ClassicEnemyTest, TouchKillsTheChickenForTheTouchingPlayerWhoDiesToo) {
