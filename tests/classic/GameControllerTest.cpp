@@ -248,6 +248,45 @@ TEST_F(Controller, NameEntryOpensForScoresAboveTheFifthAndTheSecondComparesAfter
     EXPECT_EQ(g.highScoreNames[4], "second");
 }
 
+TEST_F(Controller, EscapeAsksAndTheAnswerDecides) {
+    constexpr int keyEscape = 1, keyQ = 16;
+    struct Case {
+        bool inPlay;
+        int answer;
+        int stateAfter;
+        int quit;
+    } cases[] = {
+        {false, keyEscape, GameController::title, 0}, // back to the title
+        {false, keyQ, GameController::title, 1},      // the program leaves its loop
+        {true, keyEscape, GameController::play, 0},   // back to the game
+        {true, keyQ, GameController::title, 0},       // the game is abandoned
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "in play " << c.inPlay << ", answer " << c.answer);
+        display().children.deleteAll();
+        form().quit = 0;
+        startGame();
+        frame();
+        if (c.inPlay) {
+            frame({keyLeftShift});
+            frames(80); // the first wave is out
+        }
+        WaveController* wave = game().waveController;
+        // Escape in a frame; the question waits for every key to be let go, then takes the answer.
+        keys().queued = {{keyEscape}, {}, {c.answer}};
+        frame();
+        frame();
+        EXPECT_EQ(game().state, c.stateAfter);
+        EXPECT_EQ(form().quit, c.quit);
+        if (c.inPlay && c.stateAfter == GameController::title) {
+            EXPECT_EQ(game().players[0], nullptr);
+            EXPECT_EQ(game().waveController, wave); // its chickens fly on behind the title
+            EXPECT_EQ(countOf(wave), 40);
+        }
+    }
+    form().quit = 0;
+}
+
 TEST_F(Controller, DetailAndCheatSwitches) {
     startGame();
     frame();
