@@ -230,6 +230,13 @@ TEST_F(RenderableParagraphTest, WrappedLinesAlignedLeftCentredRightAndJustified)
     EXPECT_EQ(justified[1].maxX, justified[0].maxX);
     EXPECT_EQ(justified[2].minX, left[2].minX);
     EXPECT_EQ(justified[2].maxX, left[2].maxX);
+
+    // A line ended by a line feed is not stretched either.
+    RenderableParagraph2& fed = make(U"mm mm\nmm", FontQuad2::kLeft, wrap);
+    fed.layoutOptions = RenderableParagraph2::kJustify;
+    fed.build();
+    ASSERT_EQ(words(fed).size(), 3u);
+    EXPECT_FLOAT_EQ(words(fed)[1]->position.x, width(U"mm "));
 }
 
 TEST_F(RenderableParagraphTest, GroupBoxAndInlineImage) {
@@ -370,6 +377,25 @@ TEST_F(RenderableParagraphTest, RightToLeftLinesRunFromTheRightEdge) {
     EXPECT_LE(ink.maxX, 29);
     EXPECT_GE(ink.maxX, 26) << "the first word ends at the right edge";
     EXPECT_GT(ink.minX, -30) << "the short line leaves the left of the box free";
+
+    // The other placements of a right-to-left line of width w in a box of
+    // width 60: centred about the origin, or against the box's left edge.
+    const float lineWidth = p.contentWidth;
+    const struct {
+        std::uint32_t flags;
+        float wrap;
+        float rightEnd;
+    } placements[] = {
+        {FontQuad2::kCentre, 60.0f, float(int(lineWidth * 0.5f))},
+        {FontQuad2::kRight, 60.0f, float(int(lineWidth)) - 60.0f},
+        {FontQuad2::kRight, 0.0f, 0.0f},
+        {FontQuad2::kLeft, 0.0f, float(int(lineWidth))},
+    };
+    for (const auto& c : placements) {
+        RenderableParagraph2& q = make(text, c.flags, c.wrap);
+        q.build();
+        EXPECT_FLOAT_EQ(words(q)[0]->position.x, c.rightEnd) << c.flags << " " << c.wrap;
+    }
 
     // Flag 512 turns the paragraph's own handling off: left to right.
     RenderableParagraph2& plain = make(text, FontQuad2::kLeft | RenderableParagraph2::kNoRtl, 60.0f);
