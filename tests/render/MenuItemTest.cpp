@@ -220,6 +220,18 @@ TEST_F(MenuItemTest, ConfirmationWithADialog) {
     EXPECT_EQ(screen->bFinished, 0);
     EXPECT_EQ(a->dialogResult, -1);
     EXPECT_EQ(a->bActivated, 0);
+
+    // An item that goes while its dialog is open takes the dialog's answer
+    // target with it: the dialog closes and writes nowhere.
+    click(0, 100);
+    dialog = childOf<ItemConfirmDialog>(*screen);
+    ASSERT_NE(dialog, nullptr);
+    delete a;
+    EXPECT_EQ(dialog->pResult, nullptr);
+    EXPECT_EQ(dialog->bFinished, 1);
+    frame();
+    frame();
+    EXPECT_EQ(childOf<ItemConfirmDialog>(*screen), nullptr);
 }
 
 TEST_F(MenuItemTest, LayersCaptionsAndColours) {

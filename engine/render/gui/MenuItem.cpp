@@ -98,7 +98,7 @@ void playMenuQuerySound() { playSoundNamed(U"ui_beeps_1"); }
 
 void playMenuConfirmSound() { playSoundNamed(U"ui_beeps_4"); }
 
-MenuItem::MenuItem(float x, float y, float z) : calloutRef(this) {
+MenuItem::MenuItem(float x, float y, float z) : calloutRef(this), dialogRef(this) {
     copyColours();
     pClickSound = dynamic_cast<Sound*>(vek->resourceManager->find(U"ui_beeps_2", true));
     VEK_ASSERT(pClickSound != nullptr);
@@ -109,7 +109,13 @@ MenuItem::MenuItem(float x, float y, float z) : calloutRef(this) {
     MenuItem::updateTransform();
 }
 
-MenuItem::~MenuItem() { closeCallout(); }
+MenuItem::~MenuItem() {
+    closeCallout();
+    if (auto* dialog = dynamic_cast<ConfirmDialog*>(dialogRef.get())) {
+        dialog->pResult = nullptr;
+        dialog->bFinished = 1;
+    }
+}
 
 void MenuItem::copyColours() {
     disabledPanel = GUIcolors.disabledPanel;
@@ -239,6 +245,7 @@ void MenuItem::openDialog() {
     dialog->pResult = &dialogResult;
     dialog->build();
     hintHost()->addChild(dialog);
+    dialogRef.assign(dialog);
     playMenuQuerySound();
 }
 

@@ -91,6 +91,9 @@ public:
     Skin* pDialogCrossIcon = nullptr; // not owned
     std::int32_t dialogResult = kNoAnswer;
     ObjectRef calloutRef;
+    // The open confirmation dialog: an item that goes before its dialog
+    // closes it, so the dialog never writes into a dead item.
+    ObjectRef dialogRef;
 
 private:
     void copyColours();
