@@ -13,7 +13,8 @@
 #include "engine/platform/VekGraphics.h"
 #include "engine/platform/VekInput.h"
 #include "engine/render/Context.h"
-#include "game/PlaceholderGame.h"
+#include "engine/render/gui/ContextManager.h"
+#include "game/MMOGlobal.h"
 #include "host/win32/Com.h"
 #include "host/win32/Cpu.h"
 #include "host/win32/MessageQueue.h"
@@ -26,7 +27,6 @@ __attribute__((used)) const std::uint32_t NvOptimusEnablement = 1;
 __attribute__((used)) const std::uint32_t AmdPowerXpressRequestHighPerformance = 1;
 }
 
-PlaceholderGame* game = nullptr;
 bool windowHasFocus = false;
 bool firstActivation = true;
 std::uint32_t pendingHighSurrogate = 0;
@@ -175,7 +175,7 @@ void onClose() {
     if (game == nullptr) {
         return;
     }
-    const VString address = game->exitWebAddress;
+    const VString address = game->exitUrl;
     shutdownEngine();
     if (!address.empty()) {
         host::ShellExecuteW(nullptr, nullptr, toUtf8(address), nullptr, nullptr, host::SW_SHOWNORMAL);
@@ -244,7 +244,7 @@ bool mainLoopTick(host::HINSTANCE instance, host::HWND window) {
         if (vek == nullptr) {
             vek = new Vek;
             vek->start(instance, window);
-            game = new PlaceholderGame;
+            game = new MMOGlobal;
             game->initialise();
             Vek::log(U"Entering game loop.");
         }
@@ -255,7 +255,7 @@ bool mainLoopTick(host::HINSTANCE instance, host::HWND window) {
             Vek::log(U"Window focus lost.");
             vek->hasFocus = false;
         }
-        Context* screens = game != nullptr ? game->contextManager : nullptr;
+        ContextManager* screens = game != nullptr ? game->contextManager : nullptr;
         vek->tick(screens);
         return screens == nullptr || screens->bFinished == 0;
     } catch (const VekException& error) {
@@ -281,7 +281,7 @@ void shutdownEngine() {
     try {
         Vek::log(U"VEK shutting down...");
         vek->beginShutdown();
-        PlaceholderGame* doomed = game;
+        GameBase* doomed = game;
         game = nullptr;
         delete doomed;
         vek->finalShutdown();

@@ -8,9 +8,8 @@
 #include <cstdint>
 
 #include "engine/core/VString.h"
+#include "game/GameBase.h"
 #include "host/win32/Window.h"
-
-class PlaceholderGame;
 
 // Hybrid-graphics drivers read these to run the program on the discrete GPU.
 extern "C" {
@@ -18,8 +17,6 @@ extern const std::uint32_t NvOptimusEnablement;
 extern const std::uint32_t AmdPowerXpressRequestHighPerformance;
 }
 
-// The game object; created right after the engine, deleted during shut-down.
-extern PlaceholderGame* game;
 // Kept by the activation messages; the engine starts only with it set.
 extern bool windowHasFocus;
 // Makes the very first WM_ACTIVATE count as activation even when minimised.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -43,10 +44,31 @@ inline void ensureShaderArchive() {
     }
 }
 
-// Everything a start of the engine reads from the program folder.
-inline void ensureProgramFiles() {
+inline std::string programFolder() {
+    const char* folder = std::getenv("VEK_PROGRAM_DIR");
+    return folder != nullptr ? folder : "bin";
+}
+
+// The data archive the game opens beside the running program: the program
+// folder's generated one, linked next to the test program. False when the
+// program folder has none.
+inline bool linkDataArchive() {
+    const std::string target = programFolder() + "/VN1.dat.222x";
+    if (!std::filesystem::exists(target)) {
+        return false;
+    }
+    const std::string link = toUtf8(getProgramDirectoryWithSlash()) + "VN1.dat.222x";
+    std::error_code ignored;
+    std::filesystem::remove(link, ignored);
+    std::filesystem::create_symlink(std::filesystem::absolute(target), link, ignored);
+    return std::filesystem::exists(link);
+}
+
+// Everything a start of the engine and the game reads from the program folder.
+inline bool ensureProgramFiles() {
     ensureStaticSettings();
     ensureShaderArchive();
+    return linkDataArchive();
 }
 
 // Index of the first line at or after `from` that contains text; -1 if none.

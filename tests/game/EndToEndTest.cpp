@@ -5,20 +5,28 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/ErrorManager.h"
+#include "engine/core/VThread.h"
 #include "engine/core/VThreadWorkQueue.h"
 #include "engine/core/Vek.h"
 #include "engine/core/VekException.h"
 #include "host/win32/MessageBox.h"
 #include "engine/platform/VekGraphics.h"
-#include "game/PlaceholderGame.h"
+#include "engine/platform/MemoryImageFile.h"
+#include "engine/platform/SealedFile.h"
+#include "engine/render/gui/ContextManager.h"
+#include "game/LoadingContext.h"
+#include "game/PlayerProfile.h"
 #include "game/ProgramEntry.h"
+#include "game/RecordBytes.h"
 #include "host/d3d11/IDXGISwapChain.h"
 #include "host/win32/MessageQueue.h"
 #include "tests/game/EndToEndSupport.h"
+#include "tests/game/PngWriter.h"
 
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -26,7 +34,10 @@ namespace {
 class EndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        e2e::ensureProgramFiles();
+        if (!e2e::ensureProgramFiles()) {
+            GTEST_SKIP() << "no generated data archive in " << e2e::programFolder();
+        }
+        anyThreadFailed.store(false); // an earlier test's failing worker leaves it set
         // The run's current folder is a private one.
         previousDirectory = std::filesystem::current_path();
         std::filesystem::current_path(home.root);
@@ -82,6 +93,20 @@ protected:
         return run(1000);
     }
 
+    // Runs until loading is done and keeps the screen then on top open (it
+    // would close after its time, and with it the program), so that a test
+    // of the shell can take its time.
+    void loadAndStayOnTopScreen() {
+        for (int i = 0; i < 600 && (vek == nullptr || !vek->loadingFinished); ++i) {
+            run(1);
+        }
+        ASSERT_NE(game, nullptr);
+        ASSERT_TRUE(vek->loadingFinished);
+        auto* top = static_cast<Context*>(game->contextManager->lastChild);
+        top->duration = 0.0;
+        top->bCloseOnAnyInput = 0;
+    }
+
     logtest::TempDataHome home;
     std::filesystem::path previousDirectory;
     host::HWND window = nullptr;
@@ -90,6 +115,7 @@ protected:
 TEST_F(EndToEndTest, RunsThroughFocusAndDeviceLossAndShutsDownCleanly) {
     host::ShowWindow(window, host::SW_SHOWNORMAL);
     ASSERT_TRUE(windowHasFocus) << "showing the window activates it on any display";
+    loadAndStayOnTopScreen();
     run(150);
     ASSERT_NE(vek, nullptr);
     EXPECT_EQ(vek->presentationLevel, 3);
@@ -235,6 +261,89 @@ TEST_F(EndToEndTest, ClosingBeforeTheFirstFocusedTickStartsNoEngine) {
     EXPECT_EQ(close(), 0);
     EXPECT_EQ(vek, nullptr);
     EXPECT_FALSE(std::filesystem::exists(home.dataFolder() + "VN1.log"));
+}
+
+} // namespace
+
+namespace {
+
+// Pixels brighter than dark grey inside a box around the picture's centre.
+int litPixelsNearCentre(const MemoryImageFile& frame, int halfWidth, int halfHeight) {
+    int lit = 0;
+    for (int y = frame.height / 2 - halfHeight; y < frame.height / 2 + halfHeight; ++y) {
+        for (int x = frame.width / 2 - halfWidth; x < frame.width / 2 + halfWidth; ++x) {
+            const std::uint32_t p = frame.row(y)[x];
+            lit += ((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF)) > 150 ? 1 : 0;
+        }
+    }
+    return lit;
+}
+
+std::uint64_t storedInstallId() {
+    RecordBytes record(PlayerProfile::kRecordSize);
+    if (!loadWithBackup(getDataFolder(), profileFileName(), profileSealText(), record.data(),
+                        PlayerProfile::kRecordSize, false)) {
+        return 0;
+    }
+    return record.getU64(40);
+}
+
+TEST_F(EndToEndTest, LoadsBehindItsBarShowsTheMakersLogoThenEndsAndKeepsTheProfileAcrossRuns) {
+    // Loading everything at once (load mode 0) spreads the steps over more
+    // frames, so the bar is seen part-filled.
+    std::filesystem::create_directories(home.dataFolder());
+    std::ofstream(home.dataFolder() + "VN1.cfg", std::ios::binary) << "[Vek]\r\nloadMode=0\r\n";
+    std::uint64_t firstInstallId = 0;
+    std::int32_t barSteps = 0;
+    for (int runNumber = 1; runNumber <= 2; ++runNumber) {
+        if (runNumber == 2) {
+            window = createMainWindow(nullptr);
+            windowHasFocus = false;
+            firstActivation = true;
+        }
+        host::ShowWindow(window, host::SW_SHOWNORMAL);
+        std::unique_ptr<MemoryImageFile> loadingFrame;
+        while (vek == nullptr || !vek->loadingFinished) {
+            ASSERT_EQ(run(1), -1);
+            auto* loading = game != nullptr ? dynamic_cast<LoadingContext*>(game->contextManager->firstChild) : nullptr;
+            if (loading != nullptr && loading->stepsDone > 0 && loading->stepsDone < LoadingContext::kStepCount) {
+                loadingFrame.reset(vek->graphics->captureBackBuffer());
+                barSteps = loading->stepsDone;
+            }
+        }
+        ASSERT_NE(loadingFrame, nullptr) << "a frame showed the bar before the last step";
+        auto* logo = static_cast<Context*>(game->contextManager->lastChild);
+        while (logo->time < 1.0) {
+            ASSERT_EQ(run(1), -1);
+        }
+        std::unique_ptr<MemoryImageFile> logoFrame(vek->graphics->captureBackBuffer());
+        ASSERT_NE(logoFrame, nullptr);
+        if (runNumber == 1) {
+            // Into the build folder, where a reviewer finds them.
+            EXPECT_TRUE(pngtest::writePng((previousDirectory / "e2e-loading-bar.png").string(), *loadingFrame));
+            EXPECT_TRUE(pngtest::writePng((previousDirectory / "e2e-makers-logo.png").string(), *logoFrame));
+            EXPECT_GT(litPixelsNearCentre(*loadingFrame, 150, 20), 100) << "the bar's frame";
+            EXPECT_GT(barSteps, 2) << "loading took several frames";
+            EXPECT_GT(litPixelsNearCentre(*logoFrame, 120, 60), 1000) << "the maker's mark";
+        }
+        // The logo closes after its time; with no screen left the program ends.
+        EXPECT_EQ(run(2000), 0);
+        EXPECT_EQ(vek, nullptr);
+        EXPECT_EQ(game, nullptr);
+
+        const auto lines = logtest::readLines(home.dataFolder() + "VN1.log");
+        e2e::expectInOrder(lines, {"??" "?(): Loading resources...", "??" "?(): Entering game loop.",
+                                   "??" "?(): Global initialization complete at t=", "??" "?(): VEK shutting down...",
+                                   "??" "?(): Done. Clean exit."});
+        EXPECT_TRUE(std::filesystem::exists(home.dataFolder() + "VN1.pro"));
+        const std::uint64_t installId = storedInstallId();
+        EXPECT_NE(installId, 0u);
+        if (runNumber == 1) {
+            firstInstallId = installId;
+        } else {
+            EXPECT_EQ(installId, firstInstallId) << "a second run keeps the installation's identifier";
+        }
+    }
 }
 
 } // namespace

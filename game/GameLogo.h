@@ -1,0 +1,23 @@
+#pragma once
+// The two-part game logo: each part flashes in as a white silhouette that
+// turns into the picture over a second (the second part 1.5 s after the
+// first), both stay, then fade out in the last half second of displayTime.
+// The parts are members drawn by the logo, not children.
+
+#include "engine/render/Renderable.h"
+
+class GameLogo : public Renderable {
+public:
+    // displayTime: seconds from creation to the end of the fade-out.
+    explicit GameLogo(double displayTime);
+    ~GameLogo() override;
+
+    void update(double time, double dt) override;
+    void draw() override;
+    // Hands the logo's world transform to both parts.
+    void updateTransform() override;
+
+    Renderable partMain;
+    Renderable partSecond;
+    double displayTime = 0.0;
+};

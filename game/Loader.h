@@ -1,0 +1,18 @@
+#pragma once
+// How the game registers what it loads: every resource becomes a child of the
+// game object's resourceOwner (so all of them go together at shut-down) and
+// is registered with the resource manager under its name; a texture's atlas
+// skins are registered as "name:0", "name:1", ...
+
+#include "engine/core/VString.h"
+
+class Texture;
+class VekBase;
+
+void addResource(const VString& name, VekBase* resource);
+void addAtlasResource(const VString& name, Texture* texture);
+
+// Registers the pages of a bitmap font, "<folderPrefix>gfx/font/<fileBase>-<i>.tga"
+// for i = 1, 2, ... up to the first missing one, as resourceName + i, each with
+// its ".charmap" memory file. A font without page 1 is fatal.
+void loadFontPages(const VString& resourceName, const VString& folderPrefix, const VString& fileBase);

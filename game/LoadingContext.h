@@ -1,0 +1,42 @@
+#pragma once
+// The loading screen: runs the 78 steps of the resource manifest over as
+// many frames as they need, at most a quarter of a second of each frame, and
+// fills its bar with the share of steps done. The last step builds the rest
+// of the game, marks the engine loaded and closes this screen, which then
+// stays finished at the bottom of the screen stack until the end of the run.
+// The back input does nothing here. Main thread only.
+
+#include <cstdint>
+
+#include "engine/render/Context.h"
+
+class LoadingBar;
+
+class LoadingContext : public Context {
+public:
+    static constexpr std::int32_t kStepCount = 78;
+    // A frame starts no step once this much of it went into loading.
+    static constexpr double kFrameBudget = 0.25;
+
+    LoadingContext();
+    ~LoadingContext() override;
+
+    // countOnly: the number of steps, nothing done. Otherwise the step after
+    // stepsDone; returns the new stepsDone (78 once all are done).
+    std::int32_t step(bool countOnly);
+    void onUpdate(double time, double dt) override;
+
+    LoadingBar* bar = nullptr;
+    std::int32_t totalSteps = 0;
+    std::uint8_t yieldFlag = 1;
+    std::int32_t stepsDone = 0;
+
+protected:
+    // The monotonic clock that bounds a frame's loading.
+    virtual double now() const;
+    // The work of one manifest step (1 to 78).
+    virtual void runStep(std::int32_t number);
+
+private:
+    void loadFont(std::int32_t number);
+};

@@ -1,0 +1,42 @@
+#include "game/MakerLogo.h"
+
+#include "engine/core/FatalError.h"
+#include "engine/core/Vek.h"
+#include "engine/platform/ResourceManager.h"
+#include "engine/render/Context.h"
+#include "engine/render/Skin.h"
+#include "engine/render/TimedRenderable.h"
+
+namespace {
+
+constexpr double kScreenSeconds = 3.5;
+constexpr double kMarkSeconds = 2.5;
+constexpr double kFadeInSeconds = 0.25;
+constexpr double kFadeOutSeconds = 0.5;
+// Scaled by the display's aspect, so the mark keeps its shape.
+constexpr std::int32_t kAspectCorrectedScale = 1;
+
+} // namespace
+
+Context* createMakerLogoContext() {
+    auto* screen = new Context;
+    screen->bDeleteWhenClosed = 1;
+    screen->bCloseOnAnyInput = 1;
+    screen->bShowPointer = 0;
+    screen->duration = kScreenSeconds;
+    screen->clearColor = VColor{0, 0, 0, 255};
+    auto* mark = new TimedRenderable;
+    auto* skin = dynamic_cast<Skin*>(vek->resourceManager->find(U"halvornmark:0", true));
+    VEK_ASSERT(skin != nullptr);
+    mark->setSkin(skin);
+    mark->position = Vec3f{0.0f, 0.0f, 0.0f};
+    mark->scaleMode = kAspectCorrectedScale;
+    mark->delay = 0.0;
+    mark->duration = kMarkSeconds;
+    mark->fadeIn = kFadeInSeconds;
+    mark->fadeOut = kFadeOutSeconds;
+    mark->bDeleteWhenDone = 1;
+    mark->updateTransform();
+    screen->addChild(mark);
+    return screen;
+}
