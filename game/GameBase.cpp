@@ -1,21 +1,55 @@
 #include "game/GameBase.h"
 
+#include <algorithm>
+
 #include "engine/core/VekBase.h"
+#include "engine/render/font/FontQuad2.h"
+#include "game/classic/ClassicAssets.h"
+#include "game/classic/GameController.h"
+#include "game/classic/Messenger.h"
 
 GameBase* game = nullptr;
 
-GameBase::GameBase() = default;
+GameBase::GameBase() {
+    onSettingsApplied();
+    classicGameState = this;
+    classicProfileState = &classicProfileFields;
+}
 
 GameBase::~GameBase() {
-    // The game controller and the messenger are deleted here, before the
-    // classic resources they draw with, once the classic game mode exists.
-    delete classicResources;
-    classicResources = nullptr;
+    delete messenger;
+    messenger = nullptr;
+    delete gameController;
+    gameController = nullptr;
+    releaseClassicAssets(*this);
+    if (classicGameState == this) {
+        classicGameState = nullptr;
+    }
+    if (classicProfileState == &classicProfileFields) {
+        classicProfileState = nullptr;
+    }
 }
 
 void GameBase::createGameContexts() { loadClassicAssets(); }
 
 void GameBase::loadClassicAssets() {
-    // The classic images, sounds and font handles and the classic main menu
-    // are made here once the classic sprite layer exists.
+    ::loadClassicAssets(*this, fontLarge, fontMedium, fontSmall, fontTiny);
+    // The classic main menu is pushed here, above the loading screen, once
+    // it exists.
+}
+
+void GameBase::onSettingsApplied() {
+    ClassicProfile& fields = classicProfileFields;
+    fields.mousePredictor = profile.mousePredictor;
+    fields.allowCheats = profile.allowCheats;
+    const auto pair = [](const std::int32_t (&from)[2], std::int32_t (&to)[2]) { std::copy(from, from + 2, to); };
+    pair(profile.keyLeft, fields.keyLeft);
+    pair(profile.keyRight, fields.keyRight);
+    pair(profile.keyFire, fields.keyFire);
+    pair(profile.keyMissile, fields.keyMissile);
+    pair(profile.joystickIndex, fields.joystickIndex);
+    pair(profile.joyFire, fields.joyFire);
+    pair(profile.joyMissile, fields.joyMissile);
+    fields.mouseFireButton = profile.mouseFireButton;
+    fields.mouseMissileButton = profile.mouseMissileButton;
 }

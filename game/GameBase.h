@@ -1,42 +1,33 @@
 #pragma once
 // The game's global object, second of its three classes: the state of the
 // classic game mode (its controllers, the resources it draws and plays
-// through, the play field's scroll and the mouse in play-field coordinates).
-// Its classic images and sounds are filled once, at the end of loading.
-
-#include <cstdint>
+// through, the play field's scroll and the mouse in play-field coordinates),
+// which the classic objects reach as classicGame(). Its classic images and
+// sounds are filled once, at the end of loading.
 
 #include "game/GlobalBase.h"
+#include "game/classic/ClassicGameState.h"
 
-class GameController;
-class Messenger;
-class ResourceHandle;
-
-class GameBase : public GlobalBase {
+class GameBase : public GlobalBase, public ClassicGameState {
 public:
+    // Makes itself the classic objects' game state and profile.
     GameBase();
-    // Deletes the classic part before the GlobalBase part goes.
+    // Deletes the messenger, the game controller and the classic resources
+    // (in this order) before the GlobalBase part goes.
     ~GameBase() override;
 
     // Loads the classic assets.
     void createGameContexts() override;
     // Turns the loaded classic images, sounds and fonts into the handles the
-    // classic objects use, and opens the classic main menu.
+    // classic objects use.
     void loadClassicAssets();
 
-    GameController* gameController = nullptr;
-    Messenger* messenger = nullptr;
-    // Owns every classic handle, surface and chain as its children.
-    VekBase* classicResources = nullptr;
-    ResourceHandle* fontLargeHandle = nullptr;
-    ResourceHandle* fontMediumHandle = nullptr;
-    ResourceHandle* fontSmallHandle = nullptr;
-    ResourceHandle* fontTinyHandle = nullptr;
-    double scrollX = 0.0;
-    double scrollY = 0.0;
-    std::int32_t mouseX = 0;
-    std::int32_t mouseY = 0;
-    // The classic images and sounds follow here.
+protected:
+    // The classic game's copy of the profile fields it reads.
+    void onSettingsApplied() override;
+
+private:
+    ClassicProfile classicProfileFields;
 };
 
 // The one game object; set by the program shell right after construction

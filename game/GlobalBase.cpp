@@ -47,14 +47,6 @@ constexpr std::uint32_t kDefaultGuiColours[GUIcolorSet::kColorCount] = {
 constexpr float kMenuStarfieldSpeed = 8.0f;
 constexpr std::int32_t kFrequencies[] = {11025, 22050, 44100};
 
-// The frame-rate text of the context manager, in the game's small font.
-void drawFrameRateText(const VString& text, float x, float y, float z, std::uint32_t colour, std::int32_t flags) {
-    if (game != nullptr && game->fontSmall != nullptr) {
-        game->fontSmall->drawTextAt(Vec3f{x, y, z}, VColor::fromArgb(colour), static_cast<std::uint32_t>(flags),
-                                    text);
-    }
-}
-
 double monotonicNow() { return vek->timeKeeper != nullptr ? vek->timeKeeper->getMonotonicTime() : 0.0; }
 
 float steps(std::int32_t value) { return static_cast<float>(value) / PlayerProfile::kSteps; }
@@ -86,7 +78,6 @@ GlobalBase::~GlobalBase() {
     deleteAndClear(themeMinimal);
     if (contextManager != nullptr) {
         deleteScreens();
-        ContextManager::frameRateTextDrawer = nullptr;
     }
     deleteAndClear(contextManager);
     deleteAndClear(resourceOwner);
@@ -121,7 +112,6 @@ void GlobalBase::initialise() {
     // In load mode 0 the stream opens at once; otherwise the file is only checked.
     addResource(U"musicMenu", new SoundStream(U"music/theme-VN1.ogg", 3));
     contextManager = new ContextManager;
-    ContextManager::frameRateTextDrawer = &drawFrameRateText;
     shareProfileWithScreens();
     contextManager->push(new LoadingContext);
 }
@@ -183,7 +173,10 @@ void GlobalBase::applySettings() {
     }
 
     shareProfileWithScreens();
+    onSettingsApplied();
 }
+
+void GlobalBase::onSettingsApplied() {}
 
 void GlobalBase::shareProfileWithScreens() {
     if (contextManager == nullptr) {
@@ -194,6 +187,7 @@ void GlobalBase::shareProfileWithScreens() {
     std::copy(std::begin(profile.joyFire), std::end(profile.joyFire), shown.fireButton);
     shown.bConfirmChoices = profile.confirmTwice;
     shown.bShowFrameRate = profile.showFps;
+    shown.pSelectAgainHints = &profileSet.current().confirmHintsShown;
 }
 
 void GlobalBase::save() {

@@ -66,6 +66,11 @@ public:
     VekBase* resourceOwner = nullptr;
     VString exitUrl;
 
+protected:
+    // What a game part keeps of the settings, brought up to date; called at
+    // the end of applySettings.
+    virtual void onSettingsApplied();
+
 private:
     void deleteScreens();
     // The context manager's copy of what it reads of the profile.

@@ -19,6 +19,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/font/FontQuad2.h"
 #include "game/Loader.h"
+#include "game/classic/ClassicGameState.h"
 #include "game/LoadingBar.h"
 #include "game/LoadingContext.h"
 #include "host/audio/Bass.h"
@@ -70,6 +71,13 @@ TEST_F(GameFixture, TheLoadingScreenFillsItsBarStepByStepAndEndsWithTheMakersLog
     EXPECT_NE(game->menuBackdrop, nullptr);
     EXPECT_NE(game->menuOverlay, nullptr);
     EXPECT_NE(game->themeStandard, nullptr);
+    // The classic part: the classic objects' state is the game object's, filled at the end of loading.
+    EXPECT_EQ(classicGameState, static_cast<ClassicGameState*>(game));
+    EXPECT_NE(classicGame().skySurface, nullptr);
+    EXPECT_NE(classicGame().highscoreBoxChain, nullptr);
+    EXPECT_NE(classicGame().sndHarley, nullptr);
+    EXPECT_NE(classicGame().fontTinyHandle, nullptr);
+    EXPECT_EQ(game->contextManager->profile.pSelectAgainHints, &game->profileSet.current().confirmHintsShown);
 
     // The finished loading screen stays at the bottom; the maker's logo is on top.
     ASSERT_EQ(game->contextManager->childCount, 2);
@@ -147,6 +155,11 @@ TEST_F(GameFixture, ApplySettingsMapsTheProfileOntoTheEngine) {
         EXPECT_EQ(game->contextManager->profile.bShowFrameRate, c.mute);
         EXPECT_EQ(game->contextManager->profile.bConfirmChoices, 1 - c.mute);
     }
+    p.keyFire[1] = 77;
+    p.mousePredictor = 3;
+    game->applySettings();
+    EXPECT_EQ(classicProfile().keyFire[1], 77) << "the classic game reads the bindings as applied";
+    EXPECT_EQ(classicProfile().mousePredictor, 3);
 }
 
 // A loading screen whose steps cost what a test says, under a clock the test keeps.
@@ -224,6 +237,8 @@ TEST_F(GameFixture, TheEndOfTheRunSavesProfileAndProfileSetAndKeepsTheInstallId)
     EXPECT_TRUE(std::filesystem::exists(home.dataFolder() + "VN1.hst"));
     EXPECT_TRUE(std::filesystem::exists(home.dataFolder() + "VN1.pro"));
     EXPECT_TRUE(std::filesystem::exists(home.dataFolder() + "VN1.cfg"));
+    EXPECT_EQ(classicGameState, nullptr);
+    EXPECT_EQ(classicProfileState, nullptr);
     PlayerProfile again;
     EXPECT_EQ(again.installId, installId);
 }
