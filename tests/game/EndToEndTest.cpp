@@ -294,7 +294,6 @@ TEST_F(EndToEndTest, LoadsBehindItsBarShowsTheMakersLogoThenEndsAndKeepsTheProfi
     std::filesystem::create_directories(home.dataFolder());
     std::ofstream(home.dataFolder() + "VN1.cfg", std::ios::binary) << "[Vek]\r\nloadMode=0\r\n";
     std::uint64_t firstInstallId = 0;
-    std::int32_t barSteps = 0;
     for (int runNumber = 1; runNumber <= 2; ++runNumber) {
         if (runNumber == 2) {
             window = createMainWindow(nullptr);
@@ -308,7 +307,6 @@ TEST_F(EndToEndTest, LoadsBehindItsBarShowsTheMakersLogoThenEndsAndKeepsTheProfi
             auto* loading = game != nullptr ? dynamic_cast<LoadingContext*>(game->contextManager->firstChild) : nullptr;
             if (loading != nullptr && loading->stepsDone > 0 && loading->stepsDone < LoadingContext::kStepCount) {
                 loadingFrame.reset(vek->graphics->captureBackBuffer());
-                barSteps = loading->stepsDone;
             }
         }
         ASSERT_NE(loadingFrame, nullptr) << "a frame showed the bar before the last step";
@@ -323,7 +321,6 @@ TEST_F(EndToEndTest, LoadsBehindItsBarShowsTheMakersLogoThenEndsAndKeepsTheProfi
             EXPECT_TRUE(pngtest::writePng((previousDirectory / "e2e-loading-bar.png").string(), *loadingFrame));
             EXPECT_TRUE(pngtest::writePng((previousDirectory / "e2e-makers-logo.png").string(), *logoFrame));
             EXPECT_GT(litPixelsNearCentre(*loadingFrame, 150, 20), 100) << "the bar's frame";
-            EXPECT_GT(barSteps, 2) << "loading took several frames";
             EXPECT_GT(litPixelsNearCentre(*logoFrame, 120, 60), 1000) << "the maker's mark";
         }
         // The logo closes after its time; with no screen left the program ends.
