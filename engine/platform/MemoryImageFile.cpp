@@ -13,8 +13,10 @@
 
 #include "engine/core/FatalError.h"
 #include "engine/core/Format.h"
+#include "engine/core/Logger.h"
 #include "engine/core/VFile.h"
 #include "engine/core/Vek.h"
+#include "engine/core/VekException.h"
 #include "engine/platform/FileManager.h"
 
 std::int32_t MemoryImageFile::pixelBytesHeld = 0;
@@ -109,7 +111,33 @@ struct JpegResult {
     std::uint32_t* pixels = nullptr;
     bool greyscale = false;
     bool tooLarge = false;
+    // Set when the output is neither one nor three components (CMYK, YCCK, an
+    // unknown space of two or four): the file's colour space and its count.
+    bool unsupportedSpace = false;
+    J_COLOR_SPACE colorSpace = JCS_UNKNOWN;
+    std::int32_t components = 0;
 };
+
+// The colour space of a JPEG file as a user would name it.
+VString jpegColourSpaceName(J_COLOR_SPACE space) {
+    switch (space) {
+    case JCS_GRAYSCALE:
+        return U"greyscale";
+    case JCS_RGB:
+        return U"RGB";
+    case JCS_YCbCr:
+        return U"YCbCr";
+    case JCS_CMYK:
+        return U"CMYK";
+    case JCS_YCCK:
+        // How most CMYK files are coded.
+        return U"CMYK stored as YCCK";
+    case JCS_UNKNOWN:
+        return U"unknown";
+    default:
+        return format(U"number ^", static_cast<std::int32_t>(space));
+    }
+}
 
 // Returns false with the message in manager when libjpeg failed.
 bool runJpegDecode(const std::uint8_t* data, std::int32_t size, bool sizeOnly, JpegErrorManager& manager,
@@ -153,6 +181,15 @@ bool runJpegDecode(const std::uint8_t* data, std::int32_t size, bool sizeOnly, J
         jpeg_destroy_decompress(&info);
         return true;
     }
+    if (info.output_components != 3) {
+        // There is no conversion for these; a picture of the wrong colours
+        // must not pass for the right one.
+        result.unsupportedSpace = true;
+        result.colorSpace = info.jpeg_color_space;
+        result.components = info.output_components;
+        jpeg_destroy_decompress(&info);
+        return true;
+    }
     const std::size_t pixelCount = std::size_t(info.output_width) * info.output_height;
     result.width = static_cast<std::int32_t>(info.output_width);
     result.height = static_cast<std::int32_t>(info.output_height);
@@ -164,15 +201,9 @@ bool runJpegDecode(const std::uint8_t* data, std::int32_t size, bool sizeOnly, J
         const JDIMENSION y = info.output_scanline;
         jpeg_read_scanlines(&info, rowBuffer, 1);
         std::uint32_t* out = result.pixels + std::size_t(y) * info.output_width;
-        if (info.output_components == 3) {
-            const JSAMPLE* in = rowBuffer[0];
-            for (JDIMENSION x = 0; x < info.output_width; ++x, in += 3)
-                out[x] = rgba(in[0], in[1], in[2], 255);
-        } else {
-            // Other component counts (CMYK) have no conversion: opaque black.
-            for (JDIMENSION x = 0; x < info.output_width; ++x)
-                out[x] = rgba(0, 0, 0, 255);
-        }
+        const JSAMPLE* in = rowBuffer[0];
+        for (JDIMENSION x = 0; x < info.output_width; ++x, in += 3)
+            out[x] = rgba(in[0], in[1], in[2], 255);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
@@ -218,11 +249,34 @@ bool runJpegEncode(std::FILE* file, const MemoryImageFile& image, JpegErrorManag
     return true;
 }
 
+// What lies between a TGA's 18-byte header and its pixels: the image-ID field
+// (tools put a comment there) and, when the colour-map type says one is
+// present, a colour map that a true-colour image does not use.
+std::int64_t tgaPrefixBytes(const std::uint8_t* header) {
+    std::int64_t bytes = header[0];
+    if (header[1] == 1)
+        bytes += std::int64_t(readU16(header + 5)) * ((header[7] + 7) / 8);
+    return bytes;
+}
+
 void archiveFormWriter(const VString& name, bool halve, ByteBlock& out) {
     MemoryImageFile image(name, MemoryFile::kOverride);
     if (halve)
         image.halve(true);
     image.writeArchiveForm(out);
+}
+
+// Several refusals have fixed texts that cannot say which file they came
+// from ("Assertion failed.", "Not implemented."); this line, after the error's
+// own, tells the user which file is at fault. A log that cannot be written
+// must not replace the error on its way up.
+void logDecodeFailure(const VString& path) {
+    try {
+        Vek::log(format(U"The image file ^ could not be decoded.", path));
+        if (vek->logger)
+            vek->logger->flush();
+    } catch (const std::exception&) {
+    }
 }
 
 } // namespace
@@ -270,6 +324,24 @@ void MemoryImageFile::load() {
         return;
     MemoryFile::load();
     const bool sizeOnly = (flags & kSizeOnly) != 0;
+    if (!endsWithText(name, U".tga") && !endsWithText(name, U".bmp") && !endsWithText(name, U".jpg")) {
+        unload();
+        VEK_ERROR(format(U"Unknown image format (^).", name));
+    }
+    try {
+        decode(sizeOnly);
+    } catch (const VekException&) {
+        unload();
+        logDecodeFailure(name);
+        throw;
+    }
+    if (!sizeOnly && pPixels && vek->b2002mode && vek->fileManager->mode != FileManager::kModeCreation &&
+        !listed(name, kClassicExcluded) && !endsWithText(name, U".jpg"))
+        applyClassicFilter();
+    unload();
+}
+
+void MemoryImageFile::decode(bool sizeOnly) {
     const std::uint8_t* data = block.pData;
     const std::int32_t size = block.size;
     if (endsWithText(name, U".tga")) {
@@ -279,16 +351,9 @@ void MemoryImageFile::load() {
             decodeTga(data, size, sizeOnly);
     } else if (endsWithText(name, U".bmp")) {
         decodeBmp(data, size);
-    } else if (endsWithText(name, U".jpg")) {
-        decodeJpeg(data, size, sizeOnly);
     } else {
-        unload();
-        VEK_ERROR(format(U"Unknown image format (^).", name));
+        decodeJpeg(data, size, sizeOnly);
     }
-    if (!sizeOnly && pPixels && vek->b2002mode && vek->fileManager->mode != FileManager::kModeCreation &&
-        !listed(name, kClassicExcluded) && !endsWithText(name, U".jpg"))
-        applyClassicFilter();
-    unload();
 }
 
 void MemoryImageFile::decodeTga(const std::uint8_t* data, std::int32_t size, bool sizeOnly) {
@@ -298,6 +363,9 @@ void MemoryImageFile::decodeTga(const std::uint8_t* data, std::int32_t size, boo
     VEK_ASSERT(depth == 8 ? type == 3 : type == 2);
     if ((data[17] & 0x20) != 0)
         VEK_ERROR(U"TGA is not upside-down.");
+    // Rows stored right to left would come out mirrored.
+    if ((data[17] & 0x10) != 0)
+        VEK_ERROR(U"TGA is stored right to left.");
     const std::int32_t w = static_cast<std::int16_t>(readU16(data + 12));
     const std::int32_t h = static_cast<std::int16_t>(readU16(data + 14));
     VEK_ASSERT(w >= 0 && h >= 0);
@@ -310,9 +378,10 @@ void MemoryImageFile::decodeTga(const std::uint8_t* data, std::int32_t size, boo
     if (depth != 8 && depth != 24 && depth != 32)
         VEK_ERROR(U"Unhandled BPP.");
     const std::int64_t bytesPerPixel = depth / 8;
-    VEK_ASSERT(18 + std::int64_t(w) * h * bytesPerPixel <= size);
+    const std::int64_t pixelStart = 18 + tgaPrefixBytes(data);
+    VEK_ASSERT(pixelStart + std::int64_t(w) * h * bytesPerPixel <= size);
     std::uint32_t* pixels = allocatePixels(w, h);
-    const std::uint8_t* in = data + 18;
+    const std::uint8_t* in = data + pixelStart;
     for (std::int32_t r = 0; r < h; ++r) {
         std::uint32_t* out = pixels + std::int64_t(h - 1 - r) * w;
         for (std::int32_t x = 0; x < w; ++x, in += bytesPerPixel) {
@@ -386,6 +455,12 @@ void MemoryImageFile::decodeJpeg(const std::uint8_t* data, std::int32_t size, bo
         VEK_ERROR(fromUtf8(manager->message, true));
     if (result.greyscale)
         VEK_ERROR(U"Not implemented.");
+    if (result.unsupportedSpace) {
+        const VString space = format(U"^ (^ components)", jpegColourSpaceName(result.colorSpace), result.components);
+        if (name.empty())
+            VEK_ERROR(format(U"JPEG colour space ^ is not supported.", space));
+        VEK_ERROR(format(U"JPEG colour space ^ is not supported (^).", space, name));
+    }
     VEK_ASSERT(!result.tooLarge);
     if (sizeOnly) {
         setPixels(nullptr, result.width, result.height);

@@ -76,6 +76,8 @@ public:
 
 private:
     // Replaces the pixel buffer (null frees it) and keeps the counter right.
+    // Picks the decoder for the file's bytes by the ending of its name.
+    void decode(bool sizeOnly);
     void setPixels(std::uint32_t* pixels, std::int32_t newWidth, std::int32_t newHeight);
     void freePixels();
     // A new, uncounted buffer of w x h pixels; fails for sizes out of range.

@@ -28,7 +28,7 @@ Bytes tgaFile(int w, int h, int depth, const std::vector<std::uint32_t>& pixels,
     out[15] = std::uint8_t(h >> 8);
     out[16] = std::uint8_t(depth);
     out[17] = descriptor;
-    // The reader takes pixels from offset 18 whatever the ID length says.
+    out.insert(out.end(), id.begin(), id.end());
     for (int r = h - 1; r >= 0; --r) {
         for (int x = 0; x < w; ++x) {
             const std::uint32_t p = pixels[r * w + x];
@@ -136,11 +136,22 @@ TEST_F(ImageTest, TgaDepthsIdFieldAndOrientation) {
     writeFile("a32.tga", tgaFile(1, 2, 32, {rgba(1, 2, 3, 4), rgba(5, 6, 7, 8)}));
     MemoryImageFile a32(U"a32.tga", 0);
     EXPECT_EQ(pixelsOf(a32), (std::vector<std::uint32_t>{rgba(1, 2, 3, 4), rgba(5, 6, 7, 8)}));
-    // A non-empty ID field is not skipped: pixel data still starts at 18.
+    // The ID field, and a colour map that a true-colour image carries along,
+    // are skipped by their lengths.
     writeFile("id.tga", tgaFile(3, 2, 24, picture, 0, "hello"));
     EXPECT_EQ(pixelsOf(MemoryImageFile(U"id.tga", 0)), picture);
+    Bytes mapped = tgaFile(3, 2, 24, picture, 0, "id");
+    mapped[1] = 1;
+    mapped[5] = 2;  // two entries
+    mapped[7] = 15; // of two bytes each
+    mapped.insert(mapped.begin() + 20, {1, 2, 3, 4});
+    writeFile("mapped.tga", mapped);
+    EXPECT_EQ(pixelsOf(MemoryImageFile(U"mapped.tga", 0)), picture);
     writeFile("top.tga", tgaFile(3, 2, 24, picture, 0x20));
     EXPECT_NE(fatalText([] { MemoryImageFile(U"top.tga", 0); }).find("TGA is not upside-down."), std::string::npos);
+    writeFile("mirrored.tga", tgaFile(3, 2, 24, picture, 0x10));
+    EXPECT_NE(fatalText([] { MemoryImageFile(U"mirrored.tga", 0); }).find("TGA is stored right to left."),
+              std::string::npos);
     Bytes sixteen = tgaFile(1, 1, 24, {0});
     sixteen[16] = 16;
     writeFile("sixteen.tga", sixteen);
@@ -159,6 +170,8 @@ TEST_F(ImageTest, ShortAndMalformedFilesFailWithoutReadingPastTheEnd) {
     };
     Bytes shortTga = tgaFile(3, 2, 24, picture);
     shortTga.resize(shortTga.size() - 1);
+    Bytes shortIdTga = tgaFile(3, 2, 24, picture, 0, "id");
+    shortIdTga[0] = 3; // one byte of pixels short once the ID field is skipped
     Bytes hugeTga = tgaFile(1, 1, 24, {0});
     hugeTga[12] = hugeTga[13] = 0x7F;
     Bytes shortBmp = bmpFile(3, 2, picture);
@@ -170,6 +183,7 @@ TEST_F(ImageTest, ShortAndMalformedFilesFailWithoutReadingPastTheEnd) {
     const Case cases[] = {
         {"header.tga", Bytes(10, 0), "Assertion failed."},
         {"short.tga", shortTga, "Assertion failed."},
+        {"shortid.tga", shortIdTga, "Assertion failed."},
         {"huge.tga", hugeTga, "Assertion failed."},
         {"header.bmp", Bytes(20, 0), "Assertion failed."},
         {"short.bmp", shortBmp, "Assertion failed."},
@@ -185,6 +199,10 @@ TEST_F(ImageTest, ShortAndMalformedFilesFailWithoutReadingPastTheEnd) {
         writeFile(c.name, c.bytes);
         const std::string text = fatalText([&] { MemoryImageFile(fromUtf8(c.name, false), 0); });
         EXPECT_NE(text.find(c.error), std::string::npos) << c.name << ": " << text;
+        // A fixed text does not say which file failed; the log line after it does.
+        const bool known = text.find("Unknown image format") == std::string::npos;
+        EXPECT_EQ(logCount(std::string("The image file ") + c.name + " could not be decoded."), known ? 1 : 0)
+            << c.name;
     }
     // A JPEG cut short asks libjpeg's source for more input.
     MemoryImageFile flat(32, 32);
@@ -195,7 +213,30 @@ TEST_F(ImageTest, ShortAndMalformedFilesFailWithoutReadingPastTheEnd) {
     writeFile("cut.jpg", jpg);
     EXPECT_NE(fatalText([] { MemoryImageFile(U"cut.jpg", 0); }).find("Should not ever be called."),
               std::string::npos);
+    EXPECT_EQ(logCount("The image file cut.jpg could not be decoded."), 1);
     EXPECT_EQ(MemoryImageFile::pixelBytesHeld, 32 * 32 * 4);
+}
+
+TEST_F(ImageTest, FilesOfStandardToolsDecodeRightOrAreRefusedByName) {
+    const char* source = std::getenv("VEK_SOURCE_DIR");
+    const std::string fixtures = std::string(source ? source : ".") + "/tests/platform/fixtures/";
+    writeFile("gfx/id.tga", readFile(fixtures + "tga-id-field.tga"));
+    writeFile("gfx/cmyk.jpg", readFile(fixtures + "cmyk.jpg"));
+    // The tool stored the rows top row first but marked the file bottom-up,
+    // so the file's first row is the picture's last.
+    MemoryImageFile id(U"gfx/id.tga", 0);
+    EXPECT_EQ(pixelsOf(id), (std::vector<std::uint32_t>{rgba(10, 20, 30, 255), rgba(40, 50, 60, 255),
+                                                         rgba(70, 80, 90, 255), rgba(255, 0, 0, 255),
+                                                         rgba(0, 255, 0, 255), rgba(0, 0, 255, 255)}));
+    MemoryImageFile size(U"gfx/cmyk.jpg", MemoryImageFile::kSizeOnly);
+    EXPECT_EQ(size.width, 3) << "the header alone is still read";
+    const std::int32_t held = MemoryImageFile::pixelBytesHeld;
+    const std::string refused = fatalText([] { MemoryImageFile(U"gfx/cmyk.jpg", 0); });
+    EXPECT_NE(refused.find("JPEG colour space CMYK stored as YCCK (4 components) is not supported (gfx/cmyk.jpg)."),
+              std::string::npos)
+        << refused;
+    EXPECT_EQ(MemoryImageFile::pixelBytesHeld, held);
+    EXPECT_EQ(logCount("The image file gfx/cmyk.jpg could not be decoded."), 1);
 }
 
 TEST_F(ImageTest, SizeOnlyDeferredAndPurgeKeepTheCounterRight) {
