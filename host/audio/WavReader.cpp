@@ -26,6 +26,33 @@ void readFormatFields(const std::uint8_t* p, WavFormat& format) {
     format.blockAlign = u16(p + 12);
 }
 
+constexpr int formatExtensible = 0xFFFE;
+
+// Of an extensible format chunk: after the 16 common bytes come the size of the
+// extension (22), the valid bits per sample, the speaker mask and the
+// sub-format, a GUID whose first two bytes are a plain format tag and whose
+// other fourteen are always these.
+constexpr std::size_t extensibleChunkSize = 40;
+constexpr std::uint8_t subFormatTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                            0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+// Replaces the extensible tag by the sub-format's own (1 PCM, 3 float), which
+// is what the samples are. Fewer valid bits than the container holds are the
+// high bits of each sample, so the container is read as it is.
+void readExtensible(const std::uint8_t* p, std::size_t chunkSize, WavFormat& format) {
+    if (chunkSize < extensibleChunkSize || u16(p + 16) < 22)
+        throw WavError("WAV: extensible format chunk of " + std::to_string(chunkSize) +
+                       " bytes is too short for its extension");
+    const int validBits = u16(p + 18);
+    const std::uint8_t* subFormat = p + 24;
+    if (std::memcmp(subFormat + 2, subFormatTail, sizeof subFormatTail) != 0)
+        throw WavError("WAV: extensible format with an unknown sub-format");
+    format.formatTag = u16(subFormat);
+    if (validBits > format.bitsPerSample)
+        throw WavError("WAV: " + std::to_string(validBits) + " valid bits in samples of " +
+                       std::to_string(format.bitsPerSample) + " bits");
+}
+
 void checkPlayable(const WavFormat& f) {
     if (f.channels < 1 || f.channels > 2)
         throw WavError("WAV: " + std::to_string(f.channels) + " channels (1 or 2 are supported)");
@@ -59,6 +86,7 @@ WavFormat WavReader::parse(const std::uint8_t* bytes, std::size_t size) {
                 throw WavError("WAV: format chunk of " + std::to_string(chunkSize) + " bytes does not fit");
             readFormatFields(bytes + body, format);
             format.bitsPerSample = u16(bytes + body + 14);
+            if (format.formatTag == formatExtensible) readExtensible(bytes + body, chunkSize, format);
             checkPlayable(format);
             haveFormat = true;
         } else if (tagIs(chunk, "data")) {

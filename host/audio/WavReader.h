@@ -17,7 +17,7 @@ public:
 
 // The format of a PCM WAV file and where its samples are. `data` points into the bytes that were parsed.
 struct WavFormat {
-    int formatTag = 0;       // 1 integer PCM, 3 float
+    int formatTag = 0;       // 1 integer PCM, 3 float (an extensible file's sub-format)
     int channels = 0;
     int sampleRate = 0;
     int avgBytesPerSec = 0;
@@ -32,7 +32,7 @@ struct WavFormat {
 class WavReader {
 public:
     // A RIFF/WAVE file, chunk by chunk: "fmt " then "data", other chunks skipped. Integer PCM of 8, 16,
-    // 24 or 32 bits or 32-bit float, 1 or 2 channels.
+    // 24 or 32 bits or 32-bit float, 1 or 2 channels, in the plain or the extensible format chunk.
     static WavFormat parse(const std::uint8_t* bytes, std::size_t size);
 
     // The fixed 44-byte header the classic program writes and reads by offset: the tags are not looked

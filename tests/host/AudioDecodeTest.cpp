@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -265,6 +268,73 @@ TEST(AudioWav, SkipsOtherChunksWithTheirPadding) {
     const WavFormat w = WavReader::parse(f.data(), f.size());
     EXPECT_EQ(w.dataSize, 2u);
     EXPECT_FLOAT_EQ(WavReader::toPcm(w)->samples[0], 0.5f);
+}
+
+namespace {
+
+std::vector<std::uint8_t> hostFixture(const std::string& name) {
+    const char* source = std::getenv("VEK_SOURCE_DIR");
+    std::ifstream in(std::string(source ? source : ".") + "/tests/host/fixtures/" + name, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TEST(AudioWav, ReadsExtensibleFilesOfCommonTools) {
+    // Both fixtures hold the same four stereo frames, made from these 16-bit samples.
+    const int source[] = {0, -32768, 16384, -16384, 32767, 8192, -8192, 1};
+    struct Case { const char* file; int bits; int tag; };
+    for (const Case& c : {Case{"pcm24-extensible.wav", 24, 1}, Case{"float-extensible.wav", 32, 3}}) {
+        const auto bytes = hostFixture(c.file);
+        ASSERT_FALSE(bytes.empty()) << c.file;
+        const WavFormat f = WavReader::parse(bytes.data(), bytes.size());
+        EXPECT_EQ(f.formatTag, c.tag) << c.file;
+        EXPECT_EQ(f.bitsPerSample, c.bits) << c.file;
+        EXPECT_EQ(f.channels, 2) << c.file;
+        EXPECT_EQ(f.sampleRate, 8000) << c.file;
+        const auto pcm = WavReader::toPcm(f);
+        ASSERT_EQ(pcm->frames(), 4) << c.file;
+        for (int i = 0; i < 8; ++i)
+            EXPECT_FLOAT_EQ(pcm->samples[std::size_t(i)], float(source[i]) / 32768.0f) << c.file << " sample " << i;
+    }
+
+    const auto good = hostFixture("pcm24-extensible.wav");
+    ASSERT_GE(good.size(), 60u);
+    struct Bad { const char* what; std::vector<std::uint8_t> file; const char* says; };
+    std::vector<Bad> cases;
+    {
+        auto f = good;
+        f[44] = 2;  // sub-format ADPCM
+        cases.push_back({"ADPCM sub-format", f, "unsupported sample format (tag 2"});
+    }
+    {
+        auto f = good;
+        f[50] = 0x11;  // not the sub-format GUID's fixed tail
+        cases.push_back({"unknown GUID", f, "unknown sub-format"});
+    }
+    {
+        auto f = good;
+        putU16(f, 38, 32);  // more valid bits than the 24-bit container
+        cases.push_back({"valid bits", f, "32 valid bits"});
+    }
+    {
+        auto f = good;
+        putU16(f, 36, 0);  // no extension although the tag says there is one
+        cases.push_back({"no extension", f, "too short for its extension"});
+    }
+    {
+        auto f = good;
+        putU32(f, 16, 18);  // the plain 18-byte chunk with the extensible tag
+        cases.push_back({"short chunk", f, "too short for its extension"});
+    }
+    for (const Bad& c : cases) {
+        try {
+            WavReader::parse(c.file.data(), c.file.size());
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const WavError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
 }
 
 TEST(AudioWav, MalformedFilesFailWithAClearError) {
