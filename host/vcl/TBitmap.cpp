@@ -42,6 +42,98 @@ std::vector<std::uint8_t> readFile(std::istream& stream) {
     return head;
 }
 
+// Where one colour sits in a pixel word of a bit-field bitmap, and how to
+// widen it to eight bits.
+struct ChannelMask {
+    std::uint32_t mask = 0;
+    int shift = 0;
+    int width = 0;
+
+    std::uint32_t extract(std::uint32_t word) const {
+        const std::uint32_t value = (word & mask) >> shift;
+        if (width >= 8)
+            return value >> (width - 8);
+        const std::uint32_t top = (1u << width) - 1;
+        return (value * 255 + top / 2) / top;
+    }
+};
+
+// Only a non-empty run of adjacent bits can be widened to a colour byte.
+bool contiguous(std::uint32_t mask) {
+    if (mask == 0)
+        return false;
+    const std::uint32_t low = mask >> __builtin_ctz(mask);
+    return (low & (low + 1)) == 0;
+}
+
+ChannelMask channelMask(std::uint32_t mask) {
+    ChannelMask c;
+    c.mask = mask;
+    c.shift = __builtin_ctz(mask);
+    c.width = __builtin_popcount(mask);
+    return c;
+}
+
+// The red, green and blue masks of a BI_BITFIELDS bitmap. They follow a
+// 40-byte information header and sit inside the longer ones at the same
+// place; missing or unreadable masks are an error, not a guess.
+bool readMasks(const std::vector<std::uint8_t>& d, std::uint32_t infoSize, std::uint32_t dataOffset,
+               std::uint32_t masks[3]) {
+    constexpr std::size_t at = fileHeaderSize + 40, end = at + 12;
+    if (end > d.size() || (infoSize < 52 && dataOffset < end))
+        return false;
+    for (int i = 0; i < 3; ++i)
+        masks[i] = u32(d, at + 4 * static_cast<std::size_t>(i));
+    return true;
+}
+
+// "5-6-5" for masks of 5, 6 and 5 bits.
+std::string maskLayout(const std::uint32_t masks[3]) {
+    return std::to_string(__builtin_popcount(masks[0])) + "-" + std::to_string(__builtin_popcount(masks[1])) + "-" +
+           std::to_string(__builtin_popcount(masks[2]));
+}
+
+// Sixteen-bit pixels are refused by what they are: 5-5-5 without bit fields,
+// the layout of the masks with them.
+[[noreturn]] void refuseSixteenBits(const std::vector<std::uint8_t>& d, std::uint32_t infoSize,
+                                    std::uint32_t dataOffset, std::uint32_t compression) {
+    std::uint32_t masks[3];
+    if (compression == 0)
+        bad("16-bit 5-5-5 pictures are not supported");
+    if (compression == 3 && readMasks(d, infoSize, dataOffset, masks))
+        bad("16-bit " + maskLayout(masks) + " pictures are not supported");
+    bad("16-bit pictures are not supported");
+}
+
+[[noreturn]] void refuseCompression(std::uint32_t compression, std::uint32_t bits) {
+    switch (compression) {
+    case 1:
+        bad("RLE8-compressed pictures are not supported");
+    case 2:
+        bad("RLE4-compressed pictures are not supported");
+    case 3:
+        bad("bit fields with " + std::to_string(bits) + " bits per pixel are not supported");
+    case 4:
+        bad("JPEG-compressed pictures are not supported");
+    case 5:
+        bad("PNG-compressed pictures are not supported");
+    default:
+        bad("compression method " + std::to_string(compression) + " is not supported");
+    }
+}
+
+// The three colour masks of a 32-bit bit-field bitmap, checked.
+std::vector<ChannelMask> bitFieldChannels(const std::vector<std::uint8_t>& d, std::uint32_t infoSize,
+                                          std::uint32_t dataOffset) {
+    std::uint32_t masks[3];
+    if (!readMasks(d, infoSize, dataOffset, masks))
+        bad("bit-field colour masks outside the header");
+    if (!contiguous(masks[0]) || !contiguous(masks[1]) || !contiguous(masks[2]) ||
+        (masks[0] & masks[1]) != 0 || (masks[0] & masks[2]) != 0 || (masks[1] & masks[2]) != 0)
+        bad("bit-field colour masks that are empty, broken or overlapping are not supported");
+    return {channelMask(masks[0]), channelMask(masks[1]), channelMask(masks[2])};
+}
+
 } // namespace
 
 void TBitmap::LoadFromStream(std::istream& stream) {
@@ -55,10 +147,17 @@ void TBitmap::LoadFromStream(std::istream& stream) {
     const std::uint32_t planes = u16(d, 26), bits = u16(d, 28), compression = u32(d, 30);
     if (planes != 1)
         bad("plane count is not 1");
+    if (bits == 16)
+        refuseSixteenBits(d, infoSize, dataOffset, compression);
     if (compression != 0 && !(compression == 3 && bits == 32))
-        bad("compressed pictures are not supported");
+        refuseCompression(compression, bits);
     if (bits != 8 && bits != 24 && bits != 32)
         bad("unsupported bit count " + std::to_string(bits));
+    // A plain 32-bit pixel is blue, green, red and an unused byte: the same
+    // as bit fields with those masks.
+    const std::vector<ChannelMask> channels = compression == 3
+        ? bitFieldChannels(d, infoSize, dataOffset)
+        : std::vector<ChannelMask>{channelMask(0x00FF0000u), channelMask(0x0000FF00u), channelMask(0x000000FFu)};
     const bool topDown = rawH < 0;
     const std::int64_t h = std::llabs(rawH);
     if (w <= 0 || h <= 0 || w > maxSide || h > maxSide)
@@ -90,9 +189,12 @@ void TBitmap::LoadFromStream(std::istream& stream) {
                 if (index >= palette.size())
                     bad("palette index out of range");
                 c = palette[index];
-            } else {
-                const std::size_t p = src + static_cast<std::size_t>(x) * (bits / 8);
+            } else if (bits == 24) {
+                const std::size_t p = src + static_cast<std::size_t>(x) * 3;
                 c = d[p + 2] | (d[p + 1] << 8) | (d[p] << 16);
+            } else {
+                const std::uint32_t word = u32(d, src + static_cast<std::size_t>(x) * 4);
+                c = channels[0].extract(word) | (channels[1].extract(word) << 8) | (channels[2].extract(word) << 16);
             }
             pixels[static_cast<std::size_t>(y * w + x)] = c;
         }

@@ -7,7 +7,8 @@
 namespace host {
 
 // A picture loaded from a Windows BMP stream (uncompressed 8, 24 or 32 bits per
-// pixel, bottom-up or top-down). Pixels are kept as 0x00BBGGRR colours, rows from
+// pixel, 32 bits also with red, green and blue bit-field masks; bottom-up or
+// top-down). Other layouts (16-bit, run-length coded) are refused by name. Pixels are kept as 0x00BBGGRR colours, rows from
 // the top. Every size and offset in the file is checked against the data before
 // it is used; a bad or short file throws std::runtime_error and leaves the
 // picture as it was.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -17,10 +20,15 @@ struct BmpBytes {
     int width = 2, height = 2, bits = 24;
     std::uint32_t compression = 0, paletteColours = 0;
     std::vector<std::uint8_t> palette; // BGRA entries
+    std::vector<std::uint32_t> masks;  // bit-field masks after the header (red, green, blue)
     std::vector<std::uint8_t> pixels;
 
     std::vector<std::uint8_t> build() const {
-        const std::uint32_t offset = 54 + static_cast<std::uint32_t>(palette.size());
+        std::vector<std::uint8_t> extra = palette;
+        for (std::uint32_t m : masks)
+            for (int i = 0; i < 4; ++i)
+                extra.push_back(static_cast<std::uint8_t>(m >> (8 * i)));
+        const std::uint32_t offset = 54 + static_cast<std::uint32_t>(extra.size());
         std::vector<std::uint8_t> d(offset, 0);
         auto put = [&](std::size_t at, std::uint32_t v, int n) {
             for (int i = 0; i < n; ++i)
@@ -37,7 +45,7 @@ struct BmpBytes {
         put(28, static_cast<std::uint32_t>(bits), 2);
         put(30, compression, 4);
         put(46, paletteColours, 4);
-        std::copy(palette.begin(), palette.end(), d.begin() + 54);
+        std::copy(extra.begin(), extra.end(), d.begin() + 54);
         d.insert(d.end(), pixels.begin(), pixels.end());
         return d;
     }
@@ -46,6 +54,23 @@ struct BmpBytes {
 void load(TBitmap& bmp, const std::vector<std::uint8_t>& bytes) {
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
     bmp.LoadFromStream(in);
+}
+
+std::vector<std::uint8_t> fixture(const std::string& name) {
+    const char* source = std::getenv("VEK_SOURCE_DIR");
+    std::ifstream in(std::string(source ? source : ".") + "/tests/classic/fixtures/" + name, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The text of the error a load throws ("" when it loads).
+std::string loadError(const std::vector<std::uint8_t>& bytes) {
+    TBitmap bmp;
+    try {
+        load(bmp, bytes);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "";
 }
 
 } // namespace
@@ -131,4 +156,66 @@ TEST(SurfaceBmp, StopsAtTheDeclaredSizeInsideAnArchive) {
     TBitmap bmp;
     bmp.LoadFromStream(in);
     EXPECT_EQ(static_cast<std::size_t>(in.tellg()), size);
+}
+
+TEST(SurfaceBmp, HonoursTheColourMasksOfBitFieldPictures) {
+    // Made by a common tool: blue, green, red, alpha bytes, declared by four masks.
+    TBitmap bmp;
+    load(bmp, fixture("bitfields-rgba.bmp"));
+    ASSERT_EQ(bmp.Width(), 3);
+    ASSERT_EQ(bmp.Height(), 2);
+    const std::uint32_t expected[2][3] = {{0x0000FFu, 0x00FF00u, 0xFF0000u}, {0x1E140Au, 0x3C3228u, 0x5A5046u}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(bmp.pixel(x, y), expected[y][x]) << x << "," << y;
+
+    // Red in the low byte: without the masks red and blue would swap.
+    BmpBytes rgba;
+    rgba.bits = 32;
+    rgba.height = 1;
+    rgba.compression = 3;
+    rgba.masks = {0x000000FFu, 0x0000FF00u, 0x00FF0000u};
+    rgba.pixels = {0x11, 0x22, 0x33, 0xFF, 0xFF, 0, 0, 0x80};
+    load(bmp, rgba.build());
+    EXPECT_EQ(bmp.pixel(0, 0), 0x332211u);
+    EXPECT_EQ(bmp.pixel(1, 0), 0x0000FFu);
+
+    // Ten bits a colour (2-10-10-10): the top eight of each.
+    BmpBytes wide = rgba;
+    wide.width = 1;
+    wide.masks = {0x3FF00000u, 0x000FFC00u, 0x000003FFu};
+    const std::uint32_t word = (0x3FFu << 20) | (0x200u << 10) | 0x004u;
+    wide.pixels = {std::uint8_t(word), std::uint8_t(word >> 8), std::uint8_t(word >> 16), std::uint8_t(word >> 24)};
+    load(bmp, wide.build());
+    EXPECT_EQ(bmp.pixel(0, 0), 0x0180FFu);
+}
+
+TEST(SurfaceBmp, RefusesLayoutsItDoesNotReadByName) {
+    BmpBytes broken;
+    broken.bits = 32;
+    broken.compression = 3;
+    broken.masks = {0x00FF00FFu, 0x0000FF00u, 0x000000FFu};
+    broken.pixels.assign(16, 0);
+    BmpBytes missing = broken;
+    missing.masks.clear(); // the pixels start where the masks should be
+    BmpBytes plain16;
+    plain16.bits = 16;
+    plain16.pixels.assign(8, 0);
+    BmpBytes rle;
+    rle.bits = 8;
+    rle.compression = 1;
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"5-6-5 of a common tool", fixture("rgb565.bmp"), "16-bit 5-6-5 pictures are not supported"},
+        {"16 bits without masks", plain16.build(), "16-bit 5-5-5 pictures are not supported"},
+        {"masks that overlap", broken.build(), "masks that are empty, broken or overlapping"},
+        {"masks missing", missing.build(), "masks outside the header"},
+        {"run-length coded", rle.build(), "RLE8-compressed pictures are not supported"},
+    };
+    for (const Case& c : cases)
+        EXPECT_NE(loadError(c.bytes).find(c.says), std::string::npos) << c.what << ": " << loadError(c.bytes);
 }
