@@ -278,6 +278,20 @@ std::vector<std::uint8_t> hostFixture(const std::string& name) {
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A file the reader must refuse, and a piece of the error it must give.
+struct MalformedWav { const char* what; std::vector<std::uint8_t> file; const char* says; };
+
+void expectRefused(const std::vector<MalformedWav>& cases) {
+    for (const MalformedWav& c : cases) {
+        try {
+            WavReader::parse(c.file.data(), c.file.size());
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const WavError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
+}
+
 }  // namespace
 
 TEST(AudioWav, ReadsExtensibleFilesOfCommonTools) {
@@ -300,8 +314,7 @@ TEST(AudioWav, ReadsExtensibleFilesOfCommonTools) {
 
     const auto good = hostFixture("pcm24-extensible.wav");
     ASSERT_GE(good.size(), 60u);
-    struct Bad { const char* what; std::vector<std::uint8_t> file; const char* says; };
-    std::vector<Bad> cases;
+    std::vector<MalformedWav> cases;
     {
         auto f = good;
         f[44] = 2;  // sub-format ADPCM
@@ -327,20 +340,12 @@ TEST(AudioWav, ReadsExtensibleFilesOfCommonTools) {
         putU32(f, 16, 18);  // the plain 18-byte chunk with the extensible tag
         cases.push_back({"short chunk", f, "too short for its extension"});
     }
-    for (const Bad& c : cases) {
-        try {
-            WavReader::parse(c.file.data(), c.file.size());
-            ADD_FAILURE() << c.what << ": accepted";
-        } catch (const WavError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.what << ": " << e.what();
-        }
-    }
+    expectRefused(cases);
 }
 
 TEST(AudioWav, MalformedFilesFailWithAClearError) {
     const auto good = audioTestMakeWav(1, 22050, 16, std::vector<std::uint8_t>(100, 0));
-    struct Case { const char* what; std::vector<std::uint8_t> file; const char* says; };
-    std::vector<Case> cases;
+    std::vector<MalformedWav> cases;
     cases.push_back({"empty", {}, "too short"});
     cases.push_back({"header cut", std::vector<std::uint8_t>(good.begin(), good.begin() + 10), "too short"});
     {
@@ -404,14 +409,7 @@ TEST(AudioWav, MalformedFilesFailWithAClearError) {
         std::memcpy(f.data() + 12, "data", 4);
         cases.push_back({"data before format", f, "before the format"});
     }
-    for (const Case& c : cases) {
-        try {
-            WavReader::parse(c.file.data(), c.file.size());
-            ADD_FAILURE() << c.what << ": accepted";
-        } catch (const WavError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.what << ": " << e.what();
-        }
-    }
+    expectRefused(cases);
 }
 
 TEST(AudioWav, FixedHeaderIsReadByOffset) {

@@ -72,6 +72,12 @@ Bytes bmpFile(int w, int h, const std::vector<std::uint32_t>& pixels, int bits =
     return out;
 }
 
+// A file of the source tree (fixtures, fuzz seeds).
+Bytes sourceFile(const std::string& relative) {
+    const char* source = std::getenv("VEK_SOURCE_DIR");
+    return readFile(std::string(source ? source : ".") + "/" + relative);
+}
+
 std::vector<std::uint32_t> pixelsOf(const MemoryImageFile& image) {
     return std::vector<std::uint32_t>(image.pPixels, image.pPixels + std::size_t(image.width) * image.height);
 }
@@ -115,10 +121,8 @@ TEST_F(ImageTest, TgaBmpAndJpegOfOnePicture) {
 }
 
 TEST_F(ImageTest, ProgressiveAndGreyJpegFiles) {
-    const char* source = std::getenv("VEK_SOURCE_DIR");
-    const std::string seeds = std::string(source ? source : ".") + "/tests/fuzz/seeds/jpeg_reader/";
-    writeFile("progressive.jpg", readFile(seeds + "progressive.jpg"));
-    writeFile("grey.jpg", readFile(seeds + "grey.jpg"));
+    writeFile("progressive.jpg", sourceFile("tests/fuzz/seeds/jpeg_reader/progressive.jpg"));
+    writeFile("grey.jpg", sourceFile("tests/fuzz/seeds/jpeg_reader/grey.jpg"));
     MemoryImageFile progressive(U"progressive.jpg", 0);
     EXPECT_EQ(progressive.width, 16);
     EXPECT_EQ(progressive.height, 8);
@@ -218,10 +222,8 @@ TEST_F(ImageTest, ShortAndMalformedFilesFailWithoutReadingPastTheEnd) {
 }
 
 TEST_F(ImageTest, FilesOfStandardToolsDecodeRightOrAreRefusedByName) {
-    const char* source = std::getenv("VEK_SOURCE_DIR");
-    const std::string fixtures = std::string(source ? source : ".") + "/tests/platform/fixtures/";
-    writeFile("gfx/id.tga", readFile(fixtures + "tga-id-field.tga"));
-    writeFile("gfx/cmyk.jpg", readFile(fixtures + "cmyk.jpg"));
+    writeFile("gfx/id.tga", sourceFile("tests/platform/fixtures/tga-id-field.tga"));
+    writeFile("gfx/cmyk.jpg", sourceFile("tests/platform/fixtures/cmyk.jpg"));
     // The tool stored the rows top row first but marked the file bottom-up,
     // so the file's first row is the picture's last.
     MemoryImageFile id(U"gfx/id.tga", 0);
