@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/core/EngineEvent.h"
 #include "engine/core/VekException.h"
 #include "engine/render/font/TextLabel.h"
@@ -14,6 +17,7 @@
 #include "engine/render/gui/MenuScreenContext.h"
 #include "engine/text/TextKeys.h"
 #include "tests/render/GuiFixture.h"
+#include "tests/render/PngFile.h"
 
 namespace rendertest {
 namespace {
@@ -331,6 +335,44 @@ TEST_F(MenuItemTest, DrawsTheHighlightAndTheCallout) {
         for (int x = -40; x < 40; ++x)
             text += (pixel(*image, x, y) & 0xFFFFFF) == rgba(48, 96, 0, 0) ? 1 : 0;
     EXPECT_GT(text, 5) << "the prompt in the callout's text colour";
+}
+
+// The two-step confirmation in the game's own art, written to the build
+// folder (frames/menu-item-callout.png) for a reviewer to look at: a button
+// after its first selection, with the callout above it.
+class MenuItemPictureTest : public MenuItemTest {
+protected:
+    void SetUp() override {
+        gameArt = true;
+        MenuItemTest::SetUp();
+    }
+};
+
+TEST_F(MenuItemPictureTest, CalloutWrittenToTheBuildFolder) {
+    auto* quit = new MenuButton(200.0f, -150.0f, 0.0f);
+    quit->setContent(140, 44, U"Quit", static_cast<Skin*>(resources.find(U"ui-icons32x32:3", true)),
+                     MenuButton::kIconBesideCaption);
+    quit->bNeedsConfirm = 1;
+    quit->pHintHost = screen;
+    screen->addChild(quit);
+    click(200.0f, -150.0f);
+    ASSERT_NE(callout(), nullptr);
+    ASSERT_TRUE(graphics->beginFrame());
+    manager->render();
+    auto picture = capture();
+    graphics->present();
+    const char* program = std::getenv("VEK_PROGRAM_DIR");
+    const std::filesystem::path dir =
+        program != nullptr ? std::filesystem::path(program).parent_path() / "frames" : std::filesystem::path("frames");
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(writePng((dir / "menu-item-callout.png").string(), *picture));
+    // The callout's green above the button.
+    int green = 0;
+    for (int y = -150 + 22; y < -150 + 100; ++y)
+        for (int x = 200 - 80; x < 200 + 80; ++x)
+            green += ((pixel(*picture, x, y) >> 8) & 0xFF) > 120 && (pixel(*picture, x, y) & 0xFF) < 120 ? 1 : 0;
+    EXPECT_GT(green, 2000);
+    picture.reset();
 }
 
 } // namespace
