@@ -12,7 +12,9 @@
 #include "engine/platform/MemoryImageFile.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ContextBlender.h"
+#include "engine/platform/ResourceManager.h"
 #include "engine/render/Skin.h"
+#include "engine/render/Texture.h"
 #include "game/EarthLogo.h"
 #include "game/GameLogo.h"
 #include "game/PuppetChicken.h"
@@ -92,11 +94,65 @@ TEST_F(FrontEndTest, TheStarfieldCoversTheViewFromOneTileBeyondItsLowerLeftCorne
         EXPECT_LT(starfield.places.back().y, 480.0f + 480.0f);
         EXPECT_EQ(starfield.places.back().x, starfield.position.x) << "the last tile's place is kept";
 
-        starfield.places.clear();
+        // Nothing is tiled: at alpha 0, hidden, in a transparent screenshot
+        // and in a screenshot asking for a plain background.
+        VekGraphics& g = *vek->graphics;
+        const auto drawsNoTile = [&](const char* why) {
+            starfield.places.clear();
+            vek->currentContext = &screen;
+            ASSERT_TRUE(g.beginFrame());
+            starfield.draw();
+            g.present();
+            vek->currentContext = previous;
+            EXPECT_TRUE(starfield.places.empty()) << why;
+        };
         starfield.color.a = 0;
-        starfield.draw();
-        EXPECT_TRUE(starfield.places.empty()) << "alpha 0 draws nothing";
+        drawsNoTile("alpha 0");
+        starfield.color.a = 255;
+        starfield.hidden = 1;
+        drawsNoTile("hidden");
+        starfield.hidden = 0;
+        g.bTakingScreenshot = 1;
+        g.bScreenshotWithAlpha = 1;
+        drawsNoTile("transparent screenshot");
+        g.bTakingScreenshot = 0;
+        g.bScreenshotRequested = 1;
+        g.bScreenshotWithAlpha = 0;
+        drawsNoTile("plain-background screenshot");
+        g.bScreenshotRequested = 0;
     }
+}
+
+// The Earth's centre pixel with one puppet over it at a depth; 0 depth for none.
+std::uint32_t earthCentreWithPuppet(float depth, bool withPuppet) {
+    auto* texture = dynamic_cast<Texture*>(vek->resourceManager->find(U"puppet_chicken", true));
+    texture->ensureLoaded();
+    dynamic_cast<Texture*>(vek->resourceManager->find(U"logo-earth", true))->ensureLoaded();
+    Context screen;
+    auto* earth = new EarthLogo;
+    screen.addChild(earth);
+    if (withPuppet) {
+        auto* puppet = new PuppetChicken;
+        puppet->texture = texture;
+        puppet->setSkin(texture->skins[0]);
+        puppet->scale = Vec3f{2.0f, 2.0f, 1.0f};
+        puppet->orbitPoint.z = depth;
+        earth->appendChild(puppet);
+    }
+    earth->updateTransform();
+    VekGraphics& g = *vek->graphics;
+    EXPECT_TRUE(g.beginFrame());
+    screen.draw();
+    std::unique_ptr<MemoryImageFile> frame(g.captureBackBuffer());
+    g.present();
+    return frame->row(frame->height / 2)[frame->width / 2];
+}
+
+TEST_F(FrontEndTest, TheEarthHidesThePuppetsBehindItAndIsCoveredByThoseInFront) {
+    const std::uint32_t earthAlone = earthCentreWithPuppet(0.0f, false);
+    EXPECT_EQ(earthCentreWithPuppet(50.0f, true), earthAlone) << "behind: drawn before the Earth";
+    EXPECT_NE(earthCentreWithPuppet(-50.0f, true), earthAlone) << "in front: drawn over the Earth";
+    EXPECT_NE(earthCentreWithPuppet(0.0f, true), earthAlone) << "depth 0 counts as in front";
 }
 
 TEST_F(FrontEndTest, TheGameLogoFlashesInPartByPartAndFadesOutAtTheEnd) {

@@ -110,6 +110,21 @@ TEST_F(GameFixture, TheBackInputDoesNothingWhileLoading) {
     devices.setVirtualKey(host::VK_ESCAPE, false);
 }
 
+TEST_F(GameFixture, TheEngineSettingsDecideThePresentationFieldsAtEveryStart) {
+    Presentation& desired = vek->graphics->presentation_desired;
+    desired.screenMode = Presentation::kBorderless;
+    desired.windowed_windowSizeA = 0.5f;
+    desired.borderless_qualityA = 1.5f;
+    desired.bUseVSync = 1;
+    desired.fullscreen_videoModeWidth = 1280;
+    startGame();
+    EXPECT_EQ(game->profile.screenMode, Presentation::kBorderless);
+    EXPECT_EQ(game->profile.windowSize, 12) << "0.5 x 23, rounded";
+    EXPECT_EQ(game->profile.borderlessQuality, 23) << "clamped to 1 first";
+    EXPECT_EQ(game->profile.vsync, 1);
+    EXPECT_EQ(game->profile.videoModeWidth, 1280);
+}
+
 TEST_F(GameFixture, ApplySettingsMapsTheProfileOntoTheEngine) {
     startGame();
     PlayerProfile& p = game->profile;

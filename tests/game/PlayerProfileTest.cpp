@@ -243,6 +243,14 @@ TEST_F(ProfileTest, AnOrderlyEndStoresRunningZeroAndTheRunsSeconds) {
     EXPECT_LE(stored.getI32(1640), 35);
 }
 
+TEST_F(ProfileTest, AProfileThatCannotBeWrittenIsReportedAndNothingIsThrown) {
+    home.blockFile("VN1.hst");
+    PlayerProfile profile;
+    EXPECT_FALSE(profile.save());
+    ProfileSet set;
+    EXPECT_TRUE(set.save());
+}
+
 TEST_F(ProfileTest, ResettingBindingsOrScoresLeavesTheOtherAlone) {
     PlayerProfile profile;
     profile.soundVolume = 3;
