@@ -13,6 +13,7 @@
 #include "engine/platform/VekInput.h"
 #include "game/ProgramEntry.h"
 #include "host/win32/MessageQueue.h"
+#include "host/win32/Toolhelp.h"
 #include "tests/core/LoggerTestSupport.h"
 
 namespace {
@@ -165,10 +166,30 @@ TEST_F(WindowProcedureTest, TheDisplayPoweringOffDropsTheFocusOnlyInExclusiveFul
     engine->graphics = nullptr;
 }
 
+// Processes of a given executable name in the process list.
+int processesNamed(const std::string& name) {
+    host::HANDLE snapshot = host::CreateToolhelp32Snapshot(host::TH32CS_SNAPPROCESS, 0);
+    if (snapshot == host::INVALID_HANDLE_VALUE) {
+        return 0;
+    }
+    int count = 0;
+    host::PROCESSENTRY32W entry;
+    entry.dwSize = host::PROCESSENTRY32W_SIZE;
+    for (host::BOOL more = host::Process32FirstW(snapshot, &entry); more != host::FALSE;
+         more = host::Process32NextW(snapshot, &entry)) {
+        count += host::_wcsicmp(entry.szExeFile, name) == 0 ? 1 : 0;
+    }
+    host::closeSnapshotHandle(snapshot);
+    return count;
+}
+
 TEST(ProgramChecksTest, ThisProcessCountsOnceAndTheProcessorHasSse2) {
-    EXPECT_FALSE(anotherInstanceRuns(U"test_game"));
-    EXPECT_FALSE(anotherInstanceRuns(U"no-such-program-anywhere"));
     EXPECT_TRUE(processorHasSse2());
+    EXPECT_FALSE(anotherInstanceRuns(U"no-such-program-anywhere"));
+    if (processesNamed("test_game") > 1) {
+        GTEST_SKIP() << "another copy of this test program runs on this machine";
+    }
+    EXPECT_FALSE(anotherInstanceRuns(U"test_game"));
 }
 
 } // namespace
