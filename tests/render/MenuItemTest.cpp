@@ -238,6 +238,30 @@ TEST_F(MenuItemTest, ConfirmationWithADialog) {
     EXPECT_EQ(childOf<ItemConfirmDialog>(*screen), nullptr);
 }
 
+// The dialog's backdrop takes the screen's own items out of key navigation:
+// Right from the item goes to the dialog's second button, not to the item
+// further right that would score better.
+TEST_F(MenuItemTest, KeysReachOnlyTheButtonsOfTheItemsDialog) {
+    MenuItem* a = item(0, 100);
+    item(250, 100);
+    a->bNeedsConfirm = 1;
+    a->bConfirmWithDialog = 1;
+    a->pHintHost = screen;
+    a->dialogFirstCaption = U"Reset";
+    a->dialogSecondCaption = U"Keep";
+    click(0, 100);
+    auto* dialog = childOf<ItemConfirmDialog>(*screen);
+    ASSERT_NE(dialog, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        poll(*manager);
+        pressKey(205); // Right
+        manager->tick(0.0, 0.0);
+    }
+    frame();
+    EXPECT_EQ(focus->hovered.get(), dialog->pSecondButton);
+    EXPECT_EQ(input->mousePosition.x, 320.0f + dialog->pSecondButton->position.x);
+}
+
 TEST_F(MenuItemTest, LayersCaptionsAndColours) {
     MenuItem* a = item(0, 0);
     auto* content = new Renderable();
