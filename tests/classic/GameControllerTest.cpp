@@ -287,6 +287,29 @@ TEST_F(Controller, EscapeAsksAndTheAnswerDecides) {
     form().quit = 0;
 }
 
+TEST_F(Controller, WeaponAndLifeKeysWorkOnlyInCheatMode) {
+    constexpr int keyF7 = 65, keyF8 = 66;
+    startGame();
+    frame();
+    frame({keyLeftShift});
+    game().waveController->stateLeft = 0; // no waves
+    Player& player = *game().players[0];
+    frames(2);
+    for (const int cheat : {0, 1}) {
+        SCOPED_TRACE(cheat);
+        if (cheat) {
+            frame({keyF2, keyF3});
+            frame();
+        }
+        frame({keyF7});
+        frame({keyF8});
+        frame();
+        EXPECT_EQ(player.weaponLevel, cheat);
+        EXPECT_EQ(player.missiles, cheat);
+        EXPECT_EQ(player.lives, 3 + cheat);
+    }
+}
+
 TEST_F(Controller, DetailAndCheatSwitches) {
     startGame();
     frame();
