@@ -5,18 +5,23 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <vector>
 
+#include "classic/GameController.h"
+#include "classic/Messenger.h"
 #include "classic/Surface.h"
 #include "classic/VekDX.h"
 #include "classic/VekInput.h"
+#include "classic/VekListOwner.h"
 #include "host/ddraw/DirectDrawSurface.h"
 #include "host/input/DikCodes.h"
 #include "host/input/InputDevices.h"
 #include "tests/classic/KeyboardOnlyDevices.h"
 #include "host/input/ScancodeTables.h"
+#include "tests/classic/ProgramFolder.h"
 
 namespace {
 
@@ -117,6 +122,29 @@ TEST_F(Form, QuitQuestionWaitsForAReleaseAndThenANewKey) {
 
     keys.script = {{}, {}, {host::DIK_ESCAPE}};
     EXPECT_FALSE(form->confirmQuit()) << "Escape goes back to the game";
+}
+
+TEST_F(Form, ClosingDuringAGameDeletesControllerAndMessengerOnceAndSavesTheTable) {
+    const std::filesystem::path folder = buildFolder() / "classic-form-tests";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path scores = folder / "Vornak.hst";
+    classic::Form1 = form.get();
+    form->fontList = new classic::VekListOwner(form->display);
+    form->imageList = new classic::VekListOwner(form->display);
+    form->soundList = new classic::VekListOwner(form->display);
+    form->gameController = new classic::GameController(form->display, scores.string());
+    form->display->children.append(form->gameController);
+    form->messenger = new classic::Messenger(form->display);
+    form->display->children.append(form->messenger);
+    form->gameController->insertHighScore("last", 1000000);
+
+    form->FormDestroy(); // lists, then the display with its children
+    EXPECT_EQ(form->display, nullptr);
+    EXPECT_EQ(form->gameController, nullptr);
+    EXPECT_EQ(form->messenger, nullptr);
+    ASSERT_EQ(std::filesystem::file_size(scores), 100u);
+    classic::Form1 = nullptr;
 }
 
 } // namespace
