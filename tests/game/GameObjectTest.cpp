@@ -110,6 +110,25 @@ TEST_F(GameFixture, TheBackInputDoesNothingWhileLoading) {
     devices.setVirtualKey(host::VK_ESCAPE, false);
 }
 
+TEST_F(GameFixture, TheFireKeySkipsTheMakersLogoAndWithNoScreenLeftTheGameAsksToQuit) {
+    inputtest::ScriptedDevices devices;
+    host::setInputDevices(&devices);
+    const std::unique_ptr<void, void (*)(void*)> systemDevicesAfterwards(&devices,
+                                                                         [](void*) { host::setInputDevices(nullptr); });
+    startGame();
+    ASSERT_TRUE(loadAll());
+    tick();
+    ASSERT_EQ(game->contextManager->childCount, 2);
+    devices.setVirtualKey(host::VK_SPACE, true);
+    tick();
+    devices.setVirtualKey(host::VK_SPACE, false);
+    tick();
+    // The logo went at once; the finished loading screen beneath it went with
+    // it, and an empty stack is the quit request.
+    EXPECT_EQ(game->contextManager->childCount, 0);
+    EXPECT_TRUE(game->contextManager->bFinished);
+}
+
 TEST_F(GameFixture, TheEngineSettingsDecideThePresentationFieldsAtEveryStart) {
     Presentation& desired = vek->graphics->presentation_desired;
     desired.screenMode = Presentation::kBorderless;
