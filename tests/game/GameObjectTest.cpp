@@ -12,6 +12,7 @@
 
 #include "engine/core/Pcg32.h"
 #include "engine/core/VekException.h"
+#include "engine/platform/FileManager.h"
 #include "engine/platform/ResourceManager.h"
 #include "engine/platform/VekAudio.h"
 #include "engine/platform/VekInput.h"
@@ -259,6 +260,35 @@ TEST_F(GameFixture, AFontWithoutItsFirstPageEndsTheProgramNamingTheLoader) {
                   std::string::npos)
             << toUtf8(error.message);
     }
+}
+
+TEST_F(GameFixture, FontPagesAreRegisteredUpToTheFirstMissingOne) {
+    // Two loose pages made from a generated one, read as loose files.
+    const std::filesystem::path source = std::filesystem::path(e2e::programFolder()) / ".." / "data" / "gfx" / "font";
+    if (!std::filesystem::exists(source / "font-tiny-0to31-1.tga")) {
+        GTEST_SKIP() << "no generated loose tree";
+    }
+    startGame();
+    const std::filesystem::path pages = std::filesystem::path(home.root) / "gfx" / "font";
+    std::filesystem::create_directories(pages);
+    for (const char* page : {"1", "2"}) {
+        for (const char* suffix : {"", ".charmap", ".ini"}) {
+            std::filesystem::copy_file(source / (std::string("font-tiny-0to31-1.tga") + suffix),
+                                       pages / (std::string("test-0to31-") + page + ".tga" + suffix));
+        }
+    }
+    const auto previousFolder = std::filesystem::current_path();
+    std::filesystem::current_path(home.root);
+    const std::uint32_t previousMode = vek->fileManager->mode;
+    vek->fileManager->mode = FileManager::kModeLoose;
+    loadFontPages(U"testFont", U"", U"test-0to31");
+    vek->fileManager->mode = previousMode;
+    std::filesystem::current_path(previousFolder);
+    for (const char32_t* name : {U"testFont1", U"testFont1.charmap", U"testFont2", U"testFont2.charmap"}) {
+        EXPECT_NE(resource(name), nullptr) << toUtf8(name);
+    }
+    EXPECT_EQ(resource(U"testFont3"), nullptr);
+    EXPECT_EQ(resource(U"testFont3.charmap"), nullptr);
 }
 
 TEST_F(GameFixture, TheEndOfTheRunSavesProfileAndProfileSetAndKeepsTheInstallId) {
