@@ -22,7 +22,8 @@ function(vek_library name)
 endfunction()
 
 # vek_test(AREA [DEPS dep...]): one GoogleTest binary from every .cpp of tests/AREA,
-# registered with CTest under the area's label. Tests run headless.
+# registered with CTest under the area's label. Tests run headless, from any
+# working folder (tests/TestEnvironment.cpp).
 function(vek_test area)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -30,12 +31,15 @@ function(vek_test area)
     return()
   endif()
   set(target test_${area})
-  add_executable(${target} ${sources})
+  add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/tests/TestEnvironment.cpp)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VEK_TEST_OUTPUT_DIR})
+  # The paths the tests read, fixed at build time; the environment may override them.
+  target_compile_definitions(${target} PRIVATE
+    VEK_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VEK_TEST_PROGRAM_DIR="${CMAKE_BINARY_DIR}/bin"
+    VEK_TEST_BUILD_DIR="${CMAKE_BINARY_DIR}")
   target_link_libraries(${target} PRIVATE vek_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   add_test(NAME ${area} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(${area} PROPERTIES LABELS ${area}
-    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;VEK_PROGRAM_DIR=${CMAKE_BINARY_DIR}/bin;VEK_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  set_tests_properties(${area} PROPERTIES LABELS ${area})
 endfunction()
 
 # The whole engine: its top library, which brings every library below it.

@@ -363,7 +363,7 @@ TEST(D3DDemoTest, RendersASceneHeadlessAndWritesAnImage)
     // A small scene through the API face: a gradient sky, a perspective floor,
     // rotated bilinear sprites with alpha, additive glows, the grey, overlay and
     // cut-out routines, a wireframe line strip and points. Written to
-    // d3d-demo.bmp in the working folder for a person to look at.
+    // d3d-demo.bmp in the build folder for a person to look at.
     EngineRig rig(640, 480);
     rig.clear(0, 0, 0, 1);
     rig.state("pixel.solid", 0, nullptr);
@@ -419,7 +419,7 @@ TEST(D3DDemoTest, RendersASceneHeadlessAndWritesAnImage)
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rig.target->pixels(), 640, 480, 32, 640 * 4,
                                                               SDL_PIXELFORMAT_ABGR8888);
     ASSERT_NE(surface, nullptr);
-    EXPECT_EQ(SDL_SaveBMP(surface, "d3d-demo.bmp"), 0);
+    EXPECT_EQ(SDL_SaveBMP(surface, VEK_TEST_BUILD_DIR "/d3d-demo.bmp"), 0);
     SDL_FreeSurface(surface);
 }
 
