@@ -80,6 +80,16 @@ void jpegErrorExit(j_common_ptr info) {
     std::longjmp(manager->jump, 1);
 }
 
+// libjpeg's warnings (corrupt but decodable data) belong in the engine's log,
+// not on stderr. Without a logger (tools, fuzzing) they are dropped.
+void jpegOutputMessage(j_common_ptr info) {
+    if (vek == nullptr || vek->logger == nullptr)
+        return;
+    char text[JMSG_LENGTH_MAX];
+    (*info->err->format_message)(info, text);
+    Vek::log(format(U"libjpeg: ^", fromUtf8(text, true)));
+}
+
 // libjpeg asks for more input only when the data ended early.
 boolean jpegFillInputBuffer(j_decompress_ptr info) {
     auto* manager = reinterpret_cast<JpegErrorManager*>(info->err);
@@ -147,6 +157,7 @@ bool runJpegDecode(const std::uint8_t* data, std::int32_t size, bool sizeOnly, J
     std::memset(&info, 0, sizeof info);
     info.err = jpeg_std_error(&manager.pub);
     manager.pub.error_exit = jpegErrorExit;
+    manager.pub.output_message = jpegOutputMessage;
     JSAMPARRAY rowBuffer = nullptr;
     if (setjmp(manager.jump) != 0) {
         jpeg_destroy_decompress(&info);
@@ -216,6 +227,7 @@ bool runJpegEncode(std::FILE* file, const MemoryImageFile& image, JpegErrorManag
     std::memset(&info, 0, sizeof info);
     info.err = jpeg_std_error(&manager.pub);
     manager.pub.error_exit = jpegErrorExit;
+    manager.pub.output_message = jpegOutputMessage;
     // Allocated before setjmp: a local changed after it is indeterminate once
     // the library's error exit jumps back.
     JSAMPLE* const rowBytes = static_cast<JSAMPLE*>(std::malloc(std::size_t(image.width) * 3 + 3));

@@ -133,6 +133,23 @@ TEST_F(ImageTest, ProgressiveAndGreyJpegFiles) {
     EXPECT_NE(fatalText([] { MemoryImageFile(U"grey.jpg", 0); }).find("Not implemented."), std::string::npos);
 }
 
+TEST_F(ImageTest, JpegWarningsGoToTheEngineLogNotStderr) {
+    MemoryImageFile flat(16, 16);
+    flat.fillRect(nullptr, VColor{90, 160, 30, 255});
+    flat.saveJpeg(U"flat.jpg");
+    // Stray bytes before the end marker: decodable, with a warning.
+    Bytes bytes = readFile("flat.jpg");
+    ASSERT_GE(bytes.size(), 2u);
+    bytes.insert(bytes.end() - 2, {0x12, 0x34, 0x56});
+    writeFile("stray.jpg", bytes);
+    testing::internal::CaptureStderr();
+    MemoryImageFile stray(U"stray.jpg", 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(stray.width, 16);
+    EXPECT_EQ(logCount("libjpeg: Corrupt JPEG data: "), 1);
+    EXPECT_EQ(logCount("extraneous bytes before marker 0xd9"), 1);
+}
+
 TEST_F(ImageTest, TgaDepthsIdFieldAndOrientation) {
     writeFile("grey.tga", tgaFile(2, 1, 8, {rgba(0, 0, 0, 7), rgba(0, 0, 0, 200)}));
     MemoryImageFile grey(U"grey.tga", 0);
