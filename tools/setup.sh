@@ -27,8 +27,11 @@ install_missing_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# Builds the targets named in build_targets (an array the caller may set), or everything.
 configure_and_build() {
   cmake -S "$root_dir" -B "$build_dir" -G Ninja \
     -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@"
-  cmake --build "$build_dir" --parallel "$(nproc)"
+  local targets=()
+  [ -n "${build_targets+set}" ] && targets=(--target "${build_targets[@]}")
+  cmake --build "$build_dir" --parallel "$(nproc)" "${targets[@]}"
 }
