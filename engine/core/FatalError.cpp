@@ -61,4 +61,7 @@ VString hresultToText(std::int32_t result) {
     return format(U"^ (0x^)", name, HexArg(static_cast<std::uint32_t>(result), 8));
 }
 
-VString sourceFileName(const char* path) { return fileNameOfPath(fromUtf8(path, true)); }
+VString sourceFileName(const char* path) {
+    const VString name = fileNameOfPath(fromUtf8(path, true));
+    return name.substr(0, name.find(U'.'));
+}

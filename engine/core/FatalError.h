@@ -3,8 +3,10 @@
 // where, logs it and throws it as a VekException (fatalError); nothing here
 // returns to the caller.
 //
-// Call sites name their source file by its file name only and pass "???" as the
-// function: VEK_ASSERT and VEK_ERROR below do both.
+// Call sites name their source by the file's name without folder and extension
+// (the class's name) and pass "???" as the function: VEK_ASSERT and VEK_ERROR
+// below do both. A check whose text is given elsewhere to the letter passes its
+// own source name and line instead.
 
 #include <cstdint>
 
@@ -43,19 +45,27 @@ inline constexpr const char32_t* kErrorTemplate = U"Error: `^` Function: `^` Fil
 // hexadecimal digits: "DXGI_ERROR_DEVICE_REMOVED (0x887a0005)".
 VString hresultToText(std::int32_t result);
 
-// The file name of a source path, for the texts of the checks.
+// The name of a source path without its folders and extension, for the texts
+// of the checks: ".../engine/core/VThread.cpp" gives "VThread".
 VString sourceFileName(const char* path);
+
+// The source name the checks of a file report. A file holding part of a class
+// whose main file is named otherwise defines it before its first include, e.g.
+// #define VEK_SOURCE_NAME U"VekGraphics".
+#ifndef VEK_SOURCE_NAME
+#define VEK_SOURCE_NAME ::sourceFileName(__FILE__)
+#endif
 
 #define VEK_ASSERT(condition)                                                                                  \
     do {                                                                                                       \
         if (!(condition)) {                                                                                    \
-            ::assertFailed(U"Assertion failed.", U"???", U"???", ::sourceFileName(__FILE__), __LINE__,         \
+            ::assertFailed(U"Assertion failed.", U"???", U"???", VEK_SOURCE_NAME, __LINE__,         \
                            ::kAssertionTemplate);                                                              \
         }                                                                                                      \
     } while (0)
 
 // Fails with a finished message, e.g. VEK_ERROR(U"Not implemented.").
-#define VEK_ERROR(message) ::errorFailed((message), U"???", ::sourceFileName(__FILE__), __LINE__, ::kErrorTemplate)
+#define VEK_ERROR(message) ::errorFailed((message), U"???", VEK_SOURCE_NAME, __LINE__, ::kErrorTemplate)
 
 // Fails with the result's name when result is negative; the statement is the
 // text of the failed call.
@@ -64,6 +74,6 @@ VString sourceFileName(const char* path);
         const std::int32_t vekCheckedResult = (result);                                                        \
         if (vekCheckedResult < 0) {                                                                            \
             ::checkResultOrDie(::kAssertionTemplate, vekCheckedResult, statement, U"???",                      \
-                               ::sourceFileName(__FILE__), __LINE__);                                          \
+                               VEK_SOURCE_NAME, __LINE__);                                          \
         }                                                                                                      \
     } while (0)

@@ -66,8 +66,9 @@ void VThread::addThread(VekBase& owner, VThread* thread) {
     if (threadLogName != nullptr) {
         const VString detail =
             format(U"Adding thread '^' from within thread '^' is unsupported.", thread->name, *threadLogName);
-        fatalError(format(kAssertionDetailTemplate, U"Assertion failed.", U"???", detail, U"???",
-                          sourceFileName(__FILE__), static_cast<std::int32_t>(__LINE__)));
+        // The check is the thread manager's (its addThread comes here).
+        fatalError(format(kAssertionDetailTemplate, U"Assertion failed.", U"???", detail, U"???", U"VThreadManager",
+                          30));
     }
     owner.addChild(thread);
     thread->start();
@@ -150,4 +151,4 @@ void VThread::requestStop() { bStopRequested.exchange(true); }
 
 VString VThread::statusText() { return name; }
 
-void VThread::run() { VEK_ERROR(U"Should not be here."); }
+void VThread::run() { errorFailed(U"Should not be here.", U"???", U"VThread", 84, kErrorTemplate); }

@@ -2,6 +2,9 @@
 // shaders read from the shader archive, constant buffers, the fixed pipeline
 // states and the state cache every draw goes through.
 
+// Its checks report the class's source name.
+#define VEK_SOURCE_NAME U"VekGraphics"
+
 #include <cstring>
 
 #include "engine/core/FatalError.h"

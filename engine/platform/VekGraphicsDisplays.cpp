@@ -2,6 +2,9 @@
 // full-screen video modes of the first output, and the log of every adapter,
 // output and mode.
 
+// Its checks report the class's source name.
+#define VEK_SOURCE_NAME U"VekGraphics"
+
 #include <cinttypes>
 #include <cstdio>
 

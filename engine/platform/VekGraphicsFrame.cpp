@@ -2,6 +2,9 @@
 // pipeline state, present with device-loss handling, back-buffer capture and
 // screenshot files.
 
+// Its checks report the class's source name.
+#define VEK_SOURCE_NAME U"VekGraphics"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>

@@ -56,7 +56,8 @@ float singleWeight(std::int32_t kind, float t) {
 }
 
 [[noreturn]] void unknownKind(std::int32_t kind) {
-    VEK_ERROR(format(U"Unknown InterpolatedValue type (^)", kind));
+    // The check belongs to InterpolatedValue, whose kinds these are.
+    errorFailed(format(U"Unknown InterpolatedValue type (^)", kind), U"???", U"InterpolatedValue", 155, kErrorTemplate);
 }
 
 } // namespace

@@ -34,15 +34,15 @@ TEST(FatalErrorTest, CheckTexts) {
         std::string expected;
     };
     const Case cases[] = {
-        {"assertion names only the file of a backslash path",
+        {"assertion names only the source of a backslash path",
          [] {
-             assertFailed(U"Assertion failed.", U"???", U"???", fileNameOfPath(U"Folder\\Thing.cpp"), 12,
+             assertFailed(U"Assertion failed.", U"???", U"???", sourceFileName("Folder\\Thing.cpp"), 12,
                           kAssertionTemplate);
          },
-         "Error: `Assertion failed.` Statement: `???` Function: `???` File: `Thing.cpp` Line: `12`" + kBuild},
+         "Error: `Assertion failed.` Statement: `???` Function: `???` File: `Thing` Line: `12`" + kBuild},
         {"plain error has no statement",
-         [] { errorFailed(U"Not implemented.", U"???", U"Resource.cpp", 7, kErrorTemplate); },
-         "Error: `Not implemented.` Function: `???` File: `Resource.cpp` Line: `7`" + kBuild},
+         [] { errorFailed(U"Not implemented.", U"???", U"Resource", 7, kErrorTemplate); },
+         "Error: `Not implemented.` Function: `???` File: `Resource` Line: `7`" + kBuild},
         {"assertion with a detail",
          [] {
              fatalError(format(kAssertionDetailTemplate, U"Assertion failed.", U"???",
@@ -70,14 +70,14 @@ TEST(FatalErrorTest, CheckTexts) {
 TEST(FatalErrorTest, MacrosNameTheSourceFileAndLine) {
     const int line = __LINE__ + 1;
     const std::string assertion = thrownMessage([] { VEK_ASSERT(1 + 1 == 3); });
-    EXPECT_EQ(assertion, "Error: `Assertion failed.` Statement: `???` Function: `???` File: `FatalErrorTest.cpp` "
+    EXPECT_EQ(assertion, "Error: `Assertion failed.` Statement: `???` Function: `???` File: `FatalErrorTest` "
                          "Line: `" + std::to_string(line) + "`" + kBuild);
     EXPECT_NO_THROW(VEK_ASSERT(1 + 1 == 2));
     EXPECT_NO_THROW(VEK_CHECK_RESULT(1, U"S_FALSE is success"));
+    const int resultLine = __LINE__ + 1;
     const std::string result = thrownMessage([] { VEK_CHECK_RESULT(static_cast<std::int32_t>(0x80004005u), U"call()"); });
-    EXPECT_EQ(result.rfind("Error: `E_FAIL (0x80004005)` Statement: `call()` Function: `???` File: `FatalErrorTest.cpp`", 0),
-              0u)
-        << result;
+    EXPECT_EQ(result, "Error: `E_FAIL (0x80004005)` Statement: `call()` Function: `???` File: `FatalErrorTest` Line: `" +
+                          std::to_string(resultLine) + "`" + kBuild);
 }
 
 TEST(FatalErrorTest, ResultCodeTexts) {

@@ -178,7 +178,7 @@ TEST(MemoryIniFile, MissingKeyIsFatalAndAddsTheSection) {
         EXPECT_THAT(toUtf8(vekMessage(get)),
                     ::testing::StartsWith(
                         "Error: `Key 'volume' could not be found in section 'Sound'.` Function: `???` File: "
-                        "`MemoryIniFile.cpp` Line: `"));
+                        "`MemoryIniFile` Line: `"));
     }
     EXPECT_EQ(ini.sections.count(U"Sound"), 1u);
 }

@@ -101,7 +101,7 @@ TEST_F(VThreadTest, ErrorsReachTheMainThread) {
         {[](ScriptedThread&) { throw VekException(U"x"); }, "[Thread VThread] x Build: `"},
         {[](ScriptedThread&) { throw std::runtime_error("disk \xC3\xA9"); }, "[Thread VThread] disk \xC3\xA9 Build: `"},
         {[](ScriptedThread& self) { self.VThread::run(); },
-         "[Thread VThread] Error: `Should not be here.` Function: `???` File: `VThread.cpp` Line: `"},
+         "[Thread VThread] Error: `Should not be here.` Function: `???` File: `VThread` Line: `84` Build: `"},
     };
     for (const auto& c : cases) {
         anyThreadFailed.store(false);
@@ -122,9 +122,10 @@ TEST_F(VThreadTest, AddingFromAWorkerIsFatal) {
     auto* outer = new ScriptedThread([&](ScriptedThread&) { VThread::addThread(owner, inner); }, U"compress");
     VThread::addThread(owner, outer);
     outer->waitUntilEnded();
-    EXPECT_THAT(toUtf8(outer->errorText),
-                StartsWith("Error: `Assertion failed.` Statement: `??? (Adding thread 'late' from within thread "
-                           "'compress' is unsupported.)` Function: `???` File: `VThread.cpp` Line: `"));
+    EXPECT_EQ(toUtf8(outer->errorText),
+              "Error: `Assertion failed.` Statement: `??? (Adding thread 'late' from within thread "
+              "'compress' is unsupported.)` Function: `???` File: `VThreadManager` Line: `30` Build: `VN1 v2.1hv WIN "
+              "32-bit REL DX11`");
     EXPECT_EQ(inner->parent, nullptr);
     delete inner;
     outer->errorText.clear();

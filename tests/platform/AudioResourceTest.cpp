@@ -23,6 +23,7 @@
 #include "host/win32/MultimediaTimer.h"
 #include "tests/core/VekFixture.h"
 #include "tests/platform/AudioTestSupport.h"
+#include "tests/platform/PlatformFixture.h"
 
 namespace {
 
@@ -204,7 +205,22 @@ TEST_F(AudioResources, PannedPlayThroughASoundChannel) {
     render(1000);
     audio->update();
     EXPECT_EQ(audio->currentGroup(0)->childCount, 0) << "finished records are pruned";
-    EXPECT_THROW(SoundChannel(nullptr), VekException);
+    EXPECT_EQ(platformtest::fatalText([] { SoundChannel(nullptr); }),
+              "Error: `Assertion failed.` Statement: `???` Function: `???` File: `SoundChannel` Line: `12` Build: "
+              "`VN1 v2.1hv WIN 32-bit REL DX11`");
+}
+
+TEST_F(AudioResources, UndecodableFilesNameTheFailedLoad) {
+    std::ofstream(folder / "noise.wav", std::ios::binary) << "RIFF but not a sound at all";
+    start();
+    EXPECT_EQ(platformtest::fatalText([&] { make<Sound>(path("noise.wav"), 0, 2); }),
+              "Error: `BASS_ERROR_FILEFORM` Statement: `pHandle = BASS_SampleLoad( true, f.block.pData, 0, "
+              "f.block.size, savedMaxPlaybacks, bassFlags | BASS_SAMPLE_OVER_POS | BASS_SAMPLE_VAM)` Function: `???` "
+              "File: `Sound` Line: `111` Build: `VN1 v2.1hv WIN 32-bit REL DX11`");
+    EXPECT_EQ(platformtest::fatalText([&] { make<SoundStream>(path("noise.wav"), 1); }),
+              "Error: `BASS_ERROR_FILEFORM` Statement: `pHandle = BASS_StreamCreateFile( true, "
+              "sourceData.block.pData, 0, sourceData.block.size, bassFlags)` Function: `???` File: `SoundStream` "
+              "Line: `110` Build: `VN1 v2.1hv WIN 32-bit REL DX11`");
 }
 
 TEST_F(AudioResources, WithoutAudioNothingLoadsOrPlays) {

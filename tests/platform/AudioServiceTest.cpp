@@ -15,6 +15,7 @@
 #include "host/audio/AudioBackend.h"
 #include "host/audio/Bass.h"
 #include "host/audio/Mixer.h"
+#include "tests/platform/PlatformFixture.h"
 #include "tests/core/LoggerTestSupport.h"
 #include "tests/platform/AudioTestSupport.h"
 #include "tests/core/VekFixture.h"
@@ -239,12 +240,9 @@ TEST_F(AudioService, ErrorNames) {
     EXPECT_EQ(VekAudio::bassErrorName(46), U"BASS_ERROR_BUSY");
     EXPECT_EQ(VekAudio::bassErrorText(123), U"Unknown BASS error: 0000007b") << "described where there is a way on";
     EXPECT_EQ(VekAudio::bassErrorText(-5), U"Unknown BASS error: fffffffffffffffb");
-    try {
-        VekAudio::bassErrorName(10);
-        ADD_FAILURE() << "an unknown code is fatal";
-    } catch (const VekException& e) {
-        EXPECT_NE(toUtf8(e.message).find("Unknown BASS error: 0000000a"), std::string::npos) << toUtf8(e.message);
-    }
+    EXPECT_EQ(platformtest::fatalText([] { VekAudio::bassErrorName(10); }),
+              "Error: `Unknown BASS error: 0000000a` Function: `???` File: `VekAudio` Line: `213` Build: `VN1 v2.1hv "
+              "WIN 32-bit REL DX11`");
 }
 
 TEST_F(AudioService, ChannelRecordSetsAndSlidesAttributes) {
@@ -275,7 +273,9 @@ TEST_F(AudioService, ChannelRecordSetsAndSlidesAttributes) {
     EXPECT_FLOAT_EQ(value, 4000.0f);
     record->channelSetFrequencyRatio(-3.0f, 0.0f);
     EXPECT_EQ(record->frequencyRatio, 0.0f);
-    EXPECT_THROW(record->channelSetFrequencyRatio(100.0f, 0.0f), VekException);
+    EXPECT_EQ(platformtest::fatalText([&] { record->channelSetFrequencyRatio(100.0f, 0.0f); }),
+              "Error: `Assertion failed.` Statement: `???` Function: `???` File: `SoundChannel_Wrapper` Line: `39` "
+              "Build: `VN1 v2.1hv WIN 32-bit REL DX11`");
 
     record->channelSetPan(0.7f, 0.0f);
     host::BASS_ChannelGetAttribute(record->hChannel, host::BASS_ATTRIB_PAN, &value);

@@ -127,7 +127,7 @@ TEST_F(InputServiceTest, AJoystickThatCannotBeCreatedIsFatal) {
                             "&(joystickDevice[numJoysticks]), NULL)`"),
                   std::string::npos)
             << text;
-        EXPECT_NE(text.find("File: `VekInput.cpp`"), std::string::npos) << text;
+        EXPECT_NE(text.find("File: `VekInput`"), std::string::npos) << text;
     }
     EXPECT_EQ(vek->objectList.childCount, 0);
 }

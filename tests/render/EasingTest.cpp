@@ -114,9 +114,9 @@ TEST(Easing, UnknownKindIsFatal) {
     EXPECT_EQ(failureOf(5), "");
     for (int kind : {-1, 20, 1000}) {
         const std::string text = failureOf(kind);
-        EXPECT_EQ(text.rfind("Error: `Unknown InterpolatedValue type (" + std::to_string(kind) + ")` Function: `???`", 0),
-                  0u)
-            << text;
+        EXPECT_EQ(text, "Error: `Unknown InterpolatedValue type (" + std::to_string(kind) +
+                            ")` Function: `???` File: `InterpolatedValue` Line: `155` Build: `VN1 v2.1hv WIN 32-bit "
+                            "REL DX11`");
     }
     EXPECT_THROW(easeVec3({}, {1, 1, 1}, 20, 0.5f), VekException);
     EXPECT_FALSE(easing::endsAtTarget(20));

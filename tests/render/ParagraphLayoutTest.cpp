@@ -60,8 +60,8 @@ TEST_F(ParagraphLayoutTest, NullFontIsAnAssertionFailure) {
         TextParagraph2 broken(U"x", nullptr, 0.75f, nullptr, 0, 4, -1.0f);
         FAIL() << "no exception";
     } catch (const VekException& e) {
-        EXPECT_NE(e.message.find(U"Assertion failed."), VString::npos);
-        EXPECT_NE(e.message.find(U"TextParagraph2"), VString::npos);
+        EXPECT_EQ(toUtf8(e.message), "Error: `Assertion failed.` Statement: `???` Function: `???` File: "
+                                     "`TextParagraph2` Line: `27` Build: `VN1 v2.1hv WIN 32-bit REL DX11`");
     }
 }
 

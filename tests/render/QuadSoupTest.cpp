@@ -108,7 +108,7 @@ TEST_F(QuadSoupTest, FillOutsideItsCapacityIsFatal) {
     const auto assertion = [](const std::function<void()>& f) {
         const std::string text = fatalText(f);
         return text.find("Assertion failed.") != std::string::npos &&
-               text.find("File: `QuadSoup.cpp`") != std::string::npos;
+               text.find("File: `QuadSoup`") != std::string::npos;
     };
     EXPECT_TRUE(assertion([&] { soup.addQuad(&a, Vec3f{}); })) << "no capacity";
     soup.reset(2);
