@@ -175,8 +175,11 @@ TEST_F(CrashTest, TheCrashSwitchOfTheProgramLeavesTheCrashFiles) {
     const std::string report = logtest::readFile(file("crash.VN1.mdmp"));
     if (std::filesystem::exists(std::string(programFolder != nullptr ? programFolder : "bin") + "/VN1.dat.shaders.222x")) {
         EXPECT_NE(report.find("Signal: 11 SIGSEGV"), std::string::npos) << report;
-        EXPECT_NE(logtest::readFile(file("crash.VN1.log")).find("Crash requested on the command line."),
-                  std::string::npos);
+        const auto lines = logtest::readLines(file("crash.VN1.log"));
+        // The game's loading ran to its last step: the crash comes with the
+        // classic assets loaded, before the intro and the logo screens exist.
+        e2e::expectInOrder(lines, {"Loading resources...", "Crash requested on the command line."});
+        EXPECT_EQ(e2e::findLine(lines, "Global initialization complete"), -1);
     }
 }
 
