@@ -6,6 +6,7 @@
 #include "engine/platform/ButtonEvent.h"
 #include "engine/platform/CodeEvent.h"
 #include "engine/platform/VekInput.h"
+#include "engine/render/Context.h"
 #include "game/classic/Bonus.h"
 #include "game/classic/Bullet.h"
 #include "game/classic/Chicken.h"
@@ -272,10 +273,16 @@ TEST_F(ClassicPlayerTest, PlayerOneSwitchesToTheMouseAndBack) {
     Player& one = join(0);
     Player& two = join(1);
     EXPECT_EQ(one.mouseControl, 0);
+    // The game's screen is the current context: the pointer is put on the fighter.
+    Context screen;
+    vek->currentContext = &screen;
     click(profile.mouseFireButton);
     one.process();
     two.process();
     releaseAll();
+    vek->currentContext = nullptr;
+    EXPECT_FLOAT_EQ(input->mousePosition.x, 320.0f);
+    EXPECT_FLOAT_EQ(input->mousePosition.y, 480.0f - 400.0f);
     EXPECT_EQ(one.mouseControl, 1);
     EXPECT_EQ(two.mouseControl, 0) << "player 2 never steers with the mouse";
     EXPECT_EQ(controller().mouseInUse, 1);
