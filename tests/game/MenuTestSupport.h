@@ -1,0 +1,108 @@
+#pragma once
+// Menu screens and widgets on the loaded game: a blank menu screen pushed on
+// the game's context manager over whatever loading left on top, the mouse
+// moved and pressed through the input service's window entry points (menu
+// units: origin at the view's centre, y up), keys held in the input service's
+// event list, and frames written into the build folder.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/platform/CodeEvent.h"
+#include "engine/platform/MemoryImageFile.h"
+#include "engine/platform/VekGraphics.h"
+#include "engine/platform/VekInput.h"
+#include "engine/render/gui/ContextManager.h"
+#include "engine/render/gui/MenuScreenContext.h"
+#include "tests/game/GameTestSupport.h"
+#include "tests/game/PngWriter.h"
+
+namespace menutest {
+
+class MenuFixture : public gametest::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        startGame();
+        ASSERT_TRUE(loadAll());
+        vek->input->setInputMode(1);
+        vek->input->setMouseCapture(false);
+    }
+
+    ContextManager& manager() { return *game->contextManager; }
+    Context* top() { return dynamic_cast<Context*>(manager().lastChild); }
+
+    // A blank menu screen on top of the stack after one frame.
+    MenuScreenContext* pushBlankScreen() {
+        auto* screen = new MenuScreenContext;
+        screen->bDeleteWhenClosed = 1;
+        manager().push(screen);
+        tick();
+        return screen;
+    }
+    // Pushes a screen and runs one frame, so that it is the active top.
+    template <class Screen>
+    Screen* show(Screen* screen) {
+        manager().push(screen);
+        tick();
+        return screen;
+    }
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i) {
+            tick();
+        }
+    }
+
+    // The view's size in pixels.
+    static int viewWidth() { return vek->graphics->gameWidth; }
+    static int viewHeight() { return vek->graphics->gameHeight; }
+    // The window pixel of a menu point (the headless window shows the view one
+    // to one).
+    static void moveTo(float x, float y) {
+        vek->input->onMouseMove(int(float(viewWidth()) / 2.0f + x), int(float(viewHeight()) / 2.0f - y));
+    }
+    // A full click (press frame, release frame) at a menu point.
+    void clickAt(float x, float y) {
+        moveTo(x, y);
+        tick();
+        vek->input->onMouseButtonDown(0);
+        tick();
+        vek->input->onMouseButtonUp(0);
+        tick();
+    }
+    void pressAt(float x, float y) {
+        moveTo(x, y);
+        tick();
+        vek->input->onMouseButtonDown(0);
+        tick();
+    }
+    void release() {
+        vek->input->onMouseButtonUp(0);
+        tick();
+    }
+
+    // A key record as the poll leaves it while the key is held; the next poll
+    // drops it unless the test adds it again.
+    static CodeEvent* holdKey(std::int32_t code) {
+        auto* e = new CodeEvent();
+        e->code = code;
+        e->pressed = 1;
+        e->fired = 1;
+        vek->input->codeEvents.addChild(e);
+        return e;
+    }
+
+    // The back buffer as a PNG in the build folder's test directory.
+    static void capture(const std::string& name) {
+        std::unique_ptr<MemoryImageFile> frame(vek->graphics->captureBackBuffer());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(pngtest::writePng(name, *frame));
+    }
+};
+
+} // namespace menutest
