@@ -28,10 +28,20 @@ protected:
         if (IsSkipped()) {
             return;
         }
+        // No window here: the mouse's window pixels show the 640 x 480 view one
+        // to one.
+        VekInput::viewportSource = &VekInput::standardViewport;
         startGame();
         ASSERT_TRUE(loadAll());
+        ASSERT_EQ(viewWidth(), 640);
+        ASSERT_EQ(viewHeight(), 480);
         vek->input->setInputMode(1);
         vek->input->setMouseCapture(false);
+    }
+
+    void TearDown() override {
+        GameFixture::TearDown();
+        VekInput::viewportSource = &VekInput::engineViewport;
     }
 
     ContextManager& manager() { return *game->contextManager; }
@@ -61,9 +71,12 @@ protected:
     // The view's size in pixels.
     static int viewWidth() { return vek->graphics->gameWidth; }
     static int viewHeight() { return vek->graphics->gameHeight; }
-    // The window pixel of a menu point (the headless window shows the view one
-    // to one).
+    // The mouse at the window pixel of a menu point.
     static void moveTo(float x, float y) {
+        VekInput& in = *vek->input;
+        if (in.awaitingWarp != 0) {
+            in.onMouseMove(in.warpTarget[0], in.warpTarget[1]); // the cursor arrives where it was sent
+        }
         vek->input->onMouseMove(int(float(viewWidth()) / 2.0f + x), int(float(viewHeight()) / 2.0f - y));
     }
     // A full click (press frame, release frame) at a menu point.
