@@ -48,9 +48,20 @@ using ShadeFn = void (*)(std::uint32_t* dst, const std::uint32_t* texels, const 
 
 enum class TintMode : std::uint8_t { White, Constant, Varying, Count };
 
-FetchFn selectFetch(FilterKind filter, bool powerOfTwo, bool perspective);
-TintFn selectTint(bool perspective);
-ShadeFn selectShade(PixelShaderKind shader, BlendKind blend, TintMode tint);
+// The instruction sets the kernels come in. All of them write the same
+// pixels; Scalar is the plain reference the vector sets are checked against.
+enum class KernelIsa : std::uint8_t { Scalar, Sse2, Avx2 };
+
+// The widest set this processor runs.
+KernelIsa bestKernelIsa();
+// The set that draws begun from now on use (at first the best one). A set the
+// processor lacks falls back to SSE2.
+void setKernelIsa(KernelIsa isa);
+KernelIsa kernelIsa();
+
+FetchFn selectFetch(FilterKind filter, bool powerOfTwo, bool perspective, KernelIsa isa = kernelIsa());
+TintFn selectTint(bool perspective, KernelIsa isa = kernelIsa());
+ShadeFn selectShade(PixelShaderKind shader, BlendKind blend, TintMode tint, KernelIsa isa = kernelIsa());
 
 // Whether the routine samples the texture at all (solid and wireframe do not).
 bool shaderReadsTexture(PixelShaderKind shader);

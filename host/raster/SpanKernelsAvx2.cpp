@@ -1,0 +1,70 @@
+// The AVX2 kernel set: the pixel routines and blends, four pixels per 128-bit
+// half once widened to 16-bit lanes, eight per step. Texture fetches stay with
+// the SSE2 set: eight-lane fetches built on gathers measured slower than it on
+// the processors at hand (bench_raster_vs_sdl, kernel sets). Only this file's functions are built for AVX2 (the
+// target pragma below, not a flag for the whole program), and they are only
+// called when the processor has it (SpanKernels.cpp). Nothing from a header
+// is instantiated after the pragma, so no AVX2 copy of a shared inline
+// function can stand in for the SSE2 program's.
+
+#include "host/raster/KernelSets.h"
+
+#include <immintrin.h>
+
+#include <cstdint>
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+
+namespace host::raster::avx2 {
+namespace {
+
+using V = __m256i;
+constexpr int kLanes = 8;
+
+inline V vzero() { return _mm256_setzero_si256(); }
+inline V vload(const std::uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+inline void vstore(std::uint32_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+// Within each 128-bit half, as all AVX2 unpacks and packs work: pixels 0, 1, 4,
+// 5 and 2, 3, 6, 7 widened, and packed back into their own order.
+inline V lo8(V x) { return _mm256_unpacklo_epi8(x, _mm256_setzero_si256()); }
+inline V hi8(V x) { return _mm256_unpackhi_epi8(x, _mm256_setzero_si256()); }
+inline V pack16(V lo, V hi) { return _mm256_packus_epi16(lo, hi); }
+inline V add16(V a, V b) { return _mm256_add_epi16(a, b); }
+inline V sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
+inline V mul16(V a, V b) { return _mm256_mullo_epi16(a, b); }
+inline V mulhiu16(V a, V b) { return _mm256_mulhi_epu16(a, b); }
+inline V min16(V a, V b) { return _mm256_min_epi16(a, b); }
+inline V and_(V a, V b) { return _mm256_and_si256(a, b); }
+template <int N>
+inline V srl16(V x) { return _mm256_srli_epi16(x, N); }
+template <int Imm>
+inline V shuf16(V x) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, Imm), Imm); }
+inline V set16(short x) { return _mm256_set1_epi16(x); }
+inline V set32(std::uint32_t x) { return _mm256_set1_epi32(static_cast<int>(x)); }
+inline V rgbaLanes16(short r, short g, short b, short a)
+{
+    return _mm256_set_epi16(a, b, g, r, a, b, g, r, a, b, g, r, a, b, g, r);
+}
+inline V cmpeq32(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
+// The alpha lanes of `alpha`, the colour lanes of `colour`.
+inline V alphaFrom(V alpha, V colour) { return _mm256_blend_epi16(colour, alpha, 0x88); }
+inline bool allSet(V x) { return _mm256_movemask_epi8(x) == -1; }
+
+#include "host/raster/ShadeBody.inc"
+
+} // namespace
+
+ShadeFn selectShade(PixelShaderKind shader, BlendKind blend, TintMode tint) { return shadeFor(shader, blend, tint); }
+
+} // namespace host::raster::avx2
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
