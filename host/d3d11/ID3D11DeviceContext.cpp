@@ -26,6 +26,26 @@ void readFloats(const ComPtr<ID3D11Buffer>& buffer, float* out, std::size_t coun
 
 constexpr std::int64_t kStripCut = INT64_MIN;
 
+// Where a draw's primitives go: straight to the rasterizer, or into the queue.
+struct PrimitiveSink {
+    raster::Rasterizer* raster;
+    raster::DrawQueue* queue;
+    void point(const raster::ClipVertex& a) { queue ? queue->point(a) : raster->drawPoint(a); }
+    void line(const raster::ClipVertex& a, const raster::ClipVertex& b)
+    {
+        queue ? queue->line(a, b) : raster->drawLine(a, b);
+    }
+    void triangle(const raster::ClipVertex& a, const raster::ClipVertex& b, const raster::ClipVertex& c)
+    {
+        queue ? queue->triangle(a, b, c) : raster->drawTriangle(a, b, c);
+    }
+    void quad(const raster::ClipVertex& a, const raster::ClipVertex& b, const raster::ClipVertex& c,
+              const raster::ClipVertex& d)
+    {
+        queue ? queue->quad(a, b, c, d) : raster->drawQuad(a, b, c, d);
+    }
+};
+
 ID3D11Texture2D* asTexture(ID3D11Resource* r) { return dynamic_cast<ID3D11Texture2D*>(r); }
 ID3D11Buffer* asBuffer(ID3D11Resource* r) { return dynamic_cast<ID3D11Buffer*>(r); }
 
@@ -113,12 +133,56 @@ void ID3D11DeviceContext::OMSetRenderTargets(UINT count, ID3D11RenderTargetView*
 
 void ID3D11DeviceContext::OMSetBlendState(ID3D11BlendState* state, const FLOAT*, UINT) { blendState_ = state; }
 
+ID3D11DeviceContext::~ID3D11DeviceContext() { finishPendingDraws(); }
+
+void ID3D11DeviceContext::finishPendingDraws()
+{
+    if (queue_.empty())
+        return;
+    const int threads = std::max(2, raster::rasterThreads());
+    if (!pool_ || pool_->threads() != threads)
+        pool_ = std::make_unique<raster::WorkerPool>(threads);
+    queue_.run(*pool_);
+    for (const ComPtr<ID3D11Texture2D>& t : queuedTextures_)
+        t->setPendingDraws(nullptr);
+    queuedTextures_.clear();
+    queuedTarget_ = nullptr;
+}
+
+void ID3D11DeviceContext::markPending(ID3D11Texture2D* texture)
+{
+    if (!texture || texture->pendingDraws() == this)
+        return;
+    if (PendingDraws* other = texture->pendingDraws())
+        other->finishPendingDraws();
+    texture->setPendingDraws(this);
+    queuedTextures_.emplace_back(texture);
+}
+
+bool ID3D11DeviceContext::record(ID3D11Texture2D* target, ID3D11Texture2D* source)
+{
+    if (raster::rasterThreads() <= 1 || (queuedTarget_ && queuedTarget_ != target) ||
+        (source && source == queuedTarget_) || (target->pendingDraws() != nullptr && target->pendingDraws() != this)) {
+        finishPendingDraws();
+        if (raster::rasterThreads() <= 1)
+            return false;
+    }
+    queuedTarget_ = target;
+    markPending(target);
+    markPending(source);
+    return true;
+}
+
 void ID3D11DeviceContext::ClearRenderTargetView(ID3D11RenderTargetView* view, const FLOAT colour[4])
 {
     if (!view || !view->texture() || !colour)
         return;
     const std::uint32_t word = raster::packUnorm(colour);
     ID3D11Texture2D* t = view->texture();
+    if (record(t, nullptr)) {
+        queue_.clear(t->unsettledView(), word);
+        return;
+    }
     std::fill(t->storage().begin(), t->storage().end(), word);
 }
 
@@ -127,7 +191,7 @@ bool ID3D11DeviceContext::prepare(raster::DrawState& state)
     if (!renderTarget_ || !renderTarget_->texture() || !hasViewport_ || !vertexShader_ || !pixelShader_ ||
         !layout_ || !vertexBuffer_)
         return false;
-    state.target = renderTarget_->texture()->view();
+    state.target = renderTarget_->texture()->unsettledView();
     state.viewport = {viewport_.TopLeftX, viewport_.TopLeftY, viewport_.Width, viewport_.Height};
     state.scissorEnable = rasterizerState_ && rasterizerState_->scissorEnable();
     state.scissor = {scissor_.left, scissor_.top, scissor_.right, scissor_.bottom};
@@ -136,7 +200,7 @@ bool ID3D11DeviceContext::prepare(raster::DrawState& state)
     state.filter = samplers_[0] ? samplers_[0]->filter() : raster::FilterKind::Point;
     if (resources_[0] && resources_[0]->texture()) {
         ID3D11Texture2D* t = resources_[0]->texture();
-        state.texture = {t->pixels(), t->width(), t->height(), t->width()};
+        state.texture = {t->unsettledView().pixels, t->width(), t->height(), t->width()};
     }
     readFloats(psConstants_[0], state.colorization, 4);
     return true;
@@ -218,25 +282,31 @@ void ID3D11DeviceContext::draw(UINT count, UINT first, INT baseVertex, bool inde
         return e >= lo && e <= hi ? transformed_[static_cast<std::size_t>(e - lo)] : zeroVertex;
     };
 
+    ID3D11Texture2D* source = resources_[0] ? resources_[0]->texture() : nullptr;
+    PrimitiveSink sink{&rasterizer_, nullptr};
+    if (record(renderTarget_->texture(), source)) {
+        queue_.begin(state);
+        sink.queue = &queue_;
+    }
     const std::size_t n = elements_.size();
     switch (topology_) {
     case D3D11_PRIMITIVE_TOPOLOGY_POINTLIST:
         for (std::size_t k = 0; k < n; ++k)
-            rasterizer_.drawPoint(vertex(elements_[k]));
+            sink.point(vertex(elements_[k]));
         break;
     case D3D11_PRIMITIVE_TOPOLOGY_LINELIST:
         for (std::size_t k = 0; k + 1 < n; k += 2)
-            rasterizer_.drawLine(vertex(elements_[k]), vertex(elements_[k + 1]));
+            sink.line(vertex(elements_[k]), vertex(elements_[k + 1]));
         break;
     case D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST:
         for (std::size_t k = 0; k + 2 < n; k += 3)
-            rasterizer_.drawTriangle(vertex(elements_[k]), vertex(elements_[k + 1]), vertex(elements_[k + 2]));
+            sink.triangle(vertex(elements_[k]), vertex(elements_[k + 1]), vertex(elements_[k + 2]));
         break;
     case D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP:
         // The engine's quads are four-vertex strips: drawn as one polygon.
         if (n == 4 && elements_[0] != kStripCut && elements_[1] != kStripCut && elements_[2] != kStripCut &&
             elements_[3] != kStripCut) {
-            rasterizer_.drawQuad(vertex(elements_[0]), vertex(elements_[1]), vertex(elements_[2]),
+            sink.quad(vertex(elements_[0]), vertex(elements_[1]), vertex(elements_[2]),
                                  vertex(elements_[3]));
             break;
         }
@@ -251,13 +321,13 @@ void ID3D11DeviceContext::draw(UINT count, UINT first, INT baseVertex, bool inde
             }
             const std::size_t inRun = k - runStart;
             if (lines && inRun >= 1) {
-                rasterizer_.drawLine(vertex(elements_[k - 1]), vertex(elements_[k]));
+                sink.line(vertex(elements_[k - 1]), vertex(elements_[k]));
             } else if (!lines && inRun >= 2) {
                 // Every other triangle of a strip is listed in the opposite order.
                 const bool odd = (inRun - 2) % 2 == 1;
                 const std::int64_t a = elements_[odd ? k - 1 : k - 2];
                 const std::int64_t b = elements_[odd ? k - 2 : k - 1];
-                rasterizer_.drawTriangle(vertex(a), vertex(b), vertex(elements_[k]));
+                sink.triangle(vertex(a), vertex(b), vertex(elements_[k]));
             }
         }
         break;

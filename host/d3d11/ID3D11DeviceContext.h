@@ -10,6 +10,14 @@
 // rectangle 0, the blend state (none bound: replace) and render target 0.
 // A draw missing its target, viewport, shaders, layout or vertex buffer draws
 // nothing. Vertices outside their buffer read as zeros, as on the hardware.
+//
+// With more than one raster thread (host/raster/WorkerPool.h), clears and
+// draws into one target are recorded (vertices already transformed) and drawn
+// together, in bands over the threads, when anything needs their pixels: an
+// access to the target's or a used texture's pixels (a present, Map,
+// UpdateSubresource, CopyResource, a read-back), a draw into another target or
+// one that samples the target, Flush, or the context's end. The pixels are
+// exactly those of drawing each call at once, which is what one thread does.
 
 #include "host/d3d11/ComPtr.h"
 #include "host/d3d11/ID3D11BlendState.h"
@@ -21,13 +29,17 @@
 #include "host/d3d11/ID3D11SamplerState.h"
 #include "host/d3d11/ID3D11ShaderResourceView.h"
 #include "host/d3d11/ID3D11VertexShader.h"
+#include "host/raster/DrawQueue.h"
 #include "host/raster/Rasterizer.h"
+#include "host/raster/WorkerPool.h"
+
+#include <memory>
 
 #include <vector>
 
 namespace host {
 
-class ID3D11DeviceContext : public IUnknown {
+class ID3D11DeviceContext : public IUnknown, public PendingDraws {
 public:
     static constexpr UINT kConstantSlots = 14;
     static constexpr UINT kResourceSlots = 16;
@@ -71,13 +83,19 @@ public:
     void CopyResource(ID3D11Resource* destination, ID3D11Resource* source);
 
     void ClearState();
-    void Flush() {}
+    void Flush() { finishPendingDraws(); }
+
+    void finishPendingDraws() override;
 
 private:
-    ~ID3D11DeviceContext() override = default;
+    ~ID3D11DeviceContext() override;
 
     void draw(UINT count, UINT first, INT baseVertex, bool indexed);
     bool prepare(raster::DrawState& state);
+    // Whether this draw or clear into `target` is recorded rather than drawn
+    // now; finishes the recorded ones first where the order needs it.
+    bool record(ID3D11Texture2D* target, ID3D11Texture2D* source);
+    void markPending(ID3D11Texture2D* texture);
 
     ComPtr<ID3D11InputLayout> layout_;
     ComPtr<ID3D11Buffer> vertexBuffer_;
@@ -100,6 +118,10 @@ private:
     ComPtr<ID3D11BlendState> blendState_;
 
     raster::Rasterizer rasterizer_;
+    raster::DrawQueue queue_;
+    std::unique_ptr<raster::WorkerPool> pool_;
+    ID3D11Texture2D* queuedTarget_ = nullptr;
+    std::vector<ComPtr<ID3D11Texture2D>> queuedTextures_; // kept alive until drawn
     std::vector<raster::ClipVertex> transformed_;
     std::vector<std::int64_t> elements_; // vertex index per draw element, or a strip cut
 };

@@ -113,6 +113,15 @@ struct FloorStepper {
             ++q;
         }
     }
+    // The same as n calls of next().
+    void skip(std::int64_t n)
+    {
+        q += dq * n;
+        r += dr * n;
+        const std::int64_t carry = floorDiv(r, a);
+        q += carry;
+        r -= carry * a;
+    }
 };
 
 struct Edge {
@@ -153,9 +162,11 @@ std::int64_t texelFixed(double x)
 
 } // namespace
 
-bool Rasterizer::begin(const DrawState& state)
+bool Rasterizer::begin(const DrawState& state, int bandTop, int bandBottom)
 {
     state_ = state;
+    bandTop_ = bandTop;
+    bandBottom_ = bandBottom;
     if (!state.target.pixels || state.target.width <= 0 || state.target.height <= 0)
         return false;
     const ViewportF& vp = state.viewport;
@@ -177,7 +188,7 @@ bool Rasterizer::begin(const DrawState& state)
         bounds_.right = std::min(bounds_.right, state.scissor.right);
         bounds_.bottom = std::min(bounds_.bottom, state.scissor.bottom);
     }
-    if (bounds_.empty())
+    if (bounds_.empty() || std::max(bounds_.top, bandTop) >= std::min(bounds_.bottom, bandBottom))
         return false;
 
     readsTexture_ = shaderReadsTexture(state.shader);
@@ -187,11 +198,14 @@ bool Rasterizer::begin(const DrawState& state)
         texture_.width = texture_.height = texture_.pitch = 1;
     }
     const bool pow2 = isPow2(texture_.width) && isPow2(texture_.height);
-    fetchAffine_ = selectFetch(state.filter, pow2, false);
-    fetchPersp_ = selectFetch(state.filter, pow2, true);
-    tintAffine_ = selectTint(false);
-    tintPersp_ = selectTint(true);
-    shadeVarying_ = selectShade(state.shader, state.blend, TintMode::Varying);
+    const KernelIsa isa = kernelIsa();
+    fetchAffine_ = selectFetch(state.filter, pow2, false, isa);
+    fetchPersp_ = selectFetch(state.filter, pow2, true, isa);
+    tintAffine_ = selectTint(false, isa);
+    tintPersp_ = selectTint(true, isa);
+    shadeWhite_ = selectShade(state.shader, state.blend, TintMode::White, isa);
+    shadeConstant_ = selectShade(state.shader, state.blend, TintMode::Constant, isa);
+    shadeVarying_ = selectShade(state.shader, state.blend, TintMode::Varying, isa);
     return true;
 }
 
@@ -300,7 +314,12 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
     for (int i = 1; i < n; ++i)
         if (v[i]->attr.w != A.w && n == 4)
             return false;
-    if (rowFirst > rowLast || colFirst > colLast)
+    // Rows of this band. Everything below is set up from rowFirst whatever
+    // the band, and stepped exactly to its first row, so a band draws the
+    // very pixels the whole draw would.
+    const std::int64_t rowStart = std::max<std::int64_t>(rowFirst, bandTop_);
+    const std::int64_t rowEnd = std::min<std::int64_t>(rowLast, bandBottom_ - 1);
+    if (rowStart > rowEnd || colFirst > colLast)
         return true;
 
     // Edge i -> i+1 with E(P) = dx (Py - Yi) - dy (Px - Xi), positive inside. The
@@ -377,8 +396,7 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
         const float prod[4] = {A.r * state_.colorization[0], A.g * state_.colorization[1],
                                A.b * state_.colorization[2], A.a * state_.colorization[3]};
         constTint_ = packUnorm(prod);
-        shadeConst_ = selectShade(state_.shader, state_.blend,
-                                  constTint_ == 0xFFFFFFFFu ? TintMode::White : TintMode::Constant);
+        shadeConst_ = constTint_ == 0xFFFFFFFFu ? shadeWhite_ : shadeConstant_;
     } else {
         const float* fa = &A.r;
         const float* fb = &B.r;
@@ -402,7 +420,19 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
         duRow = clampStep(pu.fy * 4294967296.0);
         dvRow = clampStep(pv.fy * 4294967296.0);
     }
-    for (std::int64_t row = rowFirst; row <= rowLast; ++row) {
+    if (rowStart > rowFirst) {
+        const std::int64_t skipped = rowStart - rowFirst;
+        for (int e = 0; e < n; ++e) {
+            Edge& ed = edges[e];
+            if (ed.kind == 0)
+                ed.k += ed.dk * skipped;
+            else
+                ed.step.skip(skipped);
+        }
+        uRow += duRow * skipped;
+        vRow += dvRow * skipped;
+    }
+    for (std::int64_t row = rowStart; row <= rowEnd; ++row) {
         std::int64_t xl = colFirst, xr = colLast;
         bool inside = true;
         for (int e = 0; e < n; ++e) {
@@ -483,13 +513,13 @@ void Rasterizer::drawSpan(int y, int x0, int x1, const SpanTex& tex, const SpanT
 
 void Rasterizer::plotPixel(int x, int y, const ClipVertex& attr)
 {
-    if (x < bounds_.left || x >= bounds_.right || y < bounds_.top || y >= bounds_.bottom)
+    if (x < bounds_.left || x >= bounds_.right || y < bounds_.top || y >= bounds_.bottom || y < bandTop_ ||
+        y >= bandBottom_)
         return;
     const float prod[4] = {attr.r * state_.colorization[0], attr.g * state_.colorization[1],
                            attr.b * state_.colorization[2], attr.a * state_.colorization[3]};
     constTint_ = packUnorm(prod);
-    shadeConst_ = selectShade(state_.shader, state_.blend,
-                              constTint_ == 0xFFFFFFFFu ? TintMode::White : TintMode::Constant);
+    shadeConst_ = constTint_ == 0xFFFFFFFFu ? shadeWhite_ : shadeConstant_;
     spanPersp_ = false;
     spanVaryingTint_ = false;
     SpanTex tex;

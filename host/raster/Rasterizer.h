@@ -16,6 +16,7 @@
 #include "host/raster/RasterTypes.h"
 #include "host/raster/SpanKernels.h"
 
+#include <climits>
 #include <cstdint>
 
 namespace host::raster {
@@ -36,8 +37,10 @@ struct DrawState {
 class Rasterizer {
 public:
     // Prepares a draw: the pixel rectangle and the kernels. Returns false when
-    // nothing can be drawn (no target, empty viewport or scissor).
-    bool begin(const DrawState& state);
+    // nothing can be drawn (no target, empty viewport or scissor). With a band,
+    // only the target rows bandTop <= y < bandBottom are drawn, each exactly as
+    // the whole draw would draw it, so bands can be drawn apart (and at once).
+    bool begin(const DrawState& state, int bandTop = 0, int bandBottom = INT_MAX);
 
     void drawTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c);
     // The two triangles of a four-vertex strip: (a, b, c) and (c, b, d).
@@ -64,6 +67,7 @@ private:
 
     DrawState state_;
     PixelRect bounds_;          // viewport ∩ target ∩ scissor
+    int bandTop_ = 0, bandBottom_ = INT_MAX;
     bool readsTexture_ = false;
     bool constantTint_ = true;
     std::uint32_t constTint_ = 0xFFFFFFFFu;
@@ -72,8 +76,10 @@ private:
     FetchFn fetchPersp_ = nullptr;
     TintFn tintAffine_ = nullptr;
     TintFn tintPersp_ = nullptr;
-    ShadeFn shadeConst_ = nullptr;
+    ShadeFn shadeWhite_ = nullptr;
+    ShadeFn shadeConstant_ = nullptr;
     ShadeFn shadeVarying_ = nullptr;
+    ShadeFn shadeConst_ = nullptr; // the white or constant one, per triangle
     // Per-triangle choices made by rasterizeTriangle for drawSpan.
     bool spanPersp_ = false;
     bool spanVaryingTint_ = false;

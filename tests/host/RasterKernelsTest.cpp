@@ -1,0 +1,289 @@
+// The vector kernel sets against the scalar reference: every pixel routine,
+// blend equation and tint mode, every texture filtering path (one to one,
+// magnified, minified, rotated, wrapping, perspective), and whole frames drawn
+// with each set. Any difference in any pixel is a fault: the sets exist to be
+// faster, never to draw differently.
+
+#include "host/raster/DrawQueue.h"
+#include "host/raster/Rasterizer.h"
+#include "host/raster/SpanKernels.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace host::raster;
+
+namespace {
+
+std::vector<KernelIsa> vectorSets()
+{
+    std::vector<KernelIsa> sets = {KernelIsa::Sse2};
+    if (bestKernelIsa() == KernelIsa::Avx2)
+        sets.push_back(KernelIsa::Avx2);
+    return sets;
+}
+
+const char* isaName(KernelIsa isa) { return isa == KernelIsa::Avx2 ? "AVX2" : isa == KernelIsa::Sse2 ? "SSE2" : "scalar"; }
+
+// Texels in runs of eight that hit the kernels' shortcuts: fully transparent,
+// fully opaque, and mixed alpha.
+std::vector<std::uint32_t> texelRuns(std::mt19937& rng, int count)
+{
+    std::vector<std::uint32_t> t(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t rgb = rng() & 0xFFFFFFu;
+        switch (i / 8 % 4) {
+        case 0: t[i] = rgb; break;
+        case 1: t[i] = rgb | 0xFF000000u; break;
+        case 2: t[i] = rgb | (rng() & 0xFF000000u); break;
+        default: t[i] = rgb | (i % 2 ? 0xFF000000u : 0u); break;
+        }
+    }
+    return t;
+}
+
+class KernelIsaScope {
+public:
+    explicit KernelIsaScope(KernelIsa isa) : saved_(kernelIsa()) { setKernelIsa(isa); }
+    ~KernelIsaScope() { setKernelIsa(saved_); }
+
+private:
+    KernelIsa saved_;
+};
+
+} // namespace
+
+TEST(RasterKernelsTest, EveryRoutineBlendAndTintMatchesTheScalarReference)
+{
+    std::mt19937 rng(7);
+    constexpr int kCount = 77; // whole groups of four and eight plus a tail
+    for (KernelIsa isa : vectorSets())
+        for (int s = 0; s < static_cast<int>(PixelShaderKind::Count); ++s)
+            for (int b = 0; b < static_cast<int>(BlendKind::Count); ++b)
+                for (TintMode m : {TintMode::White, TintMode::Constant, TintMode::Varying}) {
+                    const auto shader = static_cast<PixelShaderKind>(s);
+                    const auto blend = static_cast<BlendKind>(b);
+                    const std::vector<std::uint32_t> texels = texelRuns(rng, kCount);
+                    std::vector<std::uint32_t> tints(kCount), target(kCount);
+                    for (auto& c : tints)
+                        c = rng();
+                    for (auto& d : target)
+                        d = rng();
+                    const std::uint32_t constTint = m == TintMode::White ? 0xFFFFFFFFu : rng();
+                    std::vector<std::uint32_t> expected = target, actual = target;
+                    selectShade(shader, blend, m, KernelIsa::Scalar)(expected.data(), texels.data(), tints.data(),
+                                                                     constTint, kCount);
+                    selectShade(shader, blend, m, isa)(actual.data(), texels.data(), tints.data(), constTint, kCount);
+                    ASSERT_EQ(expected, actual) << isaName(isa) << " routine " << s << " blend " << b << " tint "
+                                                << static_cast<int>(m);
+                }
+}
+
+TEST(RasterKernelsTest, EveryFilteringPathMatchesTheScalarReference)
+{
+    constexpr std::int64_t kOne = std::int64_t(1) << 32;
+    struct Case {
+        const char* name;
+        std::int64_t u, v, du, dv;
+    };
+    const Case cases[] = {
+        {"one to one at texel centres", 3 * kOne, 5 * kOne, kOne, 0},
+        {"one to one across the right edge", 50 * kOne, 2 * kOne, kOne, 0},
+        {"one to one at a fraction", 7 * kOne + kOne / 3, 9 * kOne + kOne / 5, kOne, 0},
+        {"one to one at a fraction across the edge", 55 * kOne + kOne / 2, 63 * kOne + kOne / 2, kOne, 0},
+        {"magnified along a row", 4 * kOne + 12345, 6 * kOne + kOne / 7, kOne / 5, 0},
+        {"magnified from a negative start", -3 * kOne - 99, -kOne / 3, kOne * 7 / 10, 0},
+        {"minified along a row", kOne / 9, 2 * kOne, kOne * 17 / 10, 0},
+        {"rotated", 10 * kOne + 777, 3 * kOne + 4321, kOne * 7 / 10, kOne * 3 / 10},
+        {"rotated backwards", 20 * kOne, 30 * kOne, -kOne * 4 / 10, -kOne * 9 / 10},
+        {"down a column", 5 * kOne, 5 * kOne, 0, kOne / 2},
+    };
+    std::mt19937 rng(11);
+    for (auto [w, h] : {std::pair{64, 64}, std::pair{37, 23}}) {
+        std::vector<std::uint32_t> texels = texelRuns(rng, w * h);
+        const TextureSource tex{texels.data(), w, h, w};
+        const bool pow2 = w == 64;
+        for (KernelIsa isa : vectorSets())
+            for (FilterKind f : {FilterKind::Point, FilterKind::Bilinear})
+                for (const Case& c : cases)
+                    for (auto [first, count] : {std::pair{0, kChunk}, std::pair{kChunk, 37}, std::pair{3, 1}}) {
+                        SpanTex span;
+                        span.u = c.u, span.v = c.v, span.du = c.du, span.dv = c.dv;
+                        std::uint32_t want[kChunk], got[kChunk];
+                        const std::uint32_t* a = selectFetch(f, pow2, false, KernelIsa::Scalar)(tex, span, first, count, want);
+                        const std::uint32_t* b = selectFetch(f, pow2, false, isa)(tex, span, first, count, got);
+                        for (int i = 0; i < count; ++i)
+                            ASSERT_EQ(a[i], b[i]) << isaName(isa) << " " << c.name << " " << w << "x" << h
+                                                  << (f == FilterKind::Bilinear ? " bilinear" : " point")
+                                                  << " pixel " << first + i;
+                    }
+        // Perspective spans, and the perspective tint.
+        SpanTex span;
+        span.uq = 3.7, span.vq = -1.25, span.q = 0.5, span.duq = 0.61, span.dvq = 0.173, span.dq = 0.0131;
+        SpanTint tint;
+        for (int ch = 0; ch < 4; ++ch) {
+            tint.c[ch] = 0.1f * ch + 0.05f;
+            tint.dc[ch] = 0.0123f * (ch - 1.5f);
+        }
+        tint.q = 0.5f, tint.dq = 0.0131f;
+        const float colorization[4] = {1.0f, 0.5f, 0.75f, 1.0f};
+        for (KernelIsa isa : vectorSets()) {
+            for (FilterKind f : {FilterKind::Point, FilterKind::Bilinear}) {
+                std::uint32_t want[kChunk], got[kChunk];
+                const std::uint32_t* a = selectFetch(f, pow2, true, KernelIsa::Scalar)(tex, span, 5, kChunk, want);
+                const std::uint32_t* b = selectFetch(f, pow2, true, isa)(tex, span, 5, kChunk, got);
+                ASSERT_TRUE(std::equal(a, a + kChunk, b)) << isaName(isa) << " perspective";
+            }
+            for (bool persp : {false, true}) {
+                std::uint32_t want[kChunk], got[kChunk];
+                selectTint(persp, KernelIsa::Scalar)(tint, colorization, 9, kChunk, want);
+                selectTint(persp, isa)(tint, colorization, 9, kChunk, got);
+                ASSERT_TRUE(std::equal(want, want + kChunk, got)) << isaName(isa) << " tint, perspective " << persp;
+            }
+        }
+    }
+}
+
+namespace {
+
+// A frame with a bit of everything, drawn draw by draw or through the queue:
+// a bilinear background, sprites at whole and fractional positions, rotated
+// and scaled ones with either filter, colour gradients, a perspective quad,
+// additive and replace blends, other routines, lines and points.
+struct Frame {
+    static constexpr int kW = 203, kH = 157;
+    std::vector<std::uint32_t> target = std::vector<std::uint32_t>(kW * kH, 0xFF102030u);
+    std::vector<std::uint32_t> sprite, odd;
+
+    Frame()
+    {
+        std::mt19937 rng(3);
+        sprite = texelRuns(rng, 32 * 32);
+        odd = texelRuns(rng, 19 * 13);
+    }
+
+    static ClipVertex at(double x, double y, float u, float v, float w = 1.0f)
+    {
+        ClipVertex c;
+        c.x = static_cast<float>((x / kW * 2 - 1) * w);
+        c.y = static_cast<float>((1 - y / kH * 2) * w);
+        c.w = w;
+        c.u = u;
+        c.v = v;
+        return c;
+    }
+
+    template <class Draw>
+    void draw(Draw&& draw)
+    {
+        DrawState s;
+        s.target = {target.data(), kW, kH, kW};
+        s.viewport = {0, 0, kW, kH};
+        s.shader = PixelShaderKind::Textured;
+        s.texture = {odd.data(), 19, 13, 19};
+        s.filter = FilterKind::Bilinear;
+        s.blend = BlendKind::Replace;
+        auto quad = [&](const DrawState& st, double cx, double cy, double w, double h, double deg, float uvScale = 1) {
+            const double r = deg * 3.14159265358979 / 180, c = std::cos(r), sn = std::sin(r);
+            auto corner = [&](double dx, double dy, float u, float v) {
+                return at(cx + dx * w * c - dy * h * sn, cy + dx * w * sn + dy * h * c, u * uvScale, v * uvScale);
+            };
+            draw(st, std::vector<ClipVertex>{corner(-0.5, -0.5, 0, 0), corner(0.5, -0.5, 1, 0),
+                                             corner(-0.5, 0.5, 0, 1), corner(0.5, 0.5, 1, 1)});
+        };
+        quad(s, kW / 2.0, kH / 2.0, kW, kH, 0, 3); // background, magnified and wrapped
+        s.texture = {sprite.data(), 32, 32, 32};
+        s.blend = BlendKind::AlphaModulated;
+        std::mt19937 rng(5);
+        for (int i = 0; i < 40; ++i) {
+            s.filter = i % 3 ? FilterKind::Bilinear : FilterKind::Point;
+            const double x = static_cast<double>(rng() % kW), y = static_cast<double>(rng() % kH);
+            const double frac = i % 2 ? 0.37 : 0.0;
+            const double size = i < 20 ? 32 : 10 + rng() % 60;
+            quad(s, x + frac, y + frac, size, size, i < 20 ? 0 : static_cast<double>(rng() % 360));
+        }
+        s.blend = BlendKind::AlphaAdditive;
+        s.shader = PixelShaderKind::GrayscaleProper;
+        quad(s, 60, 50, 70, 40, 15);
+        s.shader = PixelShaderKind::Solid;
+        s.blend = BlendKind::AlphaModulated;
+        ClipVertex a = at(5, 150, 0, 0), b = at(190, 100, 0, 0), c = at(100, 3, 0, 0);
+        a.r = 0.1f, a.a = 0.3f, b.g = 0.2f, c.b = 0.7f, c.a = 0.9f;
+        draw(s, std::vector<ClipVertex>{a, b, c});
+        s.shader = PixelShaderKind::OverlayColor;
+        s.filter = FilterKind::Bilinear;
+        s.colorization[0] = 0.5f, s.colorization[3] = 0.6f;
+        draw(s, std::vector<ClipVertex>{at(20, 20, 0, 0, 1), at(180, 30, 2, 0, 3), at(30, 140, 0, 2, 1),
+                                        at(170, 150, 2, 2, 3)});
+        s.shader = PixelShaderKind::Wireframe;
+        draw(s, std::vector<ClipVertex>{at(1, 1, 0, 0), at(200, 155, 0, 0)});
+        draw(s, std::vector<ClipVertex>{at(100.5, 77.5, 0, 0)});
+    }
+};
+
+// Draws each list as the engine would: 4 vertices a quad (strip), 3 a
+// triangle, 2 a line, 1 a point.
+struct ImmediateDraw {
+    void operator()(const DrawState& s, const std::vector<ClipVertex>& v) const
+    {
+        Rasterizer r;
+        if (!r.begin(s))
+            return;
+        switch (v.size()) {
+        case 4: r.drawQuad(v[0], v[1], v[2], v[3]); break;
+        case 3: r.drawTriangle(v[0], v[1], v[2]); break;
+        case 2: r.drawLine(v[0], v[1]); break;
+        default: r.drawPoint(v[0]); break;
+        }
+    }
+};
+
+struct QueuedDraw {
+    DrawQueue* queue;
+    void operator()(const DrawState& s, const std::vector<ClipVertex>& v) const
+    {
+        Rasterizer r;
+        if (!r.begin(s))
+            return;
+        queue->begin(s);
+        switch (v.size()) {
+        case 4: queue->quad(v[0], v[1], v[2], v[3]); break;
+        case 3: queue->triangle(v[0], v[1], v[2]); break;
+        case 2: queue->line(v[0], v[1]); break;
+        default: queue->point(v[0]); break;
+        }
+    }
+};
+
+} // namespace
+
+TEST(RasterKernelsTest, WholeFramesMatchTheScalarReferenceWithEverySetAndAnyThreadCount)
+{
+    std::vector<std::uint32_t> reference;
+    {
+        KernelIsaScope scope(KernelIsa::Scalar);
+        Frame f;
+        f.draw(ImmediateDraw{});
+        reference = f.target;
+    }
+    for (KernelIsa isa : vectorSets()) {
+        KernelIsaScope scope(isa);
+        Frame f;
+        f.draw(ImmediateDraw{});
+        EXPECT_EQ(reference, f.target) << isaName(isa) << ", one thread";
+        for (int threads : {2, 3, 8}) {
+            Frame q;
+            DrawQueue queue;
+            q.draw(QueuedDraw{&queue});
+            WorkerPool pool(threads);
+            queue.run(pool);
+            EXPECT_EQ(reference, q.target) << isaName(isa) << ", " << threads << " threads in bands";
+        }
+    }
+}
