@@ -4,6 +4,7 @@
 #include "host/win32/Window.h"
 
 #include <SDL.h>
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <cstring>
@@ -12,6 +13,25 @@ namespace host {
 namespace {
 
 DXGIWindowLookup gWindowLookup = nullptr;
+
+// R, G, B, A bytes to the surface's B, G, R, X order, four pixels a step.
+void swapRedBlue(const std::uint32_t* from, std::uint32_t* to, int count)
+{
+    const __m128i greenAlpha = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
+    const __m128i low = _mm_set1_epi32(0xFF);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i q = _mm_or_si128(_mm_and_si128(p, greenAlpha),
+                                       _mm_or_si128(_mm_slli_epi32(_mm_and_si128(p, low), 16),
+                                                    _mm_and_si128(_mm_srli_epi32(p, 16), low)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), q);
+    }
+    for (; i < count; ++i) {
+        const std::uint32_t p = from[i];
+        to[i] = (p & 0xFF00FF00u) | (p & 0xFFu) << 16 | (p >> 16 & 0xFFu);
+    }
+}
 
 bool headlessDriver()
 {
@@ -125,7 +145,52 @@ HRESULT IDXGISwapChain::Present(UINT syncInterval, UINT flags)
     return S_OK;
 }
 
+// The picture is drawn by the CPU, so the cheapest way to the screen is
+// the window's own surface (shared memory with the display server where it
+// has it): one pass that turns R, G, B, A bytes into the surface's order. A
+// renderer would upload the picture as a texture and draw it again, which
+// without a GPU means a software OpenGL drawing every pixel a second time.
+// A renderer is only made when vertical sync is asked for (the window
+// surface has none) or the window surface cannot be had.
 void IDXGISwapChain::show()
+{
+    if (!renderer_ && vsync_ <= 0 && showOnSurface())
+        return;
+    showWithRenderer();
+}
+
+bool IDXGISwapChain::showOnSurface()
+{
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface)
+        return false;
+    if (surface->w == frontWidth_ && surface->h == frontHeight_ &&
+        (surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888)) {
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+            return false;
+        for (int y = 0; y < frontHeight_; ++y)
+            swapRedBlue(front_.data() + static_cast<std::size_t>(y) * frontWidth_,
+                        reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                         static_cast<std::ptrdiff_t>(y) * surface->pitch),
+                        frontWidth_);
+        if (SDL_MUSTLOCK(surface))
+            SDL_UnlockSurface(surface);
+    } else {
+        // Another size or layout: SDL converts (and stretches, to the nearest pixel).
+        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(front_.data(), frontWidth_, frontHeight_, 32,
+                                                                frontWidth_ * 4, SDL_PIXELFORMAT_ABGR8888);
+        if (!frame)
+            return false;
+        SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+        const bool ok = SDL_BlitScaled(frame, nullptr, surface, nullptr) == 0;
+        SDL_FreeSurface(frame);
+        if (!ok)
+            return false;
+    }
+    return SDL_UpdateWindowSurface(window_) == 0;
+}
+
+void IDXGISwapChain::showWithRenderer()
 {
     if (!renderer_) {
         const Uint32 sync = vsync_ > 0 ? SDL_RENDERER_PRESENTVSYNC : 0;

@@ -1,7 +1,8 @@
 #pragma once
 // The swap chain: a back buffer the frame is drawn into, presented into the
 // SDL window that the description's OutputWindow stands for, stretched to the
-// window's client area (vertical sync when the present asks for it).
+// window's client area: through the window's surface, or through an SDL
+// renderer when the present asks for vertical sync.
 //
 // Headless: with no window (a null OutputWindow, or a handle of no window) or
 // with SDL's "offscreen" or "dummy" video driver nothing is shown, and every
@@ -82,6 +83,8 @@ private:
 
     HRESULT makeBuffers(UINT width, UINT height);
     void show();
+    bool showOnSurface();
+    void showWithRenderer();
     void applyDisplayMode();
 
     ID3D11Device* device_; // holds a reference
