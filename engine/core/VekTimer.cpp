@@ -1,6 +1,8 @@
 #include "engine/core/VekTimer.h"
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "engine/core/FatalError.h"
 #include "engine/core/Format.h"
@@ -30,23 +32,36 @@ double VekTimer::now() const {
 }
 
 void VekTimer::waitForNextFrame() {
-    const double remaining = (lastFrameTime + interval) - now();
+    const double due = lastFrameTime + interval;
+    const double remaining = due - now();
     if (remaining > 0.0) {
         const auto ms = static_cast<host::UINT>(remaining * 1000.0);
-        const host::UINT timer =
-            host::timeSetEvent(ms, 1, event, 0, host::TIME_ONESHOT | host::TIME_CALLBACK_EVENT_SET);
-        if (timer == 0) {
-            sleepMs(ms);
-        } else {
-            const host::DWORD result = host::WaitForSingleObject(event, 1000);
-            if (result == host::WAIT_TIMEOUT) {
-                Vek::log(U"Warning: WaitForSingleObject timed out!");
-            } else if (result != host::WAIT_OBJECT_0 && result != host::WAIT_ABANDONED) {
-                errorFailed(format(U"Unknown result ^", HexArg(result, 8)), U"???", U"VekTimer", 52,
-                            kErrorTemplate);
-            }
+        // Whole milliseconds on the timer; a wait shorter than one has no
+        // timer (it would be refused and the fall-back would not sleep at all).
+        if (ms > 0) {
+            waitMs(ms);
+        }
+        // The fraction of a millisecond the timer cannot express is slept
+        // out as well, so a period of 1/60 s lasts 16.67 ms and not 16.
+        const double rest = due - now();
+        if (rest > 0.0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(std::min(rest, 0.001)));
         }
     }
     previousFrameTime = lastFrameTime;
     lastFrameTime = now();
+}
+
+void VekTimer::waitMs(unsigned ms) {
+    const host::UINT timer = host::timeSetEvent(ms, 1, event, 0, host::TIME_ONESHOT | host::TIME_CALLBACK_EVENT_SET);
+    if (timer == 0) {
+        sleepMs(ms);
+        return;
+    }
+    const host::DWORD result = host::WaitForSingleObject(event, 1000);
+    if (result == host::WAIT_TIMEOUT) {
+        Vek::log(U"Warning: WaitForSingleObject timed out!");
+    } else if (result != host::WAIT_OBJECT_0 && result != host::WAIT_ABANDONED) {
+        errorFailed(format(U"Unknown result ^", HexArg(result, 8)), U"???", U"VekTimer", 52, kErrorTemplate);
+    }
 }

@@ -38,4 +38,6 @@ public:
 
 private:
     double now() const;
+    // One-shot timer wait of whole milliseconds (a plain sleep without a timer).
+    void waitMs(unsigned ms);
 };
