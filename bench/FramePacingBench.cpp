@@ -2,6 +2,8 @@
 // work followed by the pacing wait. The reported period should sit at the
 // interval while the work is shorter than it (the wait takes up the rest) and
 // at the work's own length when the work is longer (no wait, nothing made up).
+// 1000 frames a second with no work is the engine before the game sets its
+// frame rate: the wait must still sleep (cpu_percent far below 100).
 //
 //   bench_frame_pacing --benchmark_counters_tabular=true
 
@@ -10,12 +12,20 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 #include "engine/core/VekTimer.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// CPU time of this thread: a wait that sleeps adds next to nothing, one that spins adds its whole length.
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 double secondsSince(Clock::time_point origin) {
     return std::chrono::duration<double>(Clock::now() - origin).count();
@@ -40,6 +50,8 @@ void BM_FramePacing(benchmark::State& state) {
     double worst = 0.0;
     double sum = 0.0;
     std::int64_t frames = 0;
+    const double cpu0 = threadCpuSeconds();
+    const double wall0 = secondsSince(origin);
     for (auto _ : state) {
         work(workSeconds);
         timer.waitForNextFrame();
@@ -49,6 +61,9 @@ void BM_FramePacing(benchmark::State& state) {
         ++frames;
     }
     const double expected = std::max(interval, workSeconds);
+    const double wall = secondsSince(origin) - wall0;
+    // Share of a core the frame loop used: the work plus whatever the wait spent.
+    state.counters["cpu_percent"] = wall > 0 ? (threadCpuSeconds() - cpu0) / wall * 100.0 : 0.0;
     state.counters["interval_ms"] = interval * 1000.0;
     state.counters["period_ms"] = frames > 0 ? sum / static_cast<double>(frames) * 1000.0 : 0.0;
     state.counters["worst_ms"] = worst * 1000.0;
@@ -56,6 +71,7 @@ void BM_FramePacing(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FramePacing)
+    ->Args({60, 0})
     ->Args({60, 5})
     ->Args({60, 20})
     ->Args({120, 2})

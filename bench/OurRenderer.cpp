@@ -166,6 +166,8 @@ void OurRenderer::drawFrame()
         setWorld(sprites_[i]);
         ctx_->Draw(4, 0);
     }
+    // Recorded draws (several raster threads) are drawn now, inside the frame's time.
+    ctx_->Flush();
 }
 
 const std::uint32_t* OurRenderer::pixels() const { return target_->pixels(); }
