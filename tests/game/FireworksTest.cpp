@@ -1,0 +1,259 @@
+// The main menu's fireworks on the loaded resources: the date rule, rockets'
+// trails and explosions at both detail levels, the sparks of a burst, the
+// launch schedule with its one sound per volley, and a captured frame.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <set>
+
+#include "engine/core/Pcg32.h"
+#include "engine/platform/MemoryImageFile.h"
+#include "engine/platform/ResourceManager.h"
+#include "engine/platform/Sound.h"
+#include "engine/platform/SoundChannel_Wrapper.h"
+#include "engine/platform/AudioGroup.h"
+#include "engine/platform/VekAudio.h"
+#include "engine/render/Context.h"
+#include "engine/render/ContextBlender.h"
+#include "engine/render/gui/ContextManager.h"
+#include "game/FireworkBurst.h"
+#include "game/FireworkLaunch.h"
+#include "game/FireworkRocket.h"
+#include "game/FireworkSpark.h"
+#include "tests/game/GameTestSupport.h"
+#include "tests/game/PngWriter.h"
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr VColor kRed{255, 0, 0, 255};
+constexpr VColor kWhite{255, 255, 255, 255};
+
+class FireworksTest : public gametest::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        startGame();
+        ASSERT_TRUE(loadAll());
+    }
+    void TearDown() override {
+        readLocalDate = savedReader;
+        GameFixture::TearDown();
+    }
+
+    // Plays of a sound so far: its channel records in the sound group.
+    static int plays(const char32_t* name) {
+        VekAudio* audio = vek->audio;
+        if (audio == nullptr || audio->currentGroup(0) == nullptr) {
+            return -1;
+        }
+        auto* sound = vek->resourceManager->find(name, true);
+        int n = 0;
+        for (BasicLink* node = audio->currentGroup(0)->firstChild; node != nullptr; node = node->next) {
+            n += static_cast<SoundChannel_Wrapper*>(node)->resource == sound ? 1 : 0;
+        }
+        return n;
+    }
+
+    LocalDateReader savedReader = readLocalDate;
+};
+
+std::int32_t injectedMonth = 0;
+std::int32_t injectedDay = 0;
+void injectedDate(std::int32_t* month, std::int32_t* day) {
+    *month = injectedMonth;
+    *day = injectedDay;
+}
+
+TEST_F(FireworksTest, OnlyTheTwentyFourthOfJulyIsTheirDay) {
+    readLocalDate = &injectedDate;
+    const struct {
+        std::int32_t month, day;
+        bool fireworks;
+    } cases[] = {{7, 24, true}, {7, 23, false}, {7, 25, false}, {6, 24, false}, {8, 24, false}, {1, 1, false}};
+    for (const auto& c : cases) {
+        injectedMonth = c.month;
+        injectedDay = c.day;
+        EXPECT_EQ(fireworksToday(), c.fireworks) << c.month << "/" << c.day;
+    }
+}
+
+TEST_F(FireworksTest, LowDetailThinsTheTrailAndHalvesTheExplosion) {
+    const struct {
+        std::int32_t detail;
+        int trailEvery; // updates at 100 per second
+        std::int32_t explosionSparks;
+    } cases[] = {{0, 5, 50}, {1, 2, 100}};
+    for (const auto& c : cases) {
+        game->profile.detailLevel = c.detail;
+        auto* layer = new VekBase;
+        auto* rocket = new FireworkRocket(Vec3f{}, 0.5, 0.5, kRed, kPi / 2.0f, 256.0f);
+        layer->addChild(rocket);
+        ASSERT_DOUBLE_EQ(rocket->fuseTime, 0.5);
+        EXPECT_EQ(rocket->velocity, (Vec3f{std::cos(kPi / 2.0f) * 256.0f, 256.0f, 0.0f}));
+        int update = 0;
+        for (; rocket->bExploded == 0 && update < 100; ++update) {
+            layer->update(0.0, 0.01);
+            const bool trail = rocket->trailTimer == 0.0;
+            EXPECT_EQ(trail, (update + 1) % c.trailEvery == 0) << "detail " << c.detail << " update " << update + 1;
+            if (trail && rocket->bExploded == 0) {
+                EXPECT_EQ(static_cast<FireworkBurst*>(rocket->lastChild)->sparkCount, FireworkRocket::kTrailSparks);
+            }
+        }
+        ASSERT_EQ(rocket->bExploded, 1);
+        auto* explosion = static_cast<FireworkBurst*>(rocket->lastChild);
+        EXPECT_EQ(explosion->sparkCount, c.explosionSparks);
+        EXPECT_EQ(explosion->endColour, kRed);
+        // Nothing more is emitted; the rocket goes once its bursts are out.
+        const std::int32_t bursts = rocket->childCount;
+        layer->update(0.0, 0.01);
+        EXPECT_LE(rocket->childCount, bursts);
+        for (int i = 0; i < 200 && layer->firstChild != nullptr; ++i) {
+            layer->update(0.0, 0.01);
+        }
+        EXPECT_EQ(layer->firstChild, nullptr) << "every burst out by 1.2 s, then the rocket deleted";
+        delete layer;
+    }
+}
+
+TEST_F(FireworksTest, SparksSlowFallFadeToTheEndColourAndGoOut) {
+    // An explosion: all round, random colours, speeds 50 to 150 untouched.
+    FireworkBurst explosion(Vec3f{10.0f, 20.0f, 0.0f}, 100, 50.0f, 150.0f, kPi / 2.0f, 2.0f * kPi, 1.0f,
+                            VColor{0, 0, 0, 0}, kRed);
+    std::set<std::uint32_t> colours;
+    float fastest = 0.0f;
+    for (std::int32_t i = 0; i < explosion.sparkCount; ++i) {
+        const FireworkSpark& s = explosion.pSparks[i];
+        fastest = std::max(fastest, s.speed);
+        EXPECT_GE(s.speed, 50.0f);
+        EXPECT_LE(s.speed, 150.0f);
+        EXPECT_NEAR(std::hypot(s.vx, s.vy), s.speed, 1e-3f);
+        EXPECT_EQ(s.additive, 1);
+        colours.insert(std::uint32_t(s.sparkColour.r) << 16 | s.sparkColour.g << 8 | s.sparkColour.b);
+    }
+    EXPECT_GT(colours.size(), 3u) << "each spark its own random colour";
+    const FireworkSpark& spark = explosion.pSparks[0];
+    const float vx = spark.vx, vy = spark.vy, speed = spark.speed;
+    explosion.update(0.0, 0.1);
+    EXPECT_FLOAT_EQ(spark.position.x, 10.0f + vx * 0.1f);
+    EXPECT_FLOAT_EQ(spark.position.y, 20.0f + vy * 0.1f);
+    EXPECT_FLOAT_EQ(spark.vy, vy - 12.8f);
+    EXPECT_FLOAT_EQ(spark.speed, speed - 12.8f);
+    EXPECT_GE(spark.scale.x, 0.1f);
+    EXPECT_LE(spark.scale.x, 1.0f);
+    // The fastest spark burns for its speed / 128 seconds; the burst goes
+    // in the first update that finds every spark out.
+    int updates = 1;
+    while (explosion.pendingDelete == 0 && updates < 100) {
+        explosion.update(0.0, 0.1);
+        ++updates;
+    }
+    EXPECT_EQ(updates, int(std::ceil(fastest / 12.8f)) + 1);
+
+    // A trail burst made at the explosion: scale 0 gives sparks of at most
+    // 0.1; fading towards red from white.
+    FireworkBurst trail(Vec3f{}, 3, 25.0f, 50.0f, 0.0f, kPi / 2.0f, 0.0f, kWhite, kRed);
+    for (std::int32_t i = 0; i < trail.sparkCount; ++i) {
+        const FireworkSpark& s = trail.pSparks[i];
+        EXPECT_LE(s.speed, std::hypot(s.vx, s.vy) + 1e-3f) << "the fan's edges live shorter";
+        EXPECT_GE(std::atan2(s.vy, s.vx), -kPi / 4.0f - 1e-5f);
+        EXPECT_LE(std::atan2(s.vy, s.vx), kPi / 4.0f + 1e-5f);
+    }
+    trail.update(0.0, 0.01);
+    for (std::int32_t i = 0; i < trail.sparkCount; ++i) {
+        const FireworkSpark& s = trail.pSparks[i];
+        EXPECT_LE(s.scale.x, 0.1f);
+        EXPECT_EQ(s.color.r, 255);
+        EXPECT_LE(s.color.g, 255);
+        EXPECT_EQ(s.color.a, 255) << "sparks never turn transparent";
+    }
+
+    // No sparks: gone at the first update.
+    FireworkBurst empty(Vec3f{}, 0, 50.0f, 150.0f, 0.0f, kPi, 1.0f, kWhite, kRed);
+    empty.update(0.0, 0.01);
+    EXPECT_EQ(empty.pendingDelete, 1);
+}
+
+TEST_F(FireworksTest, VolleysOfOneToThreeRocketsWithOneLaunchSoundEach) {
+    if (plays(U"fireworkLaunch") < 0) {
+        GTEST_SKIP() << "no audio output here";
+    }
+    VekBase layer;
+    double launchTimer = 3.0;
+    double launchDelay = 0.1 + 2.9 * double(globalRandom.nextFloat());
+    int volleys = 0;
+    int rocketsLaunched = 0;
+    const int soundsBefore = plays(U"fireworkLaunch");
+    for (int frame = 0; frame < 2000; ++frame) {
+        const std::int32_t before = layer.childCount;
+        const std::int32_t rockets = runFireworkLaunchSchedule(launchTimer, launchDelay, 0.1, 3.0, &layer, 0.05);
+        if (frame == 0) {
+            EXPECT_GT(rockets, 0) << "the first volley leaves at once";
+        }
+        if (rockets == 0) {
+            EXPECT_EQ(layer.childCount, before);
+            continue;
+        }
+        ++volleys;
+        rocketsLaunched += rockets;
+        EXPECT_GE(rockets, 1);
+        EXPECT_LE(rockets, 3);
+        EXPECT_EQ(layer.childCount, before + rockets);
+        EXPECT_EQ(launchTimer, 0.0);
+        EXPECT_GE(launchDelay, 0.1);
+        EXPECT_LE(launchDelay, 3.0);
+        EXPECT_EQ(plays(U"fireworkLaunch"), soundsBefore + volleys) << "one launch sound per volley";
+        for (BasicLink* node = layer.firstChild; node != nullptr; node = node->next) {
+            const auto* rocket = static_cast<FireworkRocket*>(node);
+            if (rocket->age != 0.0) {
+                continue;
+            }
+            // Every direction but the lower quarter; slower towards the ground.
+            const float a = std::atan2(rocket->velocity.y, rocket->velocity.x);
+            const float speed = std::hypot(rocket->velocity.x, rocket->velocity.y);
+            EXPECT_FALSE(a < -kPi / 4.0f - 1e-4f && a > -3.0f * kPi / 4.0f + 1e-4f) << a;
+            EXPECT_NEAR(speed, 256.0f - 256.0f * std::clamp(-std::sin(a), 0.0f, 1.0f), 1e-2f);
+            EXPECT_GE(rocket->fuseTime, 1.0);
+            EXPECT_LE(rocket->fuseTime, 2.0);
+        }
+        layer.update(0.0, 0.05);
+    }
+    EXPECT_GT(volleys, 30) << "100 s of volleys 0.1 to 3 s apart";
+    EXPECT_GT(rocketsLaunched, volleys);
+}
+
+TEST_F(FireworksTest, FireworksDrawnOverTheMenuBackdrop) {
+    auto* screen = new Context;
+    screen->pBackground = game->menuBackdrop;
+    screen->bDeleteWhenClosed = 1;
+    auto* rockets = new VekBase;
+    screen->addChild(rockets);
+    static_cast<Context*>(game->contextManager->lastChild)->bFinished = 1; // the maker's logo
+    game->contextManager->push(screen);
+    double launchTimer = 3.0;
+    double launchDelay = 0.5;
+    for (int i = 0; i < 90; ++i) {
+        runFireworkLaunchSchedule(launchTimer, launchDelay, 0.1, 0.6, rockets, 1.0 / 30.0);
+        tick();
+    }
+    std::unique_ptr<MemoryImageFile> frame(vek->graphics->captureBackBuffer());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(pngtest::writePng("fireworks.png", *frame));
+    int coloured = 0;
+    for (std::int32_t y = 0; y < frame->height; ++y) {
+        for (std::int32_t x = 0; x < frame->width; ++x) {
+            const std::uint32_t p = frame->row(y)[x];
+            const int r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF;
+            coloured += std::max({r, g, b}) - std::min({r, g, b}) > 100 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(coloured, 200) << "coloured sparks over the starfield";
+}
+
+} // namespace
