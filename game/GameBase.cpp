@@ -4,6 +4,8 @@
 
 #include "engine/core/VekBase.h"
 #include "engine/render/font/FontQuad2.h"
+#include "engine/render/gui/ContextManager.h"
+#include "game/ContextMainClassic.h"
 #include "game/classic/ClassicAssets.h"
 #include "game/classic/GameController.h"
 #include "game/classic/Messenger.h"
@@ -34,8 +36,9 @@ void GameBase::createGameContexts() { loadClassicAssets(); }
 
 void GameBase::loadClassicAssets() {
     ::loadClassicAssets(*this, fontLarge, fontMedium, fontSmall, fontTiny);
-    // The classic main menu is pushed here, above the loading screen, once
-    // it exists.
+    // Above the finished loading screen, below the intro and the maker's
+    // logo: the menu is on top once they have closed.
+    contextManager->push(new ContextMainClassic);
 }
 
 void GameBase::onSettingsApplied() {

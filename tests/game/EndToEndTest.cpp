@@ -14,14 +14,19 @@
 #include "engine/platform/MemoryImageFile.h"
 #include "engine/platform/SealedFile.h"
 #include "engine/render/gui/ContextManager.h"
+#include "engine/render/gui/ConfirmDialog.h"
 #include "game/LoadingContext.h"
+#include "game/menu/ContextMain.h"
 #include "game/PlayerProfile.h"
 #include "game/ProgramEntry.h"
 #include "game/RecordBytes.h"
 #include "host/d3d11/IDXGISwapChain.h"
+#include "host/input/VirtualKeys.h"
 #include "host/win32/MessageQueue.h"
 #include "tests/game/EndToEndSupport.h"
 #include "tests/game/PngWriter.h"
+#include "tests/platform/GraphicsFixture.h"
+#include "tests/platform/InputTestFixture.h"
 
 #include <unistd.h>
 
@@ -107,9 +112,45 @@ protected:
         top->bCloseOnAnyInput = 0;
     }
 
+    // Runs from the window's first showing until the main menu is the active
+    // top screen, noting whether the loading screen and the maker's logo were
+    // on top before it.
+    void runToMainMenu(bool& sawLoading, bool& sawLogo) {
+        host::ShowWindow(window, host::SW_SHOWNORMAL);
+        for (int i = 0; i < 4000; ++i) {
+            ASSERT_EQ(run(1), -1);
+            if (game == nullptr || game->contextManager->lastChild == nullptr) {
+                continue;
+            }
+            auto* top = static_cast<Context*>(game->contextManager->lastChild);
+            if (dynamic_cast<LoadingContext*>(top) != nullptr) {
+                sawLoading = true;
+            } else if (auto* menu = dynamic_cast<ContextMain*>(top)) {
+                if (game->contextManager->pTop == menu && menu->pStartButton != nullptr) {
+                    return;
+                }
+            } else if (top->duration == 3.5 && !sawLogo) {
+                sawLogo = vek->loadingFinished;
+            }
+        }
+        FAIL() << "the main menu never came on top";
+    }
+    // Holds the keys for one tick, then lets go for one.
+    void press(std::initializer_list<std::uint8_t> keys) {
+        for (const std::uint8_t key : keys) {
+            devices.setVirtualKey(key, true);
+        }
+        run(1);
+        for (const std::uint8_t key : keys) {
+            devices.setVirtualKey(key, false);
+        }
+        run(1);
+    }
+
     logtest::TempDataHome home;
     std::filesystem::path previousDirectory;
     host::HWND window = nullptr;
+    inputtest::ScriptedDevices devices;
 };
 
 TEST_F(EndToEndTest, RunsThroughFocusAndDeviceLossAndShutsDownCleanly) {
@@ -352,8 +393,13 @@ TEST_F(EndToEndTest, LoadsBehindItsBarShowsTheMakersLogoThenEndsAndKeepsTheProfi
             EXPECT_GT(litPixelsNearCentre(*loadingFrame, 150, 20), 100) << "the bar's frame";
             EXPECT_GT(litPixelsNearCentre(*logoFrame, 120, 60), 1000) << "the maker's mark";
         }
-        // The logo closes after its time; with no screen left the program ends.
-        EXPECT_EQ(run(2000), 0);
+        // The logo closes after its time and the main menu comes on top;
+        // closing the window then ends the program.
+        for (int i = 0; i < 2000 && dynamic_cast<ContextMain*>(game->contextManager->lastChild) == nullptr; ++i) {
+            ASSERT_EQ(run(1), -1);
+        }
+        ASSERT_NE(dynamic_cast<ContextMain*>(game->contextManager->lastChild), nullptr);
+        EXPECT_EQ(close(), 0);
         EXPECT_EQ(vek, nullptr);
         EXPECT_EQ(game, nullptr);
 
@@ -370,6 +416,114 @@ TEST_F(EndToEndTest, LoadsBehindItsBarShowsTheMakersLogoThenEndsAndKeepsTheProfi
             EXPECT_EQ(installId, firstInstallId) << "a second run keeps the installation's identifier";
         }
     }
+}
+
+// Installs the scripted keyboard (and, when given, a screen of the test's own)
+// for one test and takes them away at its end.
+class DevicesInstalled {
+public:
+    explicit DevicesInstalled(inputtest::ScriptedDevices& devices, GraphicsWindow* screen = nullptr) {
+        host::setInputDevices(&devices);
+        if (screen != nullptr) {
+            GraphicsWindow::install(screen);
+        }
+    }
+    ~DevicesInstalled() {
+        host::setInputDevices(nullptr);
+        GraphicsWindow::install(nullptr);
+    }
+    DevicesInstalled(const DevicesInstalled&) = delete;
+    DevicesInstalled& operator=(const DevicesInstalled&) = delete;
+};
+
+int litPixels(const MemoryImageFile& frame, int x0, int y0, int x1, int y1) {
+    int lit = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t p = frame.row(y)[x];
+            lit += ((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF)) > 150 ? 1 : 0;
+        }
+    }
+    return lit;
+}
+
+TEST_F(EndToEndTest, GoesThroughTheLogoToTheMainMenuAndEndsWhenBackIsAnsweredYes) {
+    // A 1280 x 720 screen with the game borderless over it, stretched.
+    platformtest::ScriptedWindow screen;
+    screen.desktop = IntRect(0, 0, 1280, 720);
+    screen.work = screen.desktop;
+    screen.monitorList = {GraphicsWindow::Monitor{screen.desktop, true, true}};
+    const DevicesInstalled installed(devices, &screen);
+    std::filesystem::create_directories(home.dataFolder());
+    std::ofstream(home.dataFolder() + "VN1.cfg", std::ios::binary)
+        << "[VekGraphics]\r\npresentation_desired.screenMode=1\r\npresentation_desired.borderless_qualityA=1\r\n";
+
+    bool sawLoading = false;
+    bool sawLogo = false;
+    runToMainMenu(sawLoading, sawLogo);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(sawLoading);
+    EXPECT_TRUE(sawLogo);
+    // The game logo has flashed in.
+    for (int i = 0; i < 400; ++i) {
+        ASSERT_EQ(run(1), -1);
+    }
+    std::unique_ptr<MemoryImageFile> frame(vek->graphics->captureBackBuffer());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(pngtest::writePng((previousDirectory / "e2e-main-menu.png").string(), *frame));
+    ASSERT_EQ(frame->width, 1280);
+    ASSERT_EQ(frame->height, 720);
+    EXPECT_GT(litPixels(*frame, 320, 600, 960, 720), 20000) << "the three large buttons along the bottom";
+    EXPECT_GT(litPixels(*frame, 380, 250, 900, 400), 20000) << "the game logo";
+
+    // Back asks; the first answer (yes) under key navigation ends the program.
+    press({host::VK_RIGHT});
+    press({static_cast<std::uint8_t>(host::VK_ESCAPE)});
+    ASSERT_NE(vek, nullptr);
+    EXPECT_NE(dynamic_cast<ConfirmDialog*>(game->contextManager->lastChild), nullptr);
+    run(1);
+    devices.setVirtualKey(static_cast<std::uint8_t>(host::VK_RETURN), true);
+    run(1);
+    devices.setVirtualKey(static_cast<std::uint8_t>(host::VK_RETURN), false);
+    EXPECT_EQ(run(100), 0);
+    EXPECT_EQ(vek, nullptr);
+    const auto lines = logtest::readLines(home.dataFolder() + "VN1.log");
+    e2e::expectInOrder(lines, {"??" "?(): Global initialization complete at t=", "??" "?(): Saving.",
+                               "??" "?(): VEK shutting down...", "??" "?(): Done. Clean exit."});
+    EXPECT_EQ(e2e::findLine(lines, "Uncaught"), -1);
+}
+
+TEST_F(EndToEndTest, CtrlAltXOnTheMainMenuStopsTheProgramWithTheCrashFiles) {
+    const DevicesInstalled installed(devices);
+    std::vector<std::string> boxes;
+    const auto previousObserver = host::setMessageBoxObserver([&boxes](const host::MessageBoxRecord& box) {
+        boxes.push_back(box.text);
+        return host::IDOK;
+    });
+    bool sawLoading = false;
+    bool sawLogo = false;
+    runToMainMenu(sawLoading, sawLogo);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const std::uint8_t key : {host::VK_LCONTROL, host::VK_LMENU, std::uint8_t(0x58)}) {
+        devices.setVirtualKey(key, true);
+    }
+    EXPECT_THROW(run(1), VekException);
+    host::setMessageBoxObserver(previousObserver);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Crash requested."), std::string::npos) << boxes[0];
+    const auto copy = logtest::readLines(home.dataFolder() + "crash.VN1.log");
+    EXPECT_GE(e2e::findLine(copy, "Error: `Crash requested.` Function: `???` File: `ContextMain` Line: `309`"), 0);
+    ASSERT_FALSE(copy.empty());
+    EXPECT_NE(copy.back().find("Forced exit."), std::string::npos) << copy.back();
+    EXPECT_GE(logtest::readFile(home.dataFolder() + "crash.VN1.jpg").size(), 4u);
+
+    // The program would end here; the test takes the engine down.
+    vek->beginShutdown();
+    delete game;
+    game = nullptr;
+    vek->finalShutdown();
+    delete vek;
+    vek = nullptr;
 }
 
 } // namespace

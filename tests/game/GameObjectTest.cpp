@@ -19,6 +19,7 @@
 #include "engine/render/ContextBlender.h"
 #include "engine/render/Texture.h"
 #include "engine/render/font/FontQuad2.h"
+#include "game/ContextMainClassic.h"
 #include "game/Loader.h"
 #include "game/classic/ClassicGameState.h"
 #include "game/LoadingBar.h"
@@ -80,9 +81,11 @@ TEST_F(GameFixture, TheLoadingScreenFillsItsBarStepByStepAndEndsWithTheMakersLog
     EXPECT_NE(classicGame().fontTinyHandle, nullptr);
     EXPECT_EQ(game->contextManager->profile.pSelectAgainHints, &game->profileSet.current().confirmHintsShown);
 
-    // The finished loading screen stays at the bottom; the maker's logo is on top.
-    ASSERT_EQ(game->contextManager->childCount, 2);
+    // The finished loading screen stays at the bottom, the main menu waits
+    // above it; the maker's logo is on top.
+    ASSERT_EQ(game->contextManager->childCount, 3);
     EXPECT_EQ(game->contextManager->firstChild, loading);
+    EXPECT_NE(dynamic_cast<ContextMainClassic*>(game->contextManager->firstChild->next), nullptr);
     auto* logo = dynamic_cast<Context*>(game->contextManager->lastChild);
     ASSERT_NE(logo, nullptr);
     EXPECT_DOUBLE_EQ(logo->duration, 3.5);

@@ -1,0 +1,19 @@
+#pragma once
+// The cross button at the top right of the main menu: it closes the top
+// screen, which for the main menu ends the program.
+
+#include "engine/render/gui/MenuButton.h"
+
+class MenuButtonExit : public MenuButton {
+public:
+    static constexpr std::int32_t kSize = 44;
+
+    MenuButtonExit(float x, float y, float z);
+
+    // Click sound, then the top screen is finished.
+    void activate() override;
+};
+
+// Sets the finished flag of the game's top screen (the context manager's last
+// child); the manager removes it on its next update.
+void closeTopScreen();
