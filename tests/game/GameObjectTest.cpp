@@ -114,7 +114,7 @@ TEST_F(GameFixture, TheBackInputDoesNothingWhileLoading) {
     devices.setVirtualKey(host::VK_ESCAPE, false);
 }
 
-TEST_F(GameFixture, TheFireKeySkipsTheMakersLogoAndWithNoScreenLeftTheGameAsksToQuit) {
+TEST_F(GameFixture, TheFireKeySkipsTheMakersLogoToTheMainMenu) {
     inputtest::ScriptedDevices devices;
     host::setInputDevices(&devices);
     const std::unique_ptr<void, void (*)(void*)> systemDevicesAfterwards(&devices,
@@ -122,15 +122,15 @@ TEST_F(GameFixture, TheFireKeySkipsTheMakersLogoAndWithNoScreenLeftTheGameAsksTo
     startGame();
     ASSERT_TRUE(loadAll());
     tick();
-    ASSERT_EQ(game->contextManager->childCount, 2);
+    ASSERT_EQ(game->contextManager->childCount, 3);
     devices.setVirtualKey(host::VK_SPACE, true);
     tick();
     devices.setVirtualKey(host::VK_SPACE, false);
     tick();
-    // The logo went at once; the finished loading screen beneath it went with
-    // it, and an empty stack is the quit request.
-    EXPECT_EQ(game->contextManager->childCount, 0);
-    EXPECT_TRUE(game->contextManager->bFinished);
+    // The logo went at once; the main menu beneath it is on top.
+    EXPECT_EQ(game->contextManager->childCount, 2);
+    EXPECT_NE(dynamic_cast<ContextMainClassic*>(game->contextManager->lastChild), nullptr);
+    EXPECT_FALSE(game->contextManager->bFinished);
 }
 
 TEST_F(GameFixture, TheEngineSettingsDecideThePresentationFieldsAtEveryStart) {
