@@ -18,6 +18,7 @@
 #include "engine/text/TextKeys.h"
 #include "engine/text/TextTable.h"
 #include "game/EarthLogo.h"
+#include "game/FireworkLaunch.h"
 #include "game/GameBase.h"
 #include "game/GameLogo.h"
 #include "game/PuppetChicken.h"
@@ -82,8 +83,6 @@ VString buildLineText() {
     return format(U"^ ^^^x", getBuildString(), vek->hq2x_generic, vek->hq2x_ui, vek->hq2x_font);
 }
 
-bool isFireworksDay(std::int32_t month, std::int32_t day) { return month == 7 && day == 24; }
-
 ContextMain::ContextMain() {
     launchDelay = static_cast<double>(0.1f + 2.9f * globalRandom.nextFloat());
     bDeleteWhenClosed = 1;
@@ -101,10 +100,7 @@ ContextMain::ContextMain() {
     addChild(new TextLabel(kLeftEdge, r + kBuildLineRow, 0.0f, game->fontSmall, kWhite, kLeftTop, buildLineText()));
 
     // Decided once: a menu built on the day keeps its fireworks after midnight.
-    std::int32_t month = 0;
-    std::int32_t day = 0;
-    getLocalDate(getCurrentTime(), &month, &day);
-    bFireworks = isFireworksDay(month, day) ? 1 : 0;
+    bFireworks = fireworksToday() ? 1 : 0;
 }
 
 ContextMain::~ContextMain() = default;
@@ -157,7 +153,9 @@ void ContextMain::buildButtons() {
 }
 
 void ContextMain::onUpdate(double time, double dt) {
-    // The fireworks' launch schedule (bFireworks) runs here once they exist.
+    if (bFireworks != 0) {
+        runFireworkLaunchSchedule(launchTimer, launchDelay, launchDelayMin, launchDelayMax, pRocketLayer, dt);
+    }
     MenuScreenContext::onUpdate(time, dt);
     if (vek->input != nullptr && vek->input->claimCodeEvent(this, kCrashKey, kCrashModifiers)) {
         errorFailed(U"Crash requested.", U"???", U"ContextMain", kCrashLine, kErrorTemplate);

@@ -31,7 +31,8 @@ public:
 
     // Saves, rebuilds the five buttons and (re)starts the menu music.
     void onActivate(std::uint8_t first) override;
-    // The children, the crash key, then the buttons' activated flags.
+    // Fireworks on their day, the children, the crash key, then the buttons'
+    // activated flags.
     void onUpdate(double time, double dt) override;
     // What the start button starts.
     virtual void startGame() = 0;
@@ -60,5 +61,3 @@ private:
 std::int32_t menuRowOffset();
 // The build line's text: build string, then the three upscale factors.
 VString buildLineText();
-// Whether a local date (month 1-12, day) is the fireworks day.
-bool isFireworksDay(std::int32_t month, std::int32_t day);

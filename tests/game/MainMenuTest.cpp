@@ -21,6 +21,7 @@
 #include "engine/render/gui/GuiResources.h"
 #include "engine/render/gui/MenuButton.h"
 #include "game/ContextMainClassic.h"
+#include "game/FireworkLaunch.h"
 #include "game/LoadingContext.h"
 #include "game/menu/MenuButtonBack.h"
 #include "game/menu/MenuButtonExit.h"
@@ -332,6 +333,36 @@ TEST_F(MainMenuTest, ATextButtonFitsItsPanelToItsTextUpToTheMaximum) {
     EXPECT_GT(link.label->width, 140) << "the text is wider than the panel";
     EXPECT_LE(link.label->soup().width, 140.0f + 1e-3f);
     EXPECT_EQ(link.bActivated, 0);
+}
+
+TEST_F(MainMenuTest, LaunchesFireworksOnlyWhenBuiltOnTheTwentyFourthOfJuly) {
+    static std::int32_t month = 0;
+    static std::int32_t day = 0;
+    const LocalDateReader savedReader = readLocalDate;
+    readLocalDate = [](std::int32_t* m, std::int32_t* d) {
+        *m = month;
+        *d = day;
+    };
+    const struct {
+        std::int32_t month, day;
+        bool fireworks;
+    } dates[] = {{7, 24, true}, {7, 23, false}, {6, 24, false}, {7, 25, false}};
+    for (const auto& date : dates) {
+        SCOPED_TRACE(std::to_string(date.month) + "/" + std::to_string(date.day));
+        month = date.month;
+        day = date.day;
+        auto* main = new ContextMainClassic;
+        EXPECT_EQ(main->bFireworks, date.fireworks ? 1 : 0);
+        // The date is read once: the day after, the menu keeps its fireworks.
+        month = 1;
+        game->contextManager->push(main);
+        tick();
+        tick();
+        EXPECT_EQ(main->pRocketLayer->childCount > 0, date.fireworks) << "the first volley leaves at once";
+        main->bFinished = 1;
+        tick();
+    }
+    readLocalDate = savedReader;
 }
 
 } // namespace
