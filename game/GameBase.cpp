@@ -48,6 +48,8 @@ void GameBase::onSettingsApplied() {
     const auto pair = [](const std::int32_t (&from)[2], std::int32_t (&to)[2]) { std::copy(from, from + 2, to); };
     pair(profile.keyLeft, fields.keyLeft);
     pair(profile.keyRight, fields.keyRight);
+    pair(profile.keyUp, fields.keyUp);
+    pair(profile.keyDown, fields.keyDown);
     pair(profile.keyFire, fields.keyFire);
     pair(profile.keyMissile, fields.keyMissile);
     pair(profile.joystickIndex, fields.joystickIndex);
@@ -55,4 +57,8 @@ void GameBase::onSettingsApplied() {
     pair(profile.joyMissile, fields.joyMissile);
     fields.mouseFireButton = profile.mouseFireButton;
     fields.mouseMissileButton = profile.mouseMissileButton;
+    pair(profile.joyMenu, fields.joyMenu);
+    fields.keyMenu = profile.keyMenu;
+    fields.highScores = profile.highScores;
+    fields.saveProfile = [this] { save(); };
 }

@@ -10,15 +10,10 @@
 
 #include "engine/core/VString.h"
 #include "engine/platform/FixedUtf8String.h"
+#include "game/classic/HighScoreEntry.h"
 
 class RecordBytes;
 
-// One row of the high-score table.
-struct HighScoreEntry {
-    static constexpr std::int32_t kRecordSize = 260;
-    FixedUtf8String<256> name;
-    std::int32_t score = 0;
-};
 
 class PlayerProfile {
 public:

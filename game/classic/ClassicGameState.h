@@ -5,9 +5,11 @@
 // ends (loadClassicAssets). Game objects reach it through classicGame().
 
 #include <cstdint>
+#include <functional>
 
 class FontQuad2;
 class GameController;
+struct HighScoreEntry;
 class Messenger;
 class ResourceHandle;
 class Surface;
@@ -81,6 +83,8 @@ struct ClassicProfile {
     std::uint8_t allowCheats = 0;
     std::int32_t keyLeft[2] = {203, 30};
     std::int32_t keyRight[2] = {205, 32};
+    std::int32_t keyUp[2] = {200, 17};
+    std::int32_t keyDown[2] = {208, 31};
     std::int32_t keyFire[2] = {57, 42};
     std::int32_t keyMissile[2] = {28, 15};
     std::int32_t joystickIndex[2] = {0, 1};
@@ -88,6 +92,12 @@ struct ClassicProfile {
     std::int32_t joyMissile[2] = {274, 322};
     std::int32_t mouseFireButton = 0;
     std::int32_t mouseMissileButton = 1;
+    std::int32_t joyMenu[2] = {279, 327};
+    std::int32_t keyMenu = 25;
+    // The profile's five high-score rows, best first, written in place by the
+    // name entry; and how the profile is saved once a name has been entered.
+    HighScoreEntry* highScores = nullptr;
+    std::function<void()> saveProfile;
 };
 
 extern ClassicProfile* classicProfileState;

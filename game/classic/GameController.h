@@ -1,9 +1,10 @@
 #pragma once
 // The root of one running classic game: the sky, the object layers in drawing
-// order, the wave controller and up to two fighters. The game's states (title,
-// high-score entry, play) and the joining of players come with the game
-// screen; what is here lets the game objects find their layers, players and
-// wave controller.
+// order, the wave controller and up to two fighters. A three-state machine:
+// the title (logo, high-score table or "press fire", the control panels), the
+// high-score entry after a game, and play, in which empty player slots invite
+// a second player to join and a player's last lost fighter ends that player's
+// game.
 
 #include <cstdint>
 
@@ -16,16 +17,29 @@ class WaveController;
 
 class GameController : public VekListOwner, public ClassicStateBase {
 public:
+    // States: 0 construction only, then these.
+    static constexpr std::int32_t kTitle = 1;
+    static constexpr std::int32_t kHighScoreEntry = 2;
+    static constexpr std::int32_t kPlay = 3;
+
     // The sky and the layers as children in processing order; the title is
     // scheduled for the first frame; the direction tables are filled.
     GameController();
     ~GameController() override;
 
     using ClassicStateBase::state;
-    using ClassicStateBase::stateChanged;
     using ClassicStateBase::stateGoto;
     using ClassicStateBase::stateLeft;
     using ClassicStateBase::timeInState;
+
+    // One frame of the game: the state machine, every child in drawing order,
+    // then what the current state shows and reacts to.
+    void process() override;
+    // Entering the title clears the last game's players and scores; entering
+    // the high-score entry opens an editor for each qualifying player.
+    void stateChanged() override;
+    // Player i (0 or 1) joins: a new game when nobody plays, else the running one.
+    void joinPlayer(std::int32_t i);
 
     std::int32_t playerCount() const;
     // Inserts a wave controller right after the egg layer (new games).
@@ -50,4 +64,13 @@ public:
     std::int32_t titleCounter = 0;
     std::uint8_t mouseInUse = 0;
     std::uint8_t cheated = 0;
+
+private:
+    void processTitle();
+    void drawHighScoreTable();
+    void processPlay();
+    // Player i's last fighter is lost: its score is kept and the slot emptied.
+    void removePlayer(std::int32_t i);
+    // A player's final score beats the table's fifth row in a game without cheats.
+    bool qualifies(std::int32_t i) const;
 };

@@ -130,10 +130,19 @@ protected:
     }
 
     // A game controller with a wave controller, as a game in progress has them.
+    // Both stand still in their states (play, wave in progress) unless a
+    // test schedules a change.
     GameController& startGame() {
         state.gameController = new GameController();
         state.gameController->insertWaveController(new WaveController());
+        holdState(*state.gameController, GameController::kPlay);
+        holdState(*state.gameController->waveController, WaveController::kWaveInProgress);
         return *state.gameController;
+    }
+    static void holdState(ClassicStateBase& machine, std::int32_t s) {
+        machine.state = s;
+        machine.stateGoto = s;
+        machine.stateLeft = 0;
     }
     GameController& controller() { return *state.gameController; }
     WaveController& wave() { return *state.gameController->waveController; }

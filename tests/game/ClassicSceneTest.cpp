@@ -31,11 +31,11 @@ namespace classictest {
 namespace {
 
 // The game's screen: the play field through the standard 640 x 480 camera;
-// the game controller's frame, then (when asked) the players' displays.
+// the game controller's objects, then (when asked) the players' displays.
 class PlayFieldContext : public Context {
 public:
     void drawContents() override {
-        classicGame().gameController->process();
+        classicGame().gameController->VekListOwner::process();
         if (withHud) {
             for (Player* player : classicGame().gameController->players) {
                 if (player != nullptr) player->drawHud();

@@ -1,0 +1,81 @@
+#include "game/classic/TitleHelpPanels.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/Vek.h"
+#include "engine/platform/VekInput.h"
+#include "engine/render/Quad.h"
+#include "engine/render/font/FontQuad2.h"
+#include "engine/render/gui/GuiResources.h"
+#include "engine/render/gui/RenderableParagraph2.h"
+#include "engine/text/TextKeys.h"
+#include "engine/text/TextTable.h"
+#include "game/classic/ClassicGameState.h"
+#include "game/classic/ResourceHandle.h"
+
+namespace TitleHelpPanels {
+
+namespace {
+
+// Escape, which always opens the in-game menu besides the bound key.
+constexpr std::int32_t kEscapeCode = 1;
+
+VString label(std::int32_t key) { return vek->textTable->text(key); }
+
+// A bound name in a key box: markup start, a blank, the name, a blank, markup end.
+VString boxed(const VString& name) { return VString(1, U'\x1e') + U"{g} " + name + U" " + VString(1, U'\x1e') + U"{/g}"; }
+
+VString code(std::int32_t inputCode) {
+    const bool known = inputCode >= 0 && inputCode < VekInput::kInputCodeCount;
+    return boxed(known ? vek->input->inputNames[inputCode] : VString());
+}
+
+VString mouseButton(std::int32_t button) { return boxed(label(TextKey::ENUMCONTROLSMOUSEBUTTON0 + button)); }
+
+struct Placement {
+    float x;
+    std::uint32_t flags;
+};
+
+// Bottom-left, bottom-right and bottom-centre anchors at the play field's
+// bottom edge, 10 pixels in from the sides.
+constexpr Placement kPlacements[3] = {{-310.0f, 0x21}, {310.0f, 0x22}, {0.0f, 0x24}};
+
+}  // namespace
+
+VString panelText(std::int32_t panel) {
+    const ClassicProfile& p = classicProfile();
+    using namespace TextKey;
+    if (panel == 0) {
+        return format(U"^ : ^\n^ : ^\n^ : ^ or ^ or ^\n^ : ^ or ^ or ^", label(CONTROLSLEFT), code(p.keyLeft[0]),
+                      label(CONTROLSRIGHT), code(p.keyRight[0]), label(CONTROLSFIRE), mouseButton(p.mouseFireButton),
+                      code(p.keyFire[0]), code(p.joyFire[0]), label(CONTROLSMISSILE),
+                      mouseButton(p.mouseMissileButton), code(p.keyMissile[0]), code(p.joyMissile[0]));
+    }
+    if (panel == 1) {
+        return format(U"^ : ^\n^ : ^\n^ or ^ : ^\n^ or ^ : ^", code(p.keyLeft[1]), label(CONTROLSLEFT),
+                      code(p.keyRight[1]), label(CONTROLSRIGHT), code(p.keyFire[1]), code(p.joyFire[1]),
+                      label(CONTROLSFIRE), code(p.keyMissile[1]), code(p.joyMissile[1]), label(CONTROLSMISSILE));
+    }
+    return format(U"^: ^ or ^ or ^", label(CONTROLSINGAMEMENU), code(kEscapeCode), code(p.keyMenu),
+                  code(p.joyMenu[0]));
+}
+
+void draw() {
+    auto* font = static_cast<FontQuad2*>(classicGame().fontTinyHandle->resource);
+    Quad* panelSkin = dynamic_cast<Quad*>(requiredSkin(U"ui-panel-simple:2"));
+    for (std::int32_t panel = 0; panel < 3; ++panel) {
+        RenderableParagraph2 paragraph(font, VColor{255, 255, 255, 255}, kPlacements[panel].flags);
+        paragraph.pGroupSkin = panelSkin;
+        for (std::int32_t& border : paragraph.groupBorders) {
+            border = 4;
+        }
+        paragraph.groupBoxColor = VColor::fromArgb(0xffff8000u);
+        paragraph.groupTextColor = VColor::fromArgb(0xff000000u);
+        paragraph.position = Vec3f{kPlacements[panel].x, -230.0f, 0.0f};
+        paragraph.setText(panelText(panel));
+        paragraph.updateTransform();
+        paragraph.draw();
+    }
+}
+
+}  // namespace TitleHelpPanels
