@@ -45,7 +45,9 @@ void WaveController::process() {
     maxX = 0;
     VekListOwner::process();
 
-    if (state == kWaveInProgress && childCount == 0 && controller().playerCount() > 0) {
+    // Only while nothing is scheduled: a boss wave cleared by the skip-wave
+    // cheat already goes straight to the next wave, without the warp.
+    if (state == kWaveInProgress && stateLeft == 0 && childCount == 0 && controller().playerCount() > 0) {
         if (stage == 9) {
             gotoState(kSystemClear, 50);
         } else {
