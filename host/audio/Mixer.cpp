@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 #include <stdexcept>
 
 namespace host {
@@ -317,6 +318,10 @@ void Mixer::renderVoice(Voice& v, float* out, int frames) {
     if (!v.primed) prime(v);
     const float groupGain = groupVolumes[std::size_t(v.group)];
     const std::int64_t length = v.source->lengthFrames();
+    if (!v.slides[0].active && !v.slides[1].active && !v.slides[2].active) {
+        renderSteady(v, out, frames, groupGain, length);
+        return;
+    }
     for (int i = 0; i < frames; ++i) {
         if (!v.curValid) {
             finish(v);
@@ -346,6 +351,100 @@ void Mixer::renderVoice(Voice& v, float* out, int frames) {
             v.nextValid = fetchFrame(v, v.next);
             if (!v.nextValid) v.next[0] = v.next[1] = 0.0f;
         }
+    }
+}
+
+// The loop above for a voice without slides, with the same arithmetic and so the same samples, in
+// two passes: first the source frames the block consumes are read and the resampling position of
+// every output frame is worked out (whole source frames to move on, and the fraction), then the
+// frames are mixed without a branch. Gains and the step are the same for the whole block.
+void Mixer::renderSteady(Voice& v, float* out, int frames, float groupGain, std::int64_t length) {
+    if (!v.curValid) {
+        finish(v);
+        return;
+    }
+    const float gain = std::clamp(v.volume, 0.0f, 1.0f) * groupGain;
+    const float left = gain * std::min(1.0f, 1.0f - v.pan);
+    const float right = gain * std::min(1.0f, 1.0f + v.pan);
+    const double step = effectiveFrequency(v) / double(rate);
+    while (frames > 0) {
+        const int n = std::min(frames, steadyChunk);
+        // Pass 1: positions.
+        int at = 0;  // source frames moved on so far (s[0] is the current frame)
+        double frac = v.frac;
+        if (step < 2.0) {
+            // At most two whole frames per output frame: 1 is taken off (or not) twice, without a
+            // branch, the very subtractions the frame loop makes.
+            const __m128d one = _mm_set_sd(1.0);
+            __m128d x = _mm_set_sd(frac);
+            const __m128d by = _mm_set_sd(step);
+            for (int i = 0; i < n; ++i) {
+                steadyIndex[i] = at;
+                steadyFrac[i] = float(_mm_cvtsd_f64(x));
+                x = _mm_add_sd(x, by);
+                const __m128d first = _mm_cmpge_sd(x, one);
+                x = _mm_sub_sd(x, _mm_and_pd(first, one));
+                at += _mm_movemask_pd(first) & 1;
+                if (step >= 1.0) {  // the same for the whole loop: a branch the processor predicts
+                    const __m128d second = _mm_cmpge_sd(x, one);
+                    x = _mm_sub_sd(x, _mm_and_pd(second, one));
+                    at += _mm_movemask_pd(second) & 1;
+                }
+            }
+            frac = _mm_cvtsd_f64(x);
+        } else {
+            // frac - floor(frac) is exactly what subtracting 1 as often gives.
+            for (int i = 0; i < n; ++i) {
+                steadyIndex[i] = at;
+                steadyFrac[i] = float(frac);
+                frac += step;
+                const double whole = std::floor(frac);
+                frac -= whole;
+                at += int(whole);
+            }
+        }
+        // Source frames s[0] .. s[at + 1], read in order as the frame loop reads them; a failed read
+        // gives silence and ends the voice when it would become the current frame.
+        const int needed = at + 2;
+        if (int(steadyFrames.size()) < 2 * needed) steadyFrames.resize(std::size_t(2 * needed));
+        float* s = steadyFrames.data();
+        s[0] = v.cur[0], s[1] = v.cur[1], s[2] = v.next[0], s[3] = v.next[1];
+        int valid = v.nextValid ? 2 : 1;  // s[0] .. s[valid - 1] are real frames
+        for (int k = 2; k < needed; ++k) {
+            if (valid == k && fetchFrame(v, s + 2 * k)) {
+                ++valid;
+            } else {
+                s[2 * k] = s[2 * k + 1] = 0.0f;
+            }
+        }
+        // Output frames whose current source frame is real; the first that is not ends the voice.
+        int mixed = n;
+        for (int i = 0; i < n; ++i)
+            if (steadyIndex[i] >= valid) {
+                mixed = i;
+                break;
+            }
+        for (int i = 0; i < mixed; ++i) {
+            const float* c = s + 2 * steadyIndex[i];
+            const float f = steadyFrac[i];
+            out[2 * i] += (c[0] + (c[2] - c[0]) * f) * left;
+            out[2 * i + 1] += (c[1] + (c[3] - c[1]) * f) * right;
+        }
+        // The voice's state as the frame loop leaves it.
+        const int moved = mixed < n ? steadyIndex[mixed] : at;
+        for (int k = 0; k < moved; ++k)
+            if (++v.pos >= length && v.loop && length > 0) v.pos -= length;
+        if (mixed < n || moved >= valid) {
+            finish(v);
+            return;
+        }
+        v.cur[0] = s[2 * moved], v.cur[1] = s[2 * moved + 1];
+        v.next[0] = s[2 * moved + 2], v.next[1] = s[2 * moved + 3];
+        v.curValid = true;
+        v.nextValid = moved + 1 < valid;
+        v.frac = frac;
+        out += 2 * n;
+        frames -= n;
     }
 }
 

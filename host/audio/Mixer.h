@@ -82,6 +82,7 @@ private:
     struct Voice;
     Voice& voiceRef(int voice) const;
     void renderVoice(Voice& v, float* out, int frames);
+    void renderSteady(Voice& v, float* out, int frames, float groupGain, std::int64_t length);
     bool fetchFrame(Voice& v, float* frame);
     void prime(Voice& v);
     void advanceSlides(Voice& v);
@@ -95,6 +96,11 @@ private:
     int nextVoiceId = 1;
     std::uint64_t nextStartOrder = 1;
     bool running = true;
+    // Scratch of renderSteady, kept to avoid allocating on the output thread.
+    static constexpr int steadyChunk = 256;
+    std::array<int, steadyChunk> steadyIndex{};
+    std::array<float, steadyChunk> steadyFrac{};
+    std::vector<float> steadyFrames;
 };
 
 }  // namespace host

@@ -267,3 +267,43 @@ TEST(AudioMixer, RemovedVoiceIsGoneAndUnknownIdsAreRefused) {
     EXPECT_THROW(mixer.play(v), std::invalid_argument);
     EXPECT_THROW(mixer.addVoice(nullptr, 0, false), std::invalid_argument);
 }
+
+// A voice without slides is mixed block-wise; one with a running slide frame by frame. A pan slide
+// to the pan it already has changes nothing, so both ways must give the very same samples: at
+// rates below, at and above the output's, to the end of a sample and across a loop's wrap.
+TEST(AudioMixer, VoicesWithoutSlidesMixExactlyAsFrameByFrame) {
+    struct Case {
+        int rate;
+        float frequency;
+        bool loop;
+        int frames;
+    };
+    const Case cases[] = {{22050, 0, false, 700}, {44100, 0, true, 300}, {11025, 30001, true, 257},
+                          {44100, 97000, false, 1500}, {8000, 0, false, 5}};
+    for (const Case& c : cases) {
+        std::vector<float> outputs[2];
+        for (int slideWay = 0; slideWay < 2; ++slideWay) {
+            Mixer mixer(44100);
+            auto pcm = std::make_shared<PcmData>();
+            pcm->channels = 2;
+            pcm->sampleRate = c.rate;
+            for (int i = 0; i < c.frames; ++i) {
+                pcm->samples.push_back(std::sin(0.37f * float(i)) * 0.4f);
+                pcm->samples.push_back(std::cos(0.11f * float(i)) * 0.3f);
+            }
+            const int id = mixer.addVoice(std::make_unique<PcmSource>(pcm), 0, c.loop);
+            mixer.setAttribute(id, Mixer::Attribute::Pan, 0.25f);
+            mixer.setAttribute(id, Mixer::Attribute::Volume, 0.7f);
+            if (c.frequency > 0) mixer.setAttribute(id, Mixer::Attribute::Frequency, c.frequency);
+            mixer.play(id);
+            for (int block = 0; block < 8; ++block) {
+                if (slideWay == 1) mixer.slideAttribute(id, Mixer::Attribute::Pan, 0.25f, 100000);
+                const std::vector<float> out = render(mixer, 333);
+                outputs[slideWay].insert(outputs[slideWay].end(), out.begin(), out.end());
+                outputs[slideWay].push_back(float(mixer.position(id)));
+                outputs[slideWay].push_back(mixer.isPlaying(id) ? 1.0f : 0.0f);
+            }
+        }
+        EXPECT_EQ(outputs[0], outputs[1]) << "source rate " << c.rate << ", frequency " << c.frequency;
+    }
+}
