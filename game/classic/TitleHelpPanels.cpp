@@ -1,5 +1,8 @@
 #include "game/classic/TitleHelpPanels.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "engine/core/Format.h"
 #include "engine/core/Vek.h"
 #include "engine/platform/VekInput.h"
@@ -31,14 +34,20 @@ VString code(std::int32_t inputCode) {
 
 VString mouseButton(std::int32_t button) { return boxed(label(TextKey::ENUMCONTROLSMOUSEBUTTON0 + button)); }
 
+// The width the panels may span together (the play field less 10 pixels on
+// each side) and the least gap between two of them.
+constexpr float kFieldWidth = 620.0f;
+constexpr float kPanelGap = 8.0f;
+
 struct Placement {
     float x;
     std::uint32_t flags;
 };
 
-// Bottom-left, bottom-right and bottom-centre anchors at the play field's
-// bottom edge, 10 pixels in from the sides.
-constexpr Placement kPlacements[3] = {{-310.0f, 0x21}, {310.0f, 0x22}, {0.0f, 0x24}};
+// Anchored bottom-left, bottom-right and bottom-centre (alignment bits: 1
+// left, 2 centre, 4 right; 0x20 bottom) at the play field's bottom edge, 10
+// pixels in from the sides.
+constexpr Placement kPlacements[3] = {{-310.0f, 0x21}, {310.0f, 0x24}, {0.0f, 0x22}};
 
 }  // namespace
 
@@ -63,18 +72,30 @@ VString panelText(std::int32_t panel) {
 void draw() {
     auto* font = static_cast<FontQuad2*>(classicGame().fontTinyHandle->resource);
     Quad* panelSkin = dynamic_cast<Quad*>(requiredSkin(U"ui-panel-simple:2"));
+    std::unique_ptr<RenderableParagraph2> panels[3];
     for (std::int32_t panel = 0; panel < 3; ++panel) {
-        RenderableParagraph2 paragraph(font, VColor{255, 255, 255, 255}, kPlacements[panel].flags);
-        paragraph.pGroupSkin = panelSkin;
-        for (std::int32_t& border : paragraph.groupBorders) {
+        auto& paragraph = panels[panel];
+        paragraph = std::make_unique<RenderableParagraph2>(font, VColor{255, 255, 255, 255}, kPlacements[panel].flags);
+        paragraph->pGroupSkin = panelSkin;
+        for (std::int32_t& border : paragraph->groupBorders) {
             border = 4;
         }
-        paragraph.groupBoxColor = VColor::fromArgb(0xffff8000u);
-        paragraph.groupTextColor = VColor::fromArgb(0xff000000u);
-        paragraph.position = Vec3f{kPlacements[panel].x, -230.0f, 0.0f};
-        paragraph.setText(panelText(panel));
-        paragraph.updateTransform();
-        paragraph.draw();
+        paragraph->groupBoxColor = VColor::fromArgb(0xffff8000u);
+        paragraph->groupTextColor = VColor::fromArgb(0xff000000u);
+        paragraph->position = Vec3f{kPlacements[panel].x, -230.0f, 0.0f};
+        paragraph->setText(panelText(panel));
+        paragraph->build();
+    }
+    // The three share the bottom line: long key names and a wide font would
+    // run them into each other, so then all three shrink alike.
+    const float needed = 2.0f * std::max(panels[0]->contentWidth, panels[1]->contentWidth) +
+                         panels[2]->contentWidth + 2.0f * kPanelGap;
+    const float shrink = std::min(1.0f, kFieldWidth / needed);
+    for (auto& paragraph : panels) {
+        paragraph->baseScale = Vec3f{shrink, shrink, 1.0f};
+        paragraph->bDirty = 1;
+        paragraph->updateTransform();
+        paragraph->draw();
     }
 }
 

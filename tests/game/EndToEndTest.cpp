@@ -15,7 +15,15 @@
 #include "engine/platform/SealedFile.h"
 #include "engine/render/gui/ContextManager.h"
 #include "engine/render/gui/ConfirmDialog.h"
+#include "engine/render/gui/MenuButton.h"
+#include "engine/platform/PointerFocus.h"
+#include "game/ContextClassicGame.h"
+#include "game/GameBase.h"
 #include "game/LoadingContext.h"
+#include "game/classic/GameController.h"
+#include "game/classic/HighScoreEditor.h"
+#include "game/classic/Player.h"
+#include "game/classic/WaveController.h"
 #include "game/menu/ContextMain.h"
 #include "game/PlayerProfile.h"
 #include "game/ProgramEntry.h"
@@ -524,6 +532,159 @@ TEST_F(EndToEndTest, CtrlAltXOnTheMainMenuStopsTheProgramWithTheCrashFiles) {
     vek->finalShutdown();
     delete vek;
     vek = nullptr;
+}
+
+// The high-score rows as the profile file holds them: name and score.
+std::vector<std::pair<std::string, std::int32_t>> storedHighScores() {
+    RecordBytes record(PlayerProfile::kRecordSize);
+    std::vector<std::pair<std::string, std::int32_t>> rows;
+    if (!loadWithBackup(getDataFolder(), profileFileName(), profileSealText(), record.data(),
+                        PlayerProfile::kRecordSize, false)) {
+        return rows;
+    }
+    constexpr std::size_t kFirstRow = 56;
+    for (std::size_t i = 0; i < PlayerProfile::kHighScoreRows; ++i) {
+        const std::size_t at = kFirstRow + i * HighScoreEntry::kRecordSize;
+        std::uint8_t name[256] = {};
+        record.getBytes(at, name, sizeof name);
+        rows.emplace_back(reinterpret_cast<const char*>(name), record.getI32(at + 256));
+    }
+    return rows;
+}
+
+TEST_F(EndToEndTest, AWholeClassicGameFromTheMainMenuToANameInTheTable) {
+    const DevicesInstalled installed(devices);
+    bool sawLoading = false;
+    bool sawLogo = false;
+    runToMainMenu(sawLoading, sawLogo);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* menu = dynamic_cast<ContextMain*>(game->contextManager->lastChild);
+    ASSERT_NE(menu, nullptr);
+    game->profile.allowCheats = 1;
+    // A table that a few hits can beat.
+    for (std::int32_t i = 0; i < PlayerProfile::kHighScoreRows; ++i) {
+        game->profile.highScores[i].score = 50 - 10 * i;
+    }
+    game->applySettings();
+    const double menuPeriod = vek->timer.interval;
+
+    // Under key navigation the pointer goes from item to item; the start
+    // button is the left one of the three large buttons along the bottom.
+    const auto onStart = [&] { return vek->pointerFocus->hovered.get() == menu->pStartButton; };
+    press({host::VK_RIGHT});
+    for (int step = 0; step < 8 && !onStart(); ++step) {
+        press({step % 2 == 0 ? host::VK_DOWN : host::VK_LEFT});
+    }
+    ASSERT_TRUE(onStart());
+    press({host::VK_RETURN});
+    run(2);
+    auto* screen = dynamic_cast<ContextClassicGame*>(game->contextManager->lastChild);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(game->contextManager->pTop, screen);
+    EXPECT_DOUBLE_EQ(vek->timer.interval, 0.038);
+    EXPECT_EQ(vek->input->mouseCaptured, game->profile.mouseCapture);
+    GameController* controller = game->gameController;
+    ASSERT_NE(controller, nullptr);
+    run(20);
+    EXPECT_EQ(controller->state, GameController::kTitle);
+    std::unique_ptr<MemoryImageFile> title(vek->graphics->captureBackBuffer());
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(pngtest::writePng((previousDirectory / "e2e-classic-title.png").string(), *title));
+    EXPECT_GT(litPixels(*title, 0, 0, title->width, title->height / 4), 500) << "the logo";
+
+    // Game 1: fire joins; the cheat skips two waves; every fighter is lost.
+    const auto runUntil = [&](auto done, int limit) {
+        for (int i = 0; i < limit && !done(); ++i) {
+            ASSERT_EQ(run(1), -1);
+        }
+        ASSERT_TRUE(done());
+    };
+    press({host::VK_SPACE});
+    ASSERT_NE(controller->players[0], nullptr);
+    EXPECT_EQ(controller->state, GameController::kPlay);
+    for (int wave = 1; wave <= 3; ++wave) {
+        runUntil([&] { return controller->waveController->state == WaveController::kWaveInProgress &&
+                              controller->waveController->waveCount == wave; }, 200);
+        if (wave < 3) {
+            press({static_cast<std::uint8_t>(host::VK_F1 + 5)});  // F6
+        }
+    }
+    EXPECT_EQ(controller->cheated, 1);
+    EXPECT_EQ(controller->waveController->stage, 2);
+    for (int life = 0; life < 3; ++life) {
+        controller->players[0]->die();
+    }
+    runUntil([&] { return controller->state == GameController::kTitle; }, 300);
+    EXPECT_EQ(controller->editorLayer.childCount, 0) << "a cheated game enters no score";
+
+    // Game 2, played honestly: the keys steer, a few volleys hit the
+    // formation, then the fighters are lost and the name entry opens.
+    press({host::VK_SPACE});
+    ASSERT_NE(controller->players[0], nullptr);
+    press({host::VK_LEFT});
+    runUntil([&] { return controller->waveController->state == WaveController::kWaveInProgress; }, 200);
+    // Eggs may take the fighters first; the score is kept either way.
+    const auto score = [&] {
+        Player* player = controller->players[0];
+        return player != nullptr ? player->score : controller->finalScore[0];
+    };
+    for (int volley = 0; volley < 60 && score() == 0 && controller->players[0] != nullptr; ++volley) {
+        press({host::VK_SPACE});
+        run(4);
+    }
+    EXPECT_GT(score(), 0);
+    std::unique_ptr<MemoryImageFile> play(vek->graphics->captureBackBuffer());
+    EXPECT_TRUE(pngtest::writePng((previousDirectory / "e2e-classic-play.png").string(), *play));
+    EXPECT_GT(controller->waveController->childCount, 0) << "the formation";
+    while (controller->players[0] != nullptr && controller->players[0]->lives > 0) {
+        controller->players[0]->die();
+    }
+    run(1);
+    const std::int32_t finalScore = controller->finalScore[0];
+    runUntil([&] { return controller->state == GameController::kHighScoreEntry; }, 300);
+    ASSERT_EQ(controller->editorLayer.childCount, 1);
+    auto* editor = static_cast<HighScoreEditor*>(controller->editorLayer.firstChild);
+    EXPECT_EQ(editor->mouseEditing, 0);
+    // "v" (row 3, column 3), "e", "k", then "end".
+    press({host::VK_UP});
+    press({host::VK_UP});
+    press({host::VK_RIGHT});
+    press({host::VK_RIGHT});
+    press({host::VK_RIGHT});
+    press({host::VK_SPACE});
+    press({host::VK_UP});
+    press({host::VK_UP});
+    press({host::VK_UP});
+    press({host::VK_RIGHT});
+    press({host::VK_SPACE});
+    press({host::VK_DOWN});
+    press({host::VK_SPACE});
+    EXPECT_EQ(editor->name, U"vek");
+    std::unique_ptr<MemoryImageFile> entry(vek->graphics->captureBackBuffer());
+    EXPECT_TRUE(pngtest::writePng((previousDirectory / "e2e-classic-name-entry.png").string(), *entry));
+    // Down to the last row, where the cursor lands on "end".
+    press({host::VK_DOWN});
+    press({host::VK_DOWN});
+    press({host::VK_DOWN});
+    press({host::VK_SPACE});
+    runUntil([&] { return controller->state == GameController::kTitle; }, 10);
+
+    const auto rows = storedHighScores();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0].first, "vek");
+    EXPECT_EQ(rows[0].second, finalScore);
+
+    // Escape on the title leaves the game; the menu's timing and pointer return.
+    press({static_cast<std::uint8_t>(host::VK_ESCAPE)});
+    run(2);
+    EXPECT_EQ(dynamic_cast<ContextMain*>(game->contextManager->lastChild), menu);
+    EXPECT_EQ(game->gameController, nullptr);
+    EXPECT_EQ(game->messenger, nullptr);
+    EXPECT_DOUBLE_EQ(vek->timer.interval, menuPeriod);
+    EXPECT_EQ(vek->input->mouseCaptured, 0);
+    EXPECT_EQ(close(), 0);
+    const auto lines = logtest::readLines(home.dataFolder() + "VN1.log");
+    EXPECT_EQ(e2e::findLine(lines, "Uncaught"), -1);
 }
 
 } // namespace
