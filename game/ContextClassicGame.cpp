@@ -25,11 +25,16 @@ ContextClassicGame::ContextClassicGame() {
     pCamera->aspect = 0.75f;
 }
 
+// Through the classic game state rather than the game object: when the
+// program ends during a game, the game object is already going (its classic
+// part has deleted both and is gone) by the time its screens are deleted.
 ContextClassicGame::~ContextClassicGame() {
-    delete game->gameController;
-    game->gameController = nullptr;
-    delete game->messenger;
-    game->messenger = nullptr;
+    if (ClassicGameState* state = classicGameState) {
+        delete state->gameController;
+        state->gameController = nullptr;
+        delete state->messenger;
+        state->messenger = nullptr;
+    }
 }
 
 void ContextClassicGame::onActivate(std::uint8_t /*pending*/) { useClassicTiming(); }

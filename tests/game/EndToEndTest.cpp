@@ -682,9 +682,19 @@ TEST_F(EndToEndTest, AWholeClassicGameFromTheMainMenuToANameInTheTable) {
     EXPECT_EQ(game->messenger, nullptr);
     EXPECT_DOUBLE_EQ(vek->timer.interval, menuPeriod);
     EXPECT_EQ(vek->input->mouseCaptured, 0);
+
+    // A new visit starts at the title; closing the window during it ends the
+    // program cleanly.
+    ASSERT_TRUE(onStart()) << "the pointer is back on the start button";
+    press({host::VK_RETURN});
+    run(2);
+    ASSERT_NE(game->gameController, nullptr);
+    EXPECT_EQ(game->gameController->state, GameController::kTitle);
     EXPECT_EQ(close(), 0);
+    EXPECT_EQ(vek, nullptr);
     const auto lines = logtest::readLines(home.dataFolder() + "VN1.log");
     EXPECT_EQ(e2e::findLine(lines, "Uncaught"), -1);
+    EXPECT_GE(e2e::findLine(lines, "Done. Clean exit."), 0);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "engine/render/gui/ConfirmDialog.h"
 #include "engine/render/gui/GuiResources.h"
 #include "engine/render/gui/MenuButton.h"
+#include "game/ContextClassicGame.h"
 #include "game/ContextMainClassic.h"
 #include "game/FireworkLaunch.h"
 #include "game/LoadingContext.h"
@@ -274,8 +275,13 @@ TEST_F(MainMenuTest, StartingKeepsTheMusicOnlyWithInGameMusic) {
         main->pStartButton->bActivated = 1;
         tick();
         EXPECT_EQ(main->pStartButton->bActivated, 0) << "read and cleared";
-        EXPECT_EQ(top(), main) << "no game screen yet";
+        EXPECT_NE(dynamic_cast<ContextClassicGame*>(top()), nullptr) << "the game screen is pushed";
+        tick();
         EXPECT_EQ(music() != nullptr, inGameMusic != 0);
+        top()->bFinished = 1;
+        tick();
+        tick();
+        EXPECT_EQ(top(), main);
     }
     // The screens the other buttons open do not exist yet: a press is read and
     // changes nothing.
