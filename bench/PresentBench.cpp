@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
@@ -26,6 +27,14 @@ SDL_Window* lookup(HWND) { return gWindow; }
 
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
+// CPU time of the whole process (every thread, a software OpenGL's too), in ms.
+double processCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -34,7 +43,7 @@ double median(std::vector<double> v)
 
 // The same picture through an SDL renderer (the default one SDL picks for the
 // window): texture upload, copy and present, as presenting used to go.
-double rendererPresentMs(const std::vector<std::uint32_t>& picture, const char** name)
+double rendererPresentMs(const std::vector<std::uint32_t>& picture, const char** name, double* cpuMs)
 {
     SDL_Window* w = SDL_CreateWindow("renderer", 0, 0, kWidth, kHeight, SDL_WINDOW_SHOWN);
     SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
@@ -49,15 +58,18 @@ double rendererPresentMs(const std::vector<std::uint32_t>& picture, const char**
     SDL_GetRendererInfo(r, &info);
     *name = info.name;
     SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     for (int i = 0; i < 40; ++i) {
         const auto t0 = Clock::now();
+        const double c0 = processCpuMs();
         SDL_UpdateTexture(t, nullptr, picture.data(), kWidth * 4);
         SDL_RenderClear(r);
         SDL_RenderCopy(r, t, nullptr, nullptr);
         SDL_RenderPresent(r);
         ms.push_back(msSince(t0));
+        cpu.push_back(processCpuMs() - c0);
     }
+    *cpuMs = median(cpu);
     SDL_DestroyTexture(t);
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(w);
@@ -107,28 +119,34 @@ void reportPresentation()
     chain->GetBuffer(0, back.GetAddressOf());
     ComPtr<ID3D11RenderTargetView> rtv;
     device->CreateRenderTargetView(back.Get(), nullptr, rtv.GetAddressOf());
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     double firstFrame = 0;
     for (int i = 0; i < 41; ++i) {
         const float colour[4] = {0.25f, 0.5f, static_cast<float>(i % 2), 1};
         ctx->ClearRenderTargetView(rtv.Get(), colour);
         ctx->Flush();
         const auto t0 = Clock::now();
+        const double c0 = processCpuMs();
         chain->Present(0, 0);
-        if (i == 0)
+        if (i == 0) {
             firstFrame = msSince(start);
-        else
+        } else {
             ms.push_back(msSince(t0));
+            cpu.push_back(processCpuMs() - c0);
+        }
     }
     std::vector<std::uint32_t> picture(static_cast<std::size_t>(kWidth) * kHeight, 0xFF804020u);
     std::printf("presentation (video driver %s, shows a window: %s):\n", SDL_GetCurrentVideoDriver(),
                 chain->showsWindow() ? "yes" : "no");
     std::printf("  start-up to the first presented frame: %.1f ms\n", firstFrame);
-    std::printf("  present of a %d x %d frame through the swap chain: %.2f ms (median)\n", kWidth, kHeight, median(ms));
+    std::printf("  present of a %d x %d frame through the swap chain: %.2f ms, %.2f ms of CPU (medians)\n", kWidth,
+                kHeight, median(ms), median(cpu));
     const char* name = "";
-    const double viaRenderer = rendererPresentMs(picture, &name);
+    double rendererCpu = 0;
+    const double viaRenderer = rendererPresentMs(picture, &name, &rendererCpu);
     if (viaRenderer >= 0)
-        std::printf("  the same through SDL's default renderer (%s): %.2f ms (median)\n", name, viaRenderer);
+        std::printf("  the same through SDL's default renderer (%s): %.2f ms, %.2f ms of CPU (medians)\n", name,
+                    viaRenderer, rendererCpu);
     rtv.Reset();
     back.Reset();
     chain.Reset();

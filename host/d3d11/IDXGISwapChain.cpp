@@ -161,6 +161,12 @@ void IDXGISwapChain::show()
 
 bool IDXGISwapChain::showOnSurface()
 {
+    // SDL backs a window surface with an OpenGL texture whenever an OpenGL
+    // renderer exists, which without a GPU is a software one again: ask for
+    // the display server's own framebuffer (on X11, shared memory). The
+    // environment's SDL_FRAMEBUFFER_ACCELERATION still decides where it is set,
+    // so a machine whose GPU is the cheaper way can have it.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface)
         return false;
