@@ -21,6 +21,7 @@ struct Slide {
 
 struct Mixer::Voice {
     std::unique_ptr<MixerSource> source;
+    int channels = 1;  // the source's, asked once: it is read for every frame
     int group = 0;
     bool loop = false;
     bool playing = false;
@@ -57,7 +58,8 @@ int Mixer::addVoice(std::unique_ptr<MixerSource> source, int group, bool loop) {
     if (!source || source->channels() < 1 || source->channels() > 2 || source->sampleRate() <= 0)
         throw std::invalid_argument("Mixer: a voice needs a source of 1 or 2 channels with a positive rate");
     auto v = std::make_unique<Voice>();
-    v->block.resize(std::size_t(blockFrames) * std::size_t(source->channels()));
+    v->channels = source->channels();
+    v->block.resize(std::size_t(blockFrames) * std::size_t(v->channels));
     v->source = std::move(source);
     v->group = std::clamp(group, 0, groupCount - 1);
     v->loop = loop;
@@ -273,7 +275,7 @@ bool Mixer::fetchFrame(Voice& v, float* frame) {
         v.blockLen = got;
         v.blockPos = 0;
     }
-    const int ch = v.source->channels();
+    const int ch = v.channels;
     const float* from = v.block.data() + v.blockPos * ch;
     frame[0] = from[0];
     frame[1] = ch > 1 ? from[1] : from[0];
@@ -410,13 +412,28 @@ void Mixer::renderSteady(Voice& v, float* out, int frames, float groupGain, std:
         float* s = steadyFrames.data();
         s[0] = v.cur[0], s[1] = v.cur[1], s[2] = v.next[0], s[3] = v.next[1];
         int valid = v.nextValid ? 2 : 1;  // s[0] .. s[valid - 1] are real frames
-        for (int k = 2; k < needed; ++k) {
-            if (valid == k && fetchFrame(v, s + 2 * k)) {
+        int k = 2;
+        while (k < needed && valid == k) {
+            if (v.blockPos < v.blockLen) {
+                // A run of frames straight from the read-ahead, as fetchFrame takes them one by one.
+                const int run = int(std::min<std::int64_t>(needed - k, v.blockLen - v.blockPos));
+                const float* from = v.block.data() + v.blockPos * v.channels;
+                if (v.channels == 2) {
+                    std::copy(from, from + 2 * run, s + 2 * k);
+                } else {
+                    for (int j = 0; j < run; ++j) s[2 * (k + j)] = s[2 * (k + j) + 1] = from[j];
+                }
+                v.blockPos += run;
+                k += run;
+                valid += run;
+            } else if (fetchFrame(v, s + 2 * k)) {  // reads the next block (or wraps a loop)
+                ++k;
                 ++valid;
             } else {
-                s[2 * k] = s[2 * k + 1] = 0.0f;
+                break;
             }
         }
+        for (; k < needed; ++k) s[2 * k] = s[2 * k + 1] = 0.0f;
         // Output frames whose current source frame is real; the first that is not ends the voice.
         int mixed = n;
         for (int i = 0; i < n; ++i)

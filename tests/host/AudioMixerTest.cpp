@@ -273,23 +273,24 @@ TEST(AudioMixer, RemovedVoiceIsGoneAndUnknownIdsAreRefused) {
 // rates below, at and above the output's, to the end of a sample and across a loop's wrap.
 TEST(AudioMixer, VoicesWithoutSlidesMixExactlyAsFrameByFrame) {
     struct Case {
+        int channels;
         int rate;
         float frequency;
         bool loop;
         int frames;
     };
-    const Case cases[] = {{22050, 0, false, 700}, {44100, 0, true, 300}, {11025, 30001, true, 257},
-                          {44100, 97000, false, 1500}, {8000, 0, false, 5}};
+    const Case cases[] = {{1, 22050, 0, false, 700}, {2, 44100, 0, true, 300}, {1, 11025, 30001, true, 257},
+                          {2, 44100, 97000, false, 1500}, {2, 8000, 0, false, 5}, {1, 48000, 0, true, 2000}};
     for (const Case& c : cases) {
         std::vector<float> outputs[2];
         for (int slideWay = 0; slideWay < 2; ++slideWay) {
             Mixer mixer(44100);
             auto pcm = std::make_shared<PcmData>();
-            pcm->channels = 2;
+            pcm->channels = c.channels;
             pcm->sampleRate = c.rate;
             for (int i = 0; i < c.frames; ++i) {
                 pcm->samples.push_back(std::sin(0.37f * float(i)) * 0.4f);
-                pcm->samples.push_back(std::cos(0.11f * float(i)) * 0.3f);
+                if (c.channels == 2) pcm->samples.push_back(std::cos(0.11f * float(i)) * 0.3f);
             }
             const int id = mixer.addVoice(std::make_unique<PcmSource>(pcm), 0, c.loop);
             mixer.setAttribute(id, Mixer::Attribute::Pan, 0.25f);
@@ -304,6 +305,7 @@ TEST(AudioMixer, VoicesWithoutSlidesMixExactlyAsFrameByFrame) {
                 outputs[slideWay].push_back(mixer.isPlaying(id) ? 1.0f : 0.0f);
             }
         }
-        EXPECT_EQ(outputs[0], outputs[1]) << "source rate " << c.rate << ", frequency " << c.frequency;
+        EXPECT_EQ(outputs[0], outputs[1]) << c.channels << " channels, source rate " << c.rate << ", frequency "
+                                          << c.frequency;
     }
 }
