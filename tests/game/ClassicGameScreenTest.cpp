@@ -1,0 +1,110 @@
+// The classic game screen on the loaded game: opened from the main menu, the
+// engine's frame period while it is on top and after it, and which menu keys
+// leave it (only from the title, the first unclaimed one that went down).
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Vek.h"
+#include "engine/platform/CodeEvent.h"
+#include "engine/platform/VekInput.h"
+#include "engine/render/gui/ContextManager.h"
+#include "game/ContextClassicGame.h"
+#include "game/ContextMainClassic.h"
+#include "game/classic/GameController.h"
+#include "host/input/VirtualKeys.h"
+#include "tests/game/MenuTestSupport.h"
+#include "tests/platform/InputTestFixture.h"
+
+namespace {
+
+class ClassicGameScreenTest : public menutest::MenuFixture {
+protected:
+    void SetUp() override {
+        MenuFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        host::setInputDevices(&devices);
+        for (int i = 0; i < 10 && menu() == nullptr; ++i) {
+            top()->bFinished = 1;
+            ticks(2);
+        }
+        ASSERT_NE(menu(), nullptr);
+    }
+    void TearDown() override {
+        MenuFixture::TearDown();
+        host::setInputDevices(nullptr);
+    }
+
+    ContextMainClassic* menu() { return dynamic_cast<ContextMainClassic*>(top()); }
+    ContextClassicGame* screen() { return dynamic_cast<ContextClassicGame*>(top()); }
+
+    // The menu's start: the screen is on top and the title begins.
+    ContextClassicGame* open() {
+        menu()->startGame();
+        ticks(2);
+        return screen();
+    }
+    void press(std::uint8_t key) {
+        devices.setVirtualKey(key, true);
+        tick();
+        devices.setVirtualKey(key, false);
+        tick();
+    }
+    // A press record of this frame, owned by someone else when `owner` is set.
+    void record(std::int32_t code, const void* owner) {
+        auto* event = new CodeEvent();
+        event->code = code;
+        event->pressed = 1;
+        event->owner = owner;
+        vek->input->codeEvents.appendChild(event);
+    }
+
+    inputtest::ScriptedDevices devices;
+};
+
+TEST_F(ClassicGameScreenTest, ClassicPeriodWhileOnTopAndTheProfilesPeriodAfter) {
+    for (const std::int32_t fps : {100, 50}) {
+        SCOPED_TRACE(fps);
+        game->profile.maximumFps = fps;
+        ASSERT_NE(open(), nullptr);
+        EXPECT_DOUBLE_EQ(vek->timer.interval, 0.038);
+        EXPECT_EQ(screen()->bShowPointer, 0);
+        ASSERT_EQ(game->gameController->state, GameController::kTitle);
+        press(static_cast<std::uint8_t>(host::VK_ESCAPE));
+        EXPECT_NE(menu(), nullptr) << "Escape on the title returns to the menu";
+        EXPECT_DOUBLE_EQ(vek->timer.interval, 1.0 / fps);
+        EXPECT_EQ(vek->input->mouseCaptured, 0);
+        EXPECT_EQ(game->gameController, nullptr);
+    }
+}
+
+TEST_F(ClassicGameScreenTest, TheMenuKeyLeavesTheTitleButNotPlay) {
+    ASSERT_NE(open(), nullptr);
+    press(host::VK_SPACE);
+    ASSERT_EQ(game->gameController->state, GameController::kPlay);
+    press(0x50);  // P, the in-game menu key
+    press(static_cast<std::uint8_t>(host::VK_ESCAPE));
+    EXPECT_NE(screen(), nullptr) << "during play the key does not close the game";
+
+    game->gameController->gotoState(GameController::kTitle, 1);
+    tick();
+    press(0x50);
+    EXPECT_NE(menu(), nullptr);
+}
+
+TEST_F(ClassicGameScreenTest, AnEscapeOwnedElsewhereIsPassedOverForTheNextKey) {
+    ContextClassicGame* gameScreen = open();
+    ASSERT_NE(gameScreen, nullptr);
+    const int someoneElse = 0;
+    record(1, &someoneElse);
+    gameScreen->frame();
+    EXPECT_EQ(gameScreen->bFinished, 0) << "Escape belongs to another listener";
+    vek->input->codeEvents.deleteChildren();
+    record(1, &someoneElse);
+    record(25, nullptr);
+    gameScreen->frame();
+    EXPECT_EQ(gameScreen->bFinished, 1) << "the menu key in the same frame still counts";
+}
+
+}  // namespace
