@@ -193,4 +193,8 @@ void GlobalBase::save() {
     profileSet.save();
     profile.save();
     vek->saveSettings();
+    // The option screens edit the profile in place; the copies the screens
+    // and the classic game read follow what was saved.
+    shareProfileWithScreens();
+    onSettingsApplied();
 }

@@ -47,7 +47,8 @@ public:
     void createContexts();
     // Frame rate, sound, volumes, presentation and input from the profile.
     void applySettings();
-    // Logs "Saving." and writes profile set, profile and engine settings.
+    // Logs "Saving." and writes profile set, profile and engine settings;
+    // then the screens' and the game part's copies of the profile follow it.
     void save();
 
     PlayerProfile profile;
