@@ -13,6 +13,7 @@
 #include "engine/render/ContextBlender.h"
 #include "engine/render/font/FontQuad2.h"
 #include "engine/render/font/TextLabel.h"
+#include "engine/render/gui/ContextManager.h"
 #include "engine/render/gui/GuiResources.h"
 #include "engine/render/gui/MenuButton.h"
 #include "engine/text/TextKeys.h"
@@ -22,6 +23,10 @@
 #include "game/GameBase.h"
 #include "game/GameLogo.h"
 #include "game/PuppetChicken.h"
+#include "game/menu/ContextCredits.h"
+#include "game/menu/ContextOptions.h"
+#include "game/menu/ContextUpsell.h"
+#include "game/menu/LegalScreen.h"
 #include "game/menu/MenuButtonExit.h"
 #include "game/menu/MenuButtonText.h"
 
@@ -170,10 +175,16 @@ void ContextMain::handleButtons() {
         }
         startGame();
     }
-    // Options, the follow-up game's page, Legal and Credits open their
-    // screens here once those exist; until then a press only clicks.
-    takeActivation(pOptionsButton);
-    takeActivation(pUpsellButton);
-    takeActivation(pLegalButton);
-    takeActivation(pCreditsButton);
+    if (takeActivation(pOptionsButton)) {
+        game->contextManager->push(new ContextOptions);
+    }
+    if (takeActivation(pUpsellButton)) {
+        game->contextManager->push(new ContextUpsell);
+    }
+    if (takeActivation(pLegalButton)) {
+        game->contextManager->push(buildLegalScreen(new MenuScreenContext));
+    }
+    if (takeActivation(pCreditsButton)) {
+        game->contextManager->push(new ContextCredits);
+    }
 }
