@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/FatalError.h"
 #include "engine/core/VekException.h"
@@ -283,13 +284,21 @@ TEST_F(MainMenuTest, StartingKeepsTheMusicOnlyWithInGameMusic) {
         tick();
         EXPECT_EQ(top(), main);
     }
-    // The screens the other buttons open do not exist yet: a press is read and
-    // changes nothing.
-    for (MenuItem* item : {static_cast<MenuItem*>(main->pOptionsButton), static_cast<MenuItem*>(main->pUpsellButton),
-                           static_cast<MenuItem*>(main->pLegalButton), static_cast<MenuItem*>(main->pCreditsButton)}) {
+    // The other buttons each push their screen over the menu (which rebuilds
+    // its buttons when it is on top again).
+    const auto buttons = [main]() -> std::vector<MenuItem*> {
+        return {main->pOptionsButton, main->pUpsellButton, main->pLegalButton, main->pCreditsButton};
+    };
+    for (std::size_t i = 0; i < 4; ++i) {
+        MenuItem* item = buttons()[i];
         item->bActivated = 1;
         tick();
         EXPECT_EQ(item->bActivated, 0);
+        Context* opened = top();
+        EXPECT_NE(opened, main);
+        EXPECT_EQ(opened->prev, main);
+        opened->bFinished = 1;
+        tick();
         EXPECT_EQ(top(), main);
     }
 }
