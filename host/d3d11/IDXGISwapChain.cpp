@@ -286,6 +286,9 @@ HRESULT IDXGISwapChain::ResizeBuffers(UINT bufferCount, UINT width, UINT height,
 {
     if (bufferCount > 16 || (format != DXGI_FORMAT_UNKNOWN && format != DXGI_FORMAT_R8G8B8A8_UNORM))
         return DXGI_ERROR_INVALID_CALL;
+    // Draws recorded into the back buffer hold it until they are drawn.
+    if (back_ && back_->pendingDraws())
+        back_->pendingDraws()->finishPendingDraws();
     if (back_ && back_->refCount() > 1)
         return DXGI_ERROR_INVALID_CALL;
     if ((width == 0 || height == 0) && window_) {

@@ -6,9 +6,11 @@
 #include "host/d3d11/ID3D11DeviceContext.h"
 #include "host/d3d11/IDXGIFactory.h"
 #include "host/d3d11/IDXGISwapChain.h"
+#include "host/raster/WorkerPool.h"
 #include "host/win32/Window.h"
 
 #include <SDL.h>
+
 #include <gtest/gtest.h>
 
 using namespace host;
@@ -117,6 +119,19 @@ TEST_F(D3DSwapChainTest, ResizeNeedsTheBackBufferReleased)
     ASSERT_EQ(chain->GetBuffer(0, back.GetAddressOf()), S_OK);
     back->GetDesc(&td);
     EXPECT_EQ(td.Width, 100u);
+}
+
+TEST_F(D3DSwapChainTest, ResizeRightAfterDrawingWithSeveralRasterThreads)
+{
+    // Recorded draws hold the back buffer until drawn; a resize draws them first.
+    raster::setRasterThreads(4);
+    DXGI_SWAP_CHAIN_DESC d = desc(64, 32);
+    ComPtr<IDXGISwapChain> chain;
+    ASSERT_EQ(factory->CreateSwapChain(device.Get(), &d, chain.GetAddressOf()), S_OK);
+    clearFrame(chain.Get(), 0, 1, 0, 1);
+    const HRESULT resized = chain->ResizeBuffers(2, 100, 50, DXGI_FORMAT_R8G8B8A8_UNORM, 0);
+    raster::setRasterThreads(0);
+    EXPECT_EQ(resized, S_OK);
 }
 
 TEST_F(D3DSwapChainTest, FullScreenWithoutAWindowIsNotCurrentlyAvailable)
