@@ -4,6 +4,8 @@
 #include "engine/core/Vek.h"
 #include "engine/platform/VekInput.h"
 #include "engine/render/Camera.h"
+#include "engine/render/gui/ContextManager.h"
+#include "game/ClassicPausePanel.h"
 #include "game/GameBase.h"
 #include "game/classic/GameController.h"
 #include "game/classic/Messenger.h"
@@ -68,9 +70,11 @@ void ContextClassicGame::frame() {
     }
     if (game->gameController->state == GameController::kTitle) {
         bFinished = 1;
+        return;
     }
-    // In play and in the name entry the key opens the pause panel, which
-    // comes with the options screens; until then the game goes on.
+    // In play and in the name entry the key pauses: the panel on top stops
+    // the game until it closes.
+    game->contextManager->push(new ClassicPausePanel);
 }
 
 bool ContextClassicGame::menuKeyWentDown() {

@@ -16,6 +16,11 @@
 #include "engine/text/TextKeys.h"
 #include "engine/text/TextTable.h"
 #include "game/ClassicPausePanel.h"
+#include "game/ContextClassicGame.h"
+#include "game/ContextMainClassic.h"
+#include "game/classic/GameController.h"
+#include "host/input/VirtualKeys.h"
+#include "tests/platform/InputTestFixture.h"
 #include "game/menu/ContextOptions.h"
 #include "tests/game/MenuTestSupport.h"
 
@@ -127,6 +132,72 @@ TEST_F(ClassicPausePanelTest, TheBackKeyResumesTheGame) {
     manager().tick(0.0, 0.0);
     tick();
     EXPECT_EQ(top(), gameScreen);
+}
+
+// A game started from the main menu, with keys from scripted devices.
+class PausedGameTest : public menutest::MenuFixture {
+protected:
+    void SetUp() override {
+        MenuFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        host::setInputDevices(&devices);
+        for (int i = 0; i < 10 && menu() == nullptr; ++i) {
+            top()->bFinished = 1;
+            ticks(2);
+        }
+        ASSERT_NE(menu(), nullptr);
+    }
+    void TearDown() override {
+        MenuFixture::TearDown();
+        host::setInputDevices(nullptr);
+    }
+    ContextMainClassic* menu() { return dynamic_cast<ContextMainClassic*>(top()); }
+    void press(std::uint8_t key) {
+        devices.setVirtualKey(key, true);
+        tick();
+        devices.setVirtualKey(key, false);
+        tick();
+    }
+    void clickItem(const Renderable* item) { clickAt(item->worldMatrix.at(3, 0), item->worldMatrix.at(3, 1)); }
+
+    inputtest::ScriptedDevices devices;
+};
+
+TEST_F(PausedGameTest, PauseFreezesTheGameOptionsComesBackToThePanelAndQuitReturnsToTheMenu) {
+    ContextMainClassic* mainMenu = menu();
+    mainMenu->startGame();
+    ticks(2);
+    auto* gameScreen = dynamic_cast<ContextClassicGame*>(top());
+    ASSERT_NE(gameScreen, nullptr);
+    press(host::VK_SPACE);
+    ASSERT_EQ(game->gameController->state, GameController::kPlay);
+
+    press(static_cast<std::uint8_t>(host::VK_ESCAPE));
+    auto* panel = dynamic_cast<ClassicPausePanel*>(top());
+    ASSERT_NE(panel, nullptr) << "Escape in play pauses";
+    tick();
+    EXPECT_DOUBLE_EQ(vek->timer.interval, 1.0 / game->profile.maximumFps) << "the game screen is deactivated";
+    const double frozenAt = game->gameController->timeInState;
+    ticks(10);
+    EXPECT_EQ(game->gameController->timeInState, frozenAt) << "the game stands still";
+    capture("screen-pause-panel.png");
+
+    clickItem(panel->pOptionsButton);
+    tick();
+    ASSERT_NE(dynamic_cast<ContextOptions*>(top()), nullptr);
+    clickAt(-270.0f, 216.0f); // Back
+    tick();
+    ASSERT_EQ(top(), panel) << "Options returns to the panel, not to the game";
+
+    manager().profile.bConfirmChoices = 1;
+    clickItem(panel->pQuitButton);
+    EXPECT_EQ(top(), panel) << "the first selection only asks";
+    clickItem(panel->pQuitButton);
+    tick();
+    EXPECT_EQ(top(), mainMenu) << "panel and game closed together";
+    EXPECT_EQ(game->gameController, nullptr);
 }
 
 } // namespace
