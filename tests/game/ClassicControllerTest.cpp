@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/ContextClassicGame.h"
 #include "game/classic/Chicken.h"
@@ -173,6 +174,19 @@ TEST_F(ClassicControllerTest, TitlePanelsNameTheBoundControls) {
     EXPECT_EQ(right.substr(0, key(30).size() + 12), key(30) + U" : Move left");
     EXPECT_EQ(std::count(right.begin(), right.end(), U'\n'), 3) << "no line feed after the last line";
     EXPECT_EQ(TitleHelpPanels::panelText(2), U"In-game menu: " + key(1) + U" or " + key(25) + U" or " + key(279));
+}
+
+TEST_F(ClassicControllerTest, AShakeSwingsThePlayFieldAndDiesOutAtRest) {
+    Background& sky = controller().background;
+    sky.speed = sky.targetSpeed = 0;
+    sky.shake = 10;
+    std::vector<int> offsets;
+    for (int frame = 0; frame < 12; ++frame) {
+        sky.process();
+        offsets.push_back(static_cast<int>(state.scrollY));
+    }
+    EXPECT_EQ(offsets, (std::vector<int>{9, -8, 7, -6, 5, -4, 3, -2, 1, 0, 0, 0}));
+    EXPECT_EQ(sky.shake, 0);
 }
 
 TEST(ClassicGameScreenPointer, ViewPointsBecomeClassicCoordinates) {
