@@ -5,13 +5,19 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 VString VFile::supportContact = U"support@halvorn.example";
 
 namespace {
+
+std::FILE* openWithFopen(const char* nativePath, const char* mode) { return std::fopen(nativePath, mode); }
+
+VFile::WriteOpener writeOpener = &openWithFopen;
 
 [[noreturn]] void throwText(const VString& text) {
     throw std::runtime_error(toUtf8(text));
@@ -45,10 +51,11 @@ VFile::VFile(std::int32_t mode, const VString& path) : path(path) {
     }
     if (mode == kModeRead) {
         openForReading(nativePath);
-    } else if (mode == kModeWrite) {
-        stream = std::fopen(nativePath.c_str(), "wb");
+    } else if (mode == kModeWrite || mode == kModeCreateNew) {
+        errno = 0;
+        stream = writeOpener(nativePath.c_str(), mode == kModeWrite ? "wb" : "wbx");
         if (stream == nullptr) {
-            lastErrno = errno;
+            lastErrno = errno != 0 ? errno : EIO;
         }
     } else {
         lastErrno = EINVAL;
@@ -137,7 +144,7 @@ void VFile::write(const void* buffer, std::uint32_t count) {
     errno = 0;
     const std::size_t n = std::fwrite(buffer, 1, count, stream);
     if (n < count) {
-        lastErrno = errno;
+        lastErrno = errno != 0 ? errno : EIO; // the file must count as bad from now on
         throwText(format(U"fwrite on VFile '^' failed (^)", path, errnoText(lastErrno)));
     }
 }
@@ -146,7 +153,65 @@ void VFile::flush() {
     if (lastErrno != 0) {
         throwText(format(U"flush on bad file '^' (errno ^:^)", path, lastErrno, errnoText(lastErrno)));
     }
-    std::fflush(stream);
+    // A full disk shows here first: fwrite only filled the stream's buffer.
+    if (std::fflush(stream) != 0) {
+        fail(U"fflush");
+    }
+}
+
+void VFile::sync() {
+    flush();
+    const int descriptor = fileno(stream);
+    // A stream without a descriptor (a test's stand-in) has nothing to sync.
+    if (descriptor >= 0 && ::fsync(descriptor) != 0) {
+        fail(U"fsync");
+    }
+}
+
+void VFile::close() {
+    flush();
+    std::FILE* closing = stream;
+    stream = nullptr;
+    lastErrno = EBADF; // closed: any later use is an error, the destructor has nothing to do
+    errno = 0;
+    if (std::fclose(closing) != 0) {
+        fail(U"fclose");
+    }
+}
+
+void VFile::fail(const char32_t* operation) {
+    lastErrno = errno != 0 ? errno : EIO;
+    throwText(format(U"^ on VFile '^' failed (^)", operation, path, errnoText(lastErrno)));
+}
+
+void VFile::setWriteOpener(WriteOpener opener) { writeOpener = opener != nullptr ? opener : &openWithFopen; }
+
+void VFile::replaceWholeFile(const VString& path, const void* data, std::uint32_t size) {
+    const VString temporary = path + U".tmp";
+    const std::string nativeTemporary = toUtf8(temporary);
+    // Left over by a save that was killed. Whatever else stands there (a
+    // folder) is not ours to remove: the save fails with the reason.
+    if (::unlink(nativeTemporary.c_str()) != 0 && errno != ENOENT) {
+        throwText(format(U"cannot create '^' (^)", temporary, errnoText(errno)));
+    }
+    try {
+        VFile file(kModeCreateNew, temporary);
+        if (file.lastErrno != 0) {
+            throwText(format(U"cannot create '^' (^)", temporary, errnoText(file.lastErrno)));
+        }
+        file.write(data, size);
+        // On the disk before the rename, so a power cut cannot leave an empty file.
+        file.sync();
+        file.close();
+    } catch (...) {
+        ::unlink(nativeTemporary.c_str());
+        throw;
+    }
+    if (std::rename(nativeTemporary.c_str(), toUtf8(path).c_str()) != 0) {
+        const int error = errno;
+        ::unlink(nativeTemporary.c_str());
+        throwText(format(U"cannot replace it (^)", errnoText(error)));
+    }
 }
 
 void VFile::writeLine(const VString& text) {

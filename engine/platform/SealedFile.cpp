@@ -43,15 +43,6 @@ void logSaveFailure(const VString& path, const VString& reason) {
     Vek::log(format(U"Failed to save sealed file '^': ^", path, reason));
 }
 
-// Writes the block to path and pushes it to the system; throws with a reason.
-void writeBlock(const VString& path, const ByteBlock& block) {
-    VFile file(VFile::kModeWrite, path);
-    if (file.lastErrno != 0)
-        throw std::runtime_error(toUtf8(format(U"cannot create '^' (^)", path, VFile::errnoText(file.lastErrno))));
-    file.write(block.pData, static_cast<std::uint32_t>(block.size));
-    file.flush();
-}
-
 } // namespace
 
 std::uint32_t sealKeyHash(const VString& text) {
@@ -167,19 +158,10 @@ bool saveSealedFile(const VString& dir, const VString& name, const VString& keyT
         logSaveFailure(path, fromUtf8(failure.what(), true));
         return false;
     }
-    const VString temporary = path + U".tmp";
-    const std::string nativeTemporary = toUtf8(temporary);
     try {
-        writeBlock(temporary, sealed);
+        VFile::replaceWholeFile(path, sealed.pData, static_cast<std::uint32_t>(sealed.size));
     } catch (const std::exception& failure) {
-        std::remove(nativeTemporary.c_str());
         logSaveFailure(path, fromUtf8(failure.what(), true));
-        return false;
-    }
-    if (std::rename(nativeTemporary.c_str(), toUtf8(path).c_str()) != 0) {
-        const int error = errno;
-        std::remove(nativeTemporary.c_str());
-        logSaveFailure(path, format(U"cannot replace it (^)", VFile::errnoText(error)));
         return false;
     }
     return true;

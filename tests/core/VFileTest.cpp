@@ -1,6 +1,7 @@
 #include "engine/core/VFile.h"
 
 #include "host/win32/MessageBox.h"
+#include "tests/core/FullDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +208,80 @@ TEST(VFileDeviceTest, FailingCloseIsShownInTheErrorBox) {
     EXPECT_EQ(capture.boxes[0].flags, 0x10010u);
     EXPECT_EQ(capture.boxes[0].text, "fclose on VFile '/dev/full' failed (" + systemText(ENOSPC) +
                                          "). PLEASE REPORT THIS ERROR TO " + toUtf8(VFile::supportContact));
+}
+
+TEST(VFileDeviceTest, FlushAndCloseReportAFullDisk) {
+    MessageBoxCapture capture;
+    const std::string full = "(" + systemText(ENOSPC) + ")";
+    {
+        VFile file(VFile::kModeWrite, U"/dev/full");
+        file.write("buffered", 8);
+        EXPECT_EQ(errorMessageOf([&] { file.flush(); }), "fflush on VFile '/dev/full' failed " + full);
+        EXPECT_EQ(file.lastErrno, ENOSPC);
+    }
+    {
+        VFile file(VFile::kModeWrite, U"/dev/full");
+        file.write("buffered", 8);
+        EXPECT_EQ(errorMessageOf([&] { file.close(); }), "fflush on VFile '/dev/full' failed " + full);
+    }
+    EXPECT_TRUE(capture.boxes.empty()); // each failure was thrown to its caller
+}
+
+TEST_F(VFileTest, CloseMakesTheFileBadAndLeavesNothingToTheDestructor) {
+    VFile file(VFile::kModeWrite, vpathOf("closed.bin"));
+    file.write("abc", 3);
+    file.close();
+    EXPECT_EQ(readBytes("closed.bin"), "abc");
+    EXPECT_EQ(file.stream, nullptr);
+    EXPECT_EQ(errorMessageOf([&] { file.write("x", 1); }),
+              "write(1) on bad file '" + pathOf("closed.bin") + "' (errno 9:" + systemText(EBADF) + ")");
+}
+
+TEST_F(VFileTest, ReplaceWholeFileLeavesTheOldFileWheneverItFails) {
+    const std::string full = systemText(ENOSPC);
+    const VString target = vpathOf("save.dat");
+    const auto failureOf = [&](const std::string& bytes) {
+        return errorMessageOf([&] {
+            VFile::replaceWholeFile(target, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        });
+    };
+    writeBytes("save.dat", "previous");
+    {
+        // The disk fills up after 100 bytes: a large block fails in its
+        // write, a small one in the flush, where a buffered stream first
+        // meets the disk.
+        fulldisk::FullDisk disk(100, ".tmp");
+        EXPECT_EQ(failureOf(std::string(10000, 'n')), "fwrite on VFile '" + pathOf("save.dat.tmp") + "' failed (" +
+                                                          full + ")");
+        fulldisk::state().budget = 100;
+        EXPECT_EQ(failureOf(std::string(150, 'n')),
+                  "fflush on VFile '" + pathOf("save.dat.tmp") + "' failed (" + full + ")");
+    }
+    fs::create_directory(folder / "save.dat.tmp"); // not a leftover file: a folder is left alone
+    EXPECT_EQ(failureOf("new"), "cannot create '" + pathOf("save.dat.tmp") + "' (" + systemText(EISDIR) + ")");
+    fs::remove(folder / "save.dat.tmp");
+    EXPECT_EQ(errorMessageOf([&] { VFile::replaceWholeFile(vpathOf("no-folder/save.dat"), "x", 1); }),
+              "cannot create '" + pathOf("no-folder/save.dat.tmp") + "' (" + systemText(ENOENT) + ")");
+
+    EXPECT_EQ(readBytes("save.dat"), "previous");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "no .tmp is left";
+}
+
+TEST_F(VFileTest, ReplaceWholeFileCleansUpALeftoverTemporaryFile) {
+    // A save killed half-way left its temporary file behind; when that is a
+    // link, the next save must not write through it.
+    writeBytes("elsewhere.txt", "not ours");
+    for (const bool asLink : {false, true}) {
+        if (asLink)
+            fs::create_symlink(folder / "elsewhere.txt", folder / "save.dat.tmp");
+        else
+            writeBytes("save.dat.tmp", std::string(5000, 'k'));
+        VFile::replaceWholeFile(vpathOf("save.dat"), "fresh", 5);
+        EXPECT_EQ(readBytes("save.dat"), "fresh");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "save.dat.tmp")));
+        EXPECT_FALSE(fs::is_symlink(folder / "save.dat"));
+    }
+    EXPECT_EQ(readBytes("elsewhere.txt"), "not ours");
 }
 
 TEST(VFileDeviceTest, FailingWriteThrowsAndMarksTheFileBad) {

@@ -11,6 +11,7 @@
 #include "engine/core/Pcg32.h"
 #include "engine/platform/FixedUtf8String.h"
 #include "engine/platform/SealedFile.h"
+#include "tests/core/FullDisk.h"
 
 using namespace platformtest;
 
@@ -229,6 +230,22 @@ TEST_F(SealedFileTest, AFailedSaveIsLoggedAndKeepsTheOldFile) {
     Record loaded;
     EXPECT_TRUE(load(loaded, false));
     EXPECT_EQ(loaded.bytes[0], 1);
+}
+
+TEST_F(SealedFileTest, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
+    // The disk fills up after a few bytes of the new file: the bytes sit in
+    // the stream's buffer until the flush, which is where the failure shows.
+    ASSERT_TRUE(save(makeRecord(1)));
+    const Bytes old = readFile("saves/VN1.pro");
+    {
+        fulldisk::FullDisk disk(10, "VN1.pro.tmp");
+        EXPECT_FALSE(save(makeRecord(2)));
+    }
+    EXPECT_EQ(logCount("Failed to save sealed file 'saves/VN1.pro': fflush on VFile 'saves/VN1.pro.tmp' failed (" +
+                       toUtf8(VFile::errnoText(ENOSPC)) + ")"),
+              1);
+    EXPECT_EQ(readFile("saves/VN1.pro"), old);
+    EXPECT_FALSE(std::filesystem::exists("saves/VN1.pro.tmp"));
 }
 
 TEST_F(SealedFileTest, KeyTextComesFromTheFixedSettingsFile) {
