@@ -1,34 +1,28 @@
 #include "engine/core/MemoryIniFile.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <exception>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/core/FatalError.h"
 #include "engine/core/Format.h"
 #include "engine/core/PlatformUtils.h"
 #include "engine/core/VFile.h"
 #include "engine/core/Vek.h"
+#include "engine/core/VekException.h"
 
 namespace {
 
 constexpr std::int32_t kModeRead = VFile::kModeRead;
-constexpr std::int32_t kModeWrite = VFile::kModeWrite;
 
 VString errnoText(int error) { return VFile::errnoText(error); }
 
 // Plain files on disk, relative to the current directory.
 class DiskSource final : public MemoryIniFile::Source {
 public:
-    bool isPresent(const VString& name, std::uint32_t) override {
-        VFile file(kModeRead, name);
-        return file.lastErrno == 0;
-    }
+    bool isPresent(const VString& name, std::uint32_t) override { return pathExists(name); }
 
     ByteBlock readWhole(const VString& name, std::uint32_t) override {
         VFile file(kModeRead, name);
@@ -51,8 +45,6 @@ MemoryIniFile::Source* gSource = &gDiskSource;
 void logSaveFailure(const VString& name, const VString& reason) {
     Vek::log(format(U"Failed to save settings file '^': ^", name, reason));
 }
-
-std::string pathOf(const VString& name) { return toUtf8(name); }
 
 // The lines of a settings file, decoded as ByteBlock::toText decodes the whole
 // (byte-order mark, lenient decoding) but one line at a time: lenient decoding
@@ -91,24 +83,6 @@ std::vector<VString> decodeLines(const ByteBlock& bytes) {
     return lines;
 }
 
-// Writes bytes to path through VFile and checks, by reading the size back
-// after the file was closed, that all of them arrived.
-void writeWholeFile(const VString& path, const std::string& bytes) {
-    {
-        VFile file(kModeWrite, path);
-        if (file.lastErrno != 0)
-            throw std::runtime_error(toUtf8(format(U"cannot create '^' (^)", path, errnoText(file.lastErrno))));
-        file.write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-        file.flush();
-        // On the disk before the rename, so a power cut cannot leave an empty file.
-        if (::fsync(::fileno(file.stream)) != 0)
-            throw std::runtime_error(toUtf8(format(U"cannot write '^' (^)", path, errnoText(errno))));
-    }
-    VFile check(kModeRead, path);
-    if (check.lastErrno != 0 || static_cast<std::size_t>(check.fileSize) != bytes.size())
-        throw std::runtime_error(toUtf8(format(U"'^' was not written completely", path)));
-}
-
 } // namespace
 
 void MemoryIniFile::setSource(Source* source) { gSource = source ? source : &gDiskSource; }
@@ -118,9 +92,24 @@ MemoryIniFile::Source& MemoryIniFile::source() { return *gSource; }
 MemoryIniFile::MemoryIniFile(const VString& fileName, std::uint32_t flags) : name(fileName) {
     if (flags & kEmpty)
         return;
-    if ((flags & kOptional) && !source().isPresent(name, flags))
+    if (!(flags & kOptional)) {
+        parse(source().readWhole(name, flags));
         return;
-    parse(source().readWhole(name, flags));
+    }
+    if (!source().isPresent(name, flags))
+        return;
+    VString reason;
+    try {
+        parse(source().readWhole(name, flags));
+        return;
+    } catch (const VekException& failure) {
+        reason = failure.message;
+    } catch (const std::exception& failure) {
+        reason = fromUtf8(failure.what(), true);
+    }
+    sections.clear();
+    bReadFailed = true;
+    Vek::log(format(U"Settings file '^' exists but cannot be read; it will not be overwritten. (^)", name, reason));
 }
 
 void MemoryIniFile::parse(const ByteBlock& bytes) {
@@ -156,18 +145,15 @@ std::string MemoryIniFile::serialise() const {
 }
 
 bool MemoryIniFile::save() const {
-    const VString temporary = name + U".tmp";
-    try {
-        writeWholeFile(temporary, serialise());
-    } catch (const std::exception& failure) {
-        std::remove(pathOf(temporary).c_str());
-        logSaveFailure(name, fromUtf8(failure.what(), true));
+    if (bReadFailed) {
+        logSaveFailure(name, U"it could not be read at start, and the defaults must not replace it");
         return false;
     }
-    if (std::rename(pathOf(temporary).c_str(), pathOf(name).c_str()) != 0) {
-        const int error = errno;
-        std::remove(pathOf(temporary).c_str());
-        logSaveFailure(name, format(U"cannot replace it (^)", errnoText(error)));
+    const std::string bytes = serialise();
+    try {
+        VFile::replaceWholeFile(name, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    } catch (const std::exception& failure) {
+        logSaveFailure(name, fromUtf8(failure.what(), true));
         return false;
     }
     return true;

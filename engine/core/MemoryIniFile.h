@@ -33,7 +33,9 @@ public:
     class Source {
     public:
         virtual ~Source() = default;
-        // Whether an optional file is there to be read.
+        // Whether an optional file is there at all. Only a missing file
+        // answers false: one that is there but cannot be read answers true,
+        // so that readWhole reports why.
         virtual bool isPresent(const VString& name, std::uint32_t flags) = 0;
         // The whole file. A file that cannot be opened is fatal.
         virtual ByteBlock readWhole(const VString& name, std::uint32_t flags) = 0;
@@ -42,6 +44,11 @@ public:
     static void setSource(Source* source);
     static Source& source();
 
+    // With kOptional, only a missing file starts empty. One that is there but
+    // cannot be read (a folder in its place, no permission, an I/O error) is
+    // logged and also starts empty, but is marked bReadFailed so that save
+    // leaves it alone: the defaults must not replace settings we never saw.
+    // Without kOptional, a file that cannot be read is fatal.
     MemoryIniFile(const VString& name, std::uint32_t flags);
     virtual ~MemoryIniFile() = default;
 
@@ -54,6 +61,7 @@ public:
     // Writes the whole file under name, through a temporary file in the same
     // folder that is renamed over the old one, so a failed or interrupted save
     // leaves the previous file intact. A failure is logged; returns success.
+    // A file that could not be read (bReadFailed) is not written: logged, false.
     bool save() const;
 
     // The section's keys; a missing section is created empty.
@@ -73,4 +81,6 @@ public:
 
     VString name;
     SectionMap sections;
+    // Set when an optional file was there but could not be read.
+    bool bReadFailed = false;
 };

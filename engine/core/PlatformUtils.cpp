@@ -9,8 +9,10 @@
 #include "host/win32/Win32SystemInfo.h"
 
 #include <bit>
+#include <cerrno>
 #include <ctime>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 std::vector<VString> commandLineArguments;
@@ -56,6 +58,11 @@ VString dataHomeOrCurrentFolder() {
     }
 }
 
+bool isFolder(const VString& path) {
+    struct stat info {};
+    return ::stat(toUtf8(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 void appendDisambiguator(VString& folder) {
     if (!hasCommandLineArgument(U"-disambiguator")) {
         return;
@@ -68,9 +75,20 @@ void appendDisambiguator(VString& folder) {
                                     value)));
         return;
     }
-    folder += value;
-    createDirectory(folder);
-    folder += U"/";
+    // A value too long for a file name (or a level that cannot be made for
+    // another reason) would leave the log, settings and crash files without a
+    // folder, silently: refused like an unsafe value.
+    const VString level = folder + value;
+    errno = 0;
+    createDirectory(level);
+    const int error = errno;
+    if (!isFolder(level)) {
+        low_level_log(format(U"^(): ^", U"???",
+                             format(U"Ignored -disambiguator \"^\": the folder cannot be created (^).", value,
+                                    VFile::errnoText(error != 0 ? error : ENOTDIR))));
+        return;
+    }
+    folder = level + U"/";
 }
 
 // A message box must show something even for a text that cannot be encoded.
@@ -191,6 +209,19 @@ VString getCommandLineValue(const VString& text) {
 bool fileExists(const VString& path) {
     VFile file(VFile::kModeRead, path);
     return file.lastErrno == 0;
+}
+
+bool pathExists(const VString& path) {
+    std::string nativePath;
+    try {
+        nativePath = toUtf8(path);
+    } catch (const std::runtime_error&) {
+        return false; // no file can have a name that has no UTF-8 form
+    }
+    if (nativePath.find('\0') != std::string::npos)
+        return false; // nor one with a NUL in it
+    struct stat info {};
+    return ::stat(nativePath.c_str(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
 void copyFile(const VString& source, const VString& destination) {

@@ -55,6 +55,9 @@ VString getCommandLineValue(const VString& text);
 
 // True when the path opens for reading as a file (a folder gives false).
 bool fileExists(const VString& path);
+// True unless the path is missing (it, or a folder on the way to it, does not
+// exist): a folder, or a file that cannot be opened, is there.
+bool pathExists(const VString& path);
 // Copies a file, replacing the destination; failure is not reported.
 void copyFile(const VString& source, const VString& destination);
 

@@ -4,13 +4,16 @@
 
 #include "engine/core/FatalError.h"
 #include "engine/core/Format.h"
+#include "engine/core/PlatformUtils.h"
 #include "engine/platform/FileManager.h"
 
 bool FileManagerIniSource::isPresent(const VString& name, std::uint32_t flags) {
     FileManager::DiskOnlyScope scope(fileManager, (flags & MemoryIniFile::kDisk) != 0);
     if (fileManager.readsArchives())
         return fileManager.hasWadEntry(name);
-    return FileManager::exists(name, (flags & MemoryIniFile::kOverride) != 0);
+    // Only a missing file is absent: one that cannot be read must fail in
+    // readWhole, so that the settings it holds are not taken for defaults.
+    return pathExists((flags & MemoryIniFile::kOverride) != 0 ? FileManager::overridePath(name) : name);
 }
 
 ByteBlock FileManagerIniSource::readWhole(const VString& name, std::uint32_t flags) {

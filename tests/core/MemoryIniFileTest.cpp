@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Vek.h"
 #include "engine/core/VekException.h"
+#include "tests/core/FullDisk.h"
 #include "tests/core/LoggerTestSupport.h"
 
 namespace {
@@ -41,10 +44,13 @@ public:
     }
     ByteBlock readWhole(const VString& name, std::uint32_t flags) override {
         readFlags.push_back(flags);
+        if (!failure.empty())
+            throw std::runtime_error(failure);
         return bytesOf(contents);
     }
     bool present = true;
     std::string contents;
+    std::string failure; // thrown by readWhole when set
     std::vector<std::uint32_t> presentFlags, readFlags;
 };
 
@@ -252,4 +258,88 @@ TEST_F(IniOnDisk, FailedSaveKeepsTheOldFileAndSaysSo) {
                                                         "': cannot create '" + path + ".tmp' (Is a directory)")));
     engine.logger = nullptr;
     vek = previous;
+}
+
+// An engine with a logger in a private data folder, for the lines that saves
+// and loads write.
+class IniWithLog : public IniOnDisk {
+protected:
+    void SetUp() override {
+        IniOnDisk::SetUp();
+        previous = std::exchange(vek, &engine);
+        logger = std::make_unique<Logger>();
+        engine.logger = logger.get();
+    }
+    void TearDown() override {
+        engine.logger = nullptr;
+        logger.reset();
+        vek = previous;
+        IniOnDisk::TearDown();
+    }
+    std::vector<std::string> logLines() {
+        logger->flush();
+        return logtest::readLines(home.dataFolder() + "VN1.log");
+    }
+
+    logtest::TempDataHome home;
+    Vek engine;
+    Vek* previous = nullptr;
+    std::unique_ptr<Logger> logger;
+};
+
+TEST_F(IniWithLog, SettingsThatCannotBeReadAreNeverOverwritten) {
+    // Only a missing file means "start from defaults". A folder in the file's
+    // place, or a read that fails, is logged, and save leaves the file alone.
+    fs::create_directory(folder / "VN1.cfg");
+    MemoryIniFile blocked(pathOf("VN1.cfg"), 0x104);
+    EXPECT_TRUE(blocked.bReadFailed);
+    EXPECT_TRUE(blocked.sections.empty());
+    blocked.setString(U"Vek", U"languageCode", U"en");
+    EXPECT_FALSE(blocked.save());
+    EXPECT_TRUE(fs::is_directory(folder / "VN1.cfg"));
+    EXPECT_FALSE(fs::exists(folder / "VN1.cfg.tmp"));
+
+    FakeSource source;
+    source.contents = "[Vek]\nlanguageCode=de\n";
+    source.failure = "Input/output error";
+    MemoryIniFile::setSource(&source);
+    MemoryIniFile failing(pathOf("other.cfg"), 0x104);
+    MemoryIniFile::setSource(nullptr);
+    EXPECT_TRUE(failing.bReadFailed);
+    EXPECT_FALSE(failing.save());
+    EXPECT_FALSE(fs::exists(folder / "other.cfg"));
+
+    MemoryIniFile missing(pathOf("missing.cfg"), 0x104);
+    EXPECT_FALSE(missing.bReadFailed);
+    EXPECT_TRUE(missing.save());
+
+    const std::string path = (folder / "VN1.cfg").string();
+    const std::string other = (folder / "other.cfg").string();
+    const std::vector<std::string> lines = logLines();
+    EXPECT_THAT(lines, ::testing::Contains(::testing::AllOf(
+                           ::testing::HasSubstr("Settings file '" + path +
+                                                "' exists but cannot be read; it will not be overwritten."),
+                           ::testing::HasSubstr("Failed to open file '" + path + "' (errno 21:"))));
+    EXPECT_THAT(lines, ::testing::Contains(::testing::EndsWith(
+                           "Settings file '" + other +
+                           "' exists but cannot be read; it will not be overwritten. (Input/output error)")));
+    EXPECT_THAT(lines, ::testing::Contains(::testing::EndsWith(
+                           "Failed to save settings file '" + path +
+                           "': it could not be read at start, and the defaults must not replace it")));
+}
+
+TEST_F(IniWithLog, FullDiskKeepsTheOldSettingsAndSaysSo) {
+    writeFile("VN1.cfg", "[Old]\nk=v\n");
+    MemoryIniFile ini(pathOf("VN1.cfg"), 0x104);
+    ini.setString(U"New", U"k", VString(200, U'v'));
+    {
+        fulldisk::FullDisk disk(64, "VN1.cfg.tmp");
+        EXPECT_FALSE(ini.save());
+    }
+    EXPECT_EQ(readFile("VN1.cfg"), "[Old]\nk=v\n");
+    EXPECT_FALSE(fs::exists(folder / "VN1.cfg.tmp"));
+    const std::string path = (folder / "VN1.cfg").string();
+    EXPECT_THAT(logLines(), ::testing::Contains(::testing::EndsWith(
+                                "Failed to save settings file '" + path + "': fflush on VFile '" + path +
+                                ".tmp' failed (" + toUtf8(VFile::errnoText(ENOSPC)) + ")")));
 }
