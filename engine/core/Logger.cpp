@@ -1,7 +1,9 @@
 #include "engine/core/Logger.h"
 
+#include <cstdio>
 #include <deque>
 #include <exception>
+#include <stdexcept>
 
 #include "engine/core/ClassInfo.h"
 #include "engine/core/ErrorManager.h"
@@ -90,7 +92,11 @@ Logger::Logger(WallClockSource clockSource) : clock(clockSource) {
         file.reset();
     } else {
         static const unsigned char byteOrderMark[3] = {0xEF, 0xBB, 0xBF};
-        file->write(byteOrderMark, sizeof byteOrderMark);
+        try {
+            file->write(byteOrderMark, sizeof byteOrderMark);
+        } catch (const std::runtime_error& failure) {
+            dropFailingFile(failure);
+        }
     }
     log(format(U"Application: ^", getBuildString()));
     log(format(U"Executing ^->^->^", computerName, userName, runningProgramPath()));
@@ -138,9 +144,23 @@ void Logger::log(VString text) {
         return;
     }
     const WallClock now = clock();
-    file->writeLine(buildLine(now, text));
-    file->flush();
+    try {
+        file->writeLine(buildLine(now, text));
+        file->flush();
+    } catch (const std::runtime_error& failure) {
+        dropFailingFile(failure);
+        return;
+    }
     previousLineTime = now;
+}
+
+void Logger::dropFailingFile(const std::runtime_error& failure) {
+    // The lines that reached the file stay there; the file is closed without
+    // another report (it is already bad), and the game plays on without a log.
+    std::fprintf(stderr, "%s\n", toUtf8(format(U"Log file '^' could not be written (^); later lines are dropped.",
+                                               path, fromUtf8(failure.what(), true)))
+                                     .c_str());
+    file.reset();
 }
 
 void Logger::logFormat(const char32_t* tmpl, const char32_t* a, const VString& b) { log(format(tmpl, a, b)); }
@@ -160,8 +180,13 @@ void Logger::flushPending() {
 void Logger::flush() {
     flushPending();
     std::lock_guard<std::mutex> lock(mutex);
-    if (file) {
+    if (!file) {
+        return;
+    }
+    try {
         file->flush();
+    } catch (const std::runtime_error& failure) {
+        dropFailingFile(failure);
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 
 #include "engine/core/PlatformUtils.h"
 #include "engine/core/VString.h"
@@ -44,8 +45,10 @@ public:
     static ClassInfo& staticClassInfo();
     virtual ClassInfo* classInfo() const;
 
-    // Writes one line. Without a file the line is dropped. Write errors of the
-    // file are thrown (std::runtime_error).
+    // Writes one line. Without a file the line is dropped. A file that cannot
+    // be written (a full disk) keeps what reached it and is closed, with a
+    // notice on stderr; the logger runs on without a file, as when it could
+    // not be created: a log is no reason to end the game.
     void log(VString text);
     // Logs tmpl filled with a and b; the engine's lines use "^(): ^" with "???".
     void logFormat(const char32_t* tmpl, const char32_t* a, const VString& b);
@@ -67,6 +70,8 @@ public:
 
 private:
     void writeHeader();
+    // Called with the logger's lock held.
+    void dropFailingFile(const std::runtime_error& failure);
     VString buildLine(const WallClock& now, const VString& text) const;
 
     WallClockSource clock;

@@ -6,6 +6,7 @@
 #include <regex>
 #include <thread>
 
+#include "FullDisk.h"
 #include "LoggerTestSupport.h"
 #include "engine/core/ClassInfo.h"
 #include "host/win32/AccountNames.h"
@@ -199,6 +200,28 @@ TEST_F(LoggerTest, RunsWithoutAFileWhenTheLogCannotBeCreated) {
     EXPECT_NO_THROW(logger.flush());
     logger.copyToCrashLog();
     EXPECT_FALSE(std::filesystem::exists(home.dataFolder() + "crash.VN1.log"));
+}
+
+TEST_F(LoggerTest, AFullDiskKeepsWhatWasWrittenAndTheGameRunsOn) {
+    // The disk fills up within the header: the bytes that reached the file
+    // stay, the failure is told once on stderr, and no line ever throws.
+    std::string written;
+    {
+        fulldisk::FullDisk disk(200, "VN1.log");
+        testing::internal::CaptureStderr();
+        Logger logger(&ScriptedClock::read);
+        for (int i = 0; i < 200; ++i) {
+            EXPECT_NO_THROW(logger.log(VString(100, U'x')));
+        }
+        EXPECT_NO_THROW(logger.flush());
+        EXPECT_FALSE(logger.hasFile());
+        written = testing::internal::GetCapturedStderr();
+    }
+    const std::string log = logtest::readFile(logPath());
+    EXPECT_EQ(log.size(), 200u);
+    EXPECT_EQ(log.rfind("\xEF\xBB\xBF[main]\t2024-05-01 18.30.12.045\t\tApplication: ", 0), 0u) << log;
+    EXPECT_EQ(written, "Log file '" + logPath() + "' could not be written (fflush on VFile '" + logPath() +
+                           "' failed (" + toUtf8(VFile::errnoText(ENOSPC)) + ")); later lines are dropped.\n");
 }
 
 TEST_F(LoggerTest, CrashCopyClosesTheLog) {

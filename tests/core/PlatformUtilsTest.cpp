@@ -1,6 +1,7 @@
 #include "engine/core/PlatformUtils.h"
 
 #include "engine/core/Logger.h"
+#include "engine/core/VFile.h"
 
 #include "host/win32/MessageBox.h"
 #include "host/win32/Win32Clocks.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -180,6 +183,7 @@ TEST_F(DataFolderTest, DisambiguatorBecomesALevelOnlyWhenSafe) {
         {{U"-disambiguator", U"two words"}, ""},
         {{U"-disambiguator", U"caf\u00E9"}, ""},
         {{U"-disambiguator", U"/tmp"}, ""},
+        {{U"-disambiguator", VString(300, U'a')}, ""}, // too long for a file name
     };
     for (const auto& c : cases) {
         commandLineArguments = c.arguments;
@@ -194,16 +198,22 @@ TEST_F(DataFolderTest, DisambiguatorBecomesALevelOnlyWhenSafe) {
 }
 
 TEST_F(DataFolderTest, IgnoredDisambiguatorIsLogged) {
-    commandLineArguments = {U"-disambiguator", U"../x"};
-    {
-        Logger logger; // its header is followed by the queued lines
+    const std::string tooLong(300, 'a');
+    const std::pair<VString, std::string> cases[] = {
+        {U"../x", "\"../x\": only letters, digits, '-' and '_' may name a folder."},
+        {fromUtf8(tooLong, false), "\"" + tooLong + "\": the folder cannot be created (" +
+                                       u8(VFile::errnoText(ENAMETOOLONG)) + ")."},
+    };
+    for (const auto& [value, reason] : cases) {
+        commandLineArguments = {U"-disambiguator", value};
+        {
+            Logger logger; // its header is followed by the queued lines
+        }
+        std::ifstream in(expectedBase() + "VN1.log", std::ios::binary);
+        const std::string log(std::istreambuf_iterator<char>(in), {});
+        EXPECT_NE(log.find("\tlow_level_log: ?\?\?(): Ignored -disambiguator " + reason + "\r\n"), std::string::npos)
+            << log;
     }
-    std::ifstream in(expectedBase() + "VN1.log", std::ios::binary);
-    const std::string log(std::istreambuf_iterator<char>(in), {});
-    EXPECT_NE(log.find("\tlow_level_log: ?\?\?(): Ignored -disambiguator \"../x\": only letters, digits, '-' and '_' "
-                       "may name a folder.\r\n"),
-              std::string::npos)
-        << log;
 }
 
 TEST(DisambiguatorTest, SafeCharacters) {
