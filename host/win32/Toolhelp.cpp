@@ -1,6 +1,7 @@
 #include "host/win32/Toolhelp.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -65,6 +66,12 @@ DWORD parentOf(const std::string& pid) {
     return 0;
 }
 
+// /proc/<pid> belongs to the process's effective user.
+bool ownedByCurrentUser(const std::string& pid) {
+    struct stat info {};
+    return stat(("/proc/" + pid).c_str(), &info) == 0 && info.st_uid == geteuid();
+}
+
 bool isNumber(const char* text) {
     if (*text == 0) {
         return false;
@@ -103,7 +110,7 @@ HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId) {
     }
     auto* snapshot = new Snapshot;
     while (const dirent* item = readdir(folder)) {
-        if (!isNumber(item->d_name)) {
+        if (!isNumber(item->d_name) || !ownedByCurrentUser(item->d_name)) {
             continue;
         }
         PROCESSENTRY32W entry;

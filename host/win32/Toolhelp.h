@@ -1,6 +1,9 @@
 #pragma once
-// The process snapshot: the running processes, each with the file name of its
-// executable, read from /proc when the snapshot is taken.
+// The process snapshot: the running processes of the current user, each with
+// the file name of its executable, read from /proc when the snapshot is taken.
+// Other accounts' processes are left out: the engine counts its own instances
+// in it, and another user must not be able to stop ours by running a program
+// of the same name.
 
 #include <string>
 

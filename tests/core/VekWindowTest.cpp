@@ -16,6 +16,7 @@
 #include <cstring>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -296,24 +297,33 @@ TEST(TimerEventTest, OneShotTimerSignalsAnAutoResetEventOnce) {
     EXPECT_EQ(host::CloseHandle(event), host::FALSE);
 }
 
-TEST(ProcessSnapshotTest, CountsProcessesByExecutableNameIgnoringCase) {
-    // A private copy of a small program, so no other process shares its name.
-    const std::string name = "VekProbe" + std::to_string(getpid());
+// How many processes of the snapshot carry the name (case ignored).
+int countProcessesNamed(const std::string& wanted) {
+    host::HANDLE snapshot = host::CreateToolhelp32Snapshot(host::TH32CS_SNAPPROCESS, 0);
+    EXPECT_NE(snapshot, host::INVALID_HANDLE_VALUE);
+    host::PROCESSENTRY32W entry;
+    entry.dwSize = host::PROCESSENTRY32W_SIZE;
+    int n = 0;
+    for (host::BOOL more = host::Process32FirstW(snapshot, &entry); more != host::FALSE;
+         more = host::Process32NextW(snapshot, &entry)) {
+        n += host::_wcsicmp(entry.szExeFile, wanted) == 0 ? 1 : 0;
+    }
+    host::closeSnapshotHandle(snapshot);
+    return n;
+}
+
+// A private copy of a small program, so no other process shares its name.
+std::filesystem::path copyOfSleep(const std::string& name) {
     const std::filesystem::path copy = std::filesystem::temp_directory_path() / name;
     std::filesystem::copy_file("/bin/sleep", copy, std::filesystem::copy_options::overwrite_existing);
-    const auto count = [](const std::string& wanted) {
-        host::HANDLE snapshot = host::CreateToolhelp32Snapshot(host::TH32CS_SNAPPROCESS, 0);
-        EXPECT_NE(snapshot, host::INVALID_HANDLE_VALUE);
-        host::PROCESSENTRY32W entry;
-        entry.dwSize = host::PROCESSENTRY32W_SIZE;
-        int n = 0;
-        for (host::BOOL more = host::Process32FirstW(snapshot, &entry); more != host::FALSE;
-             more = host::Process32NextW(snapshot, &entry)) {
-            n += host::_wcsicmp(entry.szExeFile, wanted) == 0 ? 1 : 0;
-        }
-        host::closeSnapshotHandle(snapshot);
-        return n;
-    };
+    std::filesystem::permissions(copy, std::filesystem::perms(0755));
+    return copy;
+}
+
+TEST(ProcessSnapshotTest, CountsProcessesByExecutableNameIgnoringCase) {
+    const std::string name = "VekProbe" + std::to_string(getpid());
+    const std::filesystem::path copy = copyOfSleep(name);
+    const auto count = &countProcessesNamed;
     std::vector<pid_t> children;
     for (int i = 0; i < 2; ++i) {
         std::string program = copy.string();
@@ -341,6 +351,39 @@ TEST(ProcessSnapshotTest, CountsProcessesByExecutableNameIgnoringCase) {
     EXPECT_EQ(host::Process32FirstW(snapshot, &entry), host::FALSE);
     host::closeSnapshotHandle(snapshot);
     EXPECT_EQ(host::CreateToolhelp32Snapshot(0x8, 0), host::INVALID_HANDLE_VALUE);
+}
+
+TEST(ProcessSnapshotTest, LeavesOutOtherUsersProcesses) {
+    // Another account running a program of our name must not count as a
+    // second instance of ours.
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "starting a process as another user needs root";
+    }
+    const std::string name = "VekOther" + std::to_string(getpid());
+    const std::filesystem::path copy = copyOfSleep(name);
+    const pid_t stranger = fork();
+    ASSERT_GE(stranger, 0);
+    if (stranger == 0) {
+        // The child becomes "nobody" and runs the copy.
+        if (setgid(65534) != 0 || setuid(65534) != 0) {
+            _exit(2);
+        }
+        execl(copy.c_str(), name.c_str(), "30", static_cast<char*>(nullptr));
+        _exit(3);
+    }
+    // Wait until the child has become the program (its name shows in /proc).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::string comm;
+    while (comm != name.substr(0, 15) && std::chrono::steady_clock::now() < deadline) {
+        usleep(5000);
+        std::ifstream("/proc/" + std::to_string(stranger) + "/comm") >> comm;
+    }
+    EXPECT_EQ(comm, name.substr(0, 15));
+    EXPECT_EQ(countProcessesNamed(name), 0);
+
+    kill(stranger, SIGKILL);
+    waitpid(stranger, nullptr, 0);
+    std::filesystem::remove(copy);
 }
 
 TEST(ProcessorTest, ThisMachineReportsSse2AndComCountsItsStartUps) {
