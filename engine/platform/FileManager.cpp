@@ -4,6 +4,8 @@
 #include <zlib_container.h>
 #include <zopfli.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -326,7 +328,17 @@ void FileManager::writeWad(const VString& wadName, bool compress) {
     DiskOnlyScope diskScope(*this, true);
     createFolders(wadOutputFolder);
     const VString path = wadOutputFolder + fileNameOfPath(wadName) + (compress ? U".z" : U"");
-    VFile file(VFile::kModeWrite, path);
+    // Written beside the archive and renamed over it once complete and
+    // closed, so a full disk never leaves a cut-off archive under its name.
+    const VString temporary = path + U".tmp";
+    struct RemoveUnlessRenamed {
+        std::string path;
+        ~RemoveUnlessRenamed() {
+            if (!path.empty())
+                std::remove(path.c_str());
+        }
+    } leftover{toUtf8(temporary)};
+    VFile file(VFile::kModeWrite, temporary);
     if (file.lastErrno != 0) {
         VEK_ERROR(format(U"Failed to create file '^' (errno ^:^, cwd ^)", path, file.lastErrno,
                          VFile::errnoText(file.lastErrno), getCurrentDirectory()));
@@ -391,7 +403,14 @@ void FileManager::writeWad(const VString& wadName, bool compress) {
                         record->storedSize, record->size));
         file.write(record->data.pData, static_cast<std::uint32_t>(record->data.size));
     }
-    file.flush();
+    file.sync();
+    file.close();
+    if (std::rename(leftover.path.c_str(), toUtf8(path).c_str()) != 0) {
+        const int error = errno;
+        VEK_ERROR(format(U"Failed to create file '^' (errno ^:^, cwd ^)", path, error, VFile::errnoText(error),
+                         getCurrentDirectory()));
+    }
+    leftover.path.clear();
 
     for (WadCreationRecord* record : members)
         creationRecords.erase(record->nameHash);

@@ -605,6 +605,7 @@ void MemoryImageFile::saveBmp(const VString& path) const {
         }
         file.write(buffer.data(), static_cast<std::uint32_t>(rowSize));
     }
+    file.close(); // a full disk shows here; the caller hears of it
 }
 
 void MemoryImageFile::saveJpeg(const VString& path) const {

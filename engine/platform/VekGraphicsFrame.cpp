@@ -6,8 +6,10 @@
 #define VEK_SOURCE_NAME U"VekGraphics"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 
 #include "engine/core/FatalError.h"
 #include "engine/core/Format.h"
@@ -52,6 +54,7 @@ void writeTga(const VString& path, const MemoryImageFile& image) {
         }
         file.write(row.data(), static_cast<std::uint32_t>(row.size()));
     }
+    file.close(); // a full disk shows here; the caller hears of it
 }
 
 // Drawing over transparent black leaves colour multiplied by coverage; this
@@ -223,10 +226,17 @@ void VekGraphics::takeScreenshot(const VString& path, VekBase* drawable) {
     }
     if (!image)
         return;
-    if (endsWithText(path, U".tga"))
-        writeTga(path, *image);
-    else if (endsWithText(path, U".bmp"))
-        image->saveBmp(path);
-    else if (endsWithText(path, U".jpg"))
-        image->saveJpeg(path);
+    try {
+        if (endsWithText(path, U".tga"))
+            writeTga(path, *image);
+        else if (endsWithText(path, U".bmp"))
+            image->saveBmp(path);
+        else if (endsWithText(path, U".jpg"))
+            image->saveJpeg(path);
+    } catch (const std::runtime_error& failure) {
+        // A screenshot that did not fit on the disk is no reason to end the
+        // game; a cut-off picture is not left behind as if it were one.
+        std::remove(toUtf8(path).c_str());
+        Vek::log(format(U"Failed to save screenshot '^': ^", path, fromUtf8(failure.what(), true)));
+    }
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 
 #include "engine/core/ByteBlock.h"
+#include "engine/core/VFile.h"
 #include "engine/core/Vek.h"
 #include "engine/platform/MemoryImageFile.h"
 #include "tests/platform/PlatformFixture.h"
@@ -374,6 +377,22 @@ TEST_F(ImageTest, JpegWriteFailureRaisesTheLibraryMessage) {
     image.fillRect(nullptr, VColor{10, 20, 30, 255});
     const std::string text = fatalText([&] { image.saveJpeg(U"/dev/full"); });
     EXPECT_NE(text.find("Output file write error"), std::string::npos) << text;
+}
+
+TEST_F(ImageTest, SmallBmpOnAFullDiskIsNotPassedOffAsWritten) {
+    // Small enough to sit in the stream's buffer until the close: only a
+    // checked flush and close can tell that nothing arrived.
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    MemoryImageFile image(4, 4);
+    image.fillRect(nullptr, VColor{10, 20, 30, 255});
+    std::string message = "(nothing thrown)";
+    try {
+        image.saveBmp(U"/dev/full");
+    } catch (const std::runtime_error& failure) {
+        message = failure.what();
+    }
+    EXPECT_EQ(message, "fflush on VFile '/dev/full' failed (" + toUtf8(VFile::errnoText(ENOSPC)) + ")");
 }
 
 TEST_F(ImageTest, ArchiveFormRoundTripsByDepth) {
