@@ -6,6 +6,7 @@
 #include "host/d3d11/ID3D11Device.h"
 #include "host/d3d11/ID3D11DeviceContext.h"
 #include "host/d3d11/ShaderTag.h"
+#include "host/raster/WorkerPool.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -266,6 +267,27 @@ TEST(D3DPipelineTest, SpriteAtAWholePositionShowsItsTexelsOneToOne)
         EXPECT_EQ(rig.pixel(236, 182), 0xFF000000u);
         EXPECT_EQ(rig.pixel(204, 198), 0xFF000000u);
     }
+}
+
+TEST(D3DPipelineTest, RecordedDrawsSeeTheTextureAsItWasWhenTheyWereMade)
+{
+    // With several raster threads draws are recorded and drawn later; a texture
+    // changed between two draws must still reach the first one unchanged.
+    raster::setRasterThreads(4);
+    EngineRig rig(640, 480);
+    rig.clear(0, 0, 0, 1);
+    const std::vector<std::uint32_t> red(32 * 16, 0xFF0000FFu), green(32 * 16, 0xFF00FF00u);
+    const auto tex = rig.texture(32, 16, red);
+    rig.state("pixel.textured", 0, tex.Get());
+    rig.setWorld(-100, 50, 0);
+    rig.draw(EngineRig::quad(32, 16), D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+    rig.ctx->UpdateSubresource(tex->texture(), 0, nullptr, green.data(), 32 * 4, 0);
+    rig.setWorld(100, 50, 0);
+    rig.draw(EngineRig::quad(32, 16), D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+    const std::uint32_t first = rig.pixel(204, 182), second = rig.pixel(404, 182);
+    raster::setRasterThreads(0);
+    EXPECT_EQ(first, 0xFF0000FFu);
+    EXPECT_EQ(second, 0xFF00FF00u);
 }
 
 TEST(D3DPipelineTest, GridAndFanIndicesCoverTheirAreaOnce)
