@@ -24,6 +24,7 @@
 #include "engine/render/gui/GUIthemeStandard.h"
 #include "engine/render/gui/GuiClasses.h"
 #include "game/Loader.h"
+#include "game/IntroStoryContext.h"
 #include "game/LoadingContext.h"
 #include "game/MakerLogo.h"
 #include "game/StarfieldBackground.h"
@@ -126,8 +127,9 @@ void GlobalBase::createContexts() {
     menuBackdrop->addChild(starfield);
     menuOverlay = new Context;
     createGameContexts();
-    // The intro story screen is pushed here, between the game's screens and
-    // the maker's logo, once it exists.
+    // The last pushed shows first: the maker's logo, then the intro, then the
+    // game's screens.
+    contextManager->push(new IntroStoryContext);
     contextManager->push(createMakerLogoContext());
     DoubleArg seconds(3, monotonicNow());
     seconds.trimZeros = true;
