@@ -19,6 +19,7 @@
 #include "engine/platform/PointerFocus.h"
 #include "game/ContextClassicGame.h"
 #include "game/GameBase.h"
+#include "game/IntroStoryContext.h"
 #include "game/LoadingContext.h"
 #include "game/classic/GameController.h"
 #include "game/classic/HighScoreEditor.h"
@@ -122,7 +123,7 @@ protected:
 
     // Runs from the window's first showing until the main menu is the active
     // top screen, noting whether the loading screen and the maker's logo were
-    // on top before it.
+    // on top before it; the intro is skipped by the fire key once it plays.
     void runToMainMenu(bool& sawLoading, bool& sawLogo) {
         host::ShowWindow(window, host::SW_SHOWNORMAL);
         for (int i = 0; i < 4000; ++i) {
@@ -136,6 +137,10 @@ protected:
             } else if (auto* menu = dynamic_cast<ContextMain*>(top)) {
                 if (game->contextManager->pTop == menu && menu->pStartButton != nullptr) {
                     return;
+                }
+            } else if (dynamic_cast<IntroStoryContext*>(top) != nullptr) {
+                if (game->contextManager->pTop == top) {
+                    press({host::VK_SPACE});
                 }
             } else if (top->duration == 3.5 && !sawLogo) {
                 sawLogo = vek->loadingFinished;
@@ -401,9 +406,13 @@ TEST_F(EndToEndTest, LoadsBehindItsBarShowsTheMakersLogoThenEndsAndKeepsTheProfi
             EXPECT_GT(litPixelsNearCentre(*loadingFrame, 150, 20), 100) << "the bar's frame";
             EXPECT_GT(litPixelsNearCentre(*logoFrame, 120, 60), 1000) << "the maker's mark";
         }
-        // The logo closes after its time and the main menu comes on top;
-        // closing the window then ends the program.
+        // The logo closes after its time, the intro beneath it is cut short
+        // and the main menu comes on top; closing the window then ends the
+        // program.
         for (int i = 0; i < 2000 && dynamic_cast<ContextMain*>(game->contextManager->lastChild) == nullptr; ++i) {
+            if (auto* intro = dynamic_cast<IntroStoryContext*>(game->contextManager->lastChild)) {
+                intro->bFinished = 1;
+            }
             ASSERT_EQ(run(1), -1);
         }
         ASSERT_NE(dynamic_cast<ContextMain*>(game->contextManager->lastChild), nullptr);

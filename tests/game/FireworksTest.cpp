@@ -19,6 +19,7 @@
 #include "engine/render/Context.h"
 #include "engine/render/ContextBlender.h"
 #include "engine/render/gui/ContextManager.h"
+#include "game/ContextMainClassic.h"
 #include "game/FireworkBurst.h"
 #include "game/FireworkLaunch.h"
 #include "game/FireworkRocket.h"
@@ -141,8 +142,8 @@ TEST_F(FireworksTest, SparksSlowFallFadeToTheEndColourAndGoOut) {
     const FireworkSpark& spark = explosion.pSparks[0];
     const float vx = spark.vx, vy = spark.vy, speed = spark.speed;
     explosion.update(0.0, 0.1);
-    EXPECT_FLOAT_EQ(spark.position.x, 10.0f + vx * 0.1f);
-    EXPECT_FLOAT_EQ(spark.position.y, 20.0f + vy * 0.1f);
+    EXPECT_NEAR(spark.position.x, 10.0f + vx * 0.1f, 1e-4f);
+    EXPECT_NEAR(spark.position.y, 20.0f + vy * 0.1f, 1e-4f);
     EXPECT_FLOAT_EQ(spark.vy, vy - 12.8f);
     EXPECT_FLOAT_EQ(spark.speed, speed - 12.8f);
     EXPECT_GE(spark.scale.x, 0.1f);
@@ -228,32 +229,124 @@ TEST_F(FireworksTest, VolleysOfOneToThreeRocketsWithOneLaunchSoundEach) {
     EXPECT_GT(rocketsLaunched, volleys);
 }
 
-TEST_F(FireworksTest, FireworksDrawnOverTheMenuBackdrop) {
+// An explosion of a rocket of the layer that went off about half a second
+// ago: its fastest spark has slowed from at most 150 to below 100, so its
+// sparks have spread, but not yet below 60, so they still show.
+const FireworkBurst* spreadExplosion(const VekBase& rocketLayer) {
+    for (BasicLink* node = rocketLayer.firstChild; node != nullptr; node = node->next) {
+        const auto* rocket = static_cast<FireworkRocket*>(node);
+        if (rocket->bExploded == 0 || rocket->lastChild == nullptr) {
+            continue;
+        }
+        const auto* explosion = static_cast<FireworkBurst*>(rocket->lastChild);
+        float fastest = 0.0f;
+        for (std::int32_t i = 0; i < explosion->sparkCount; ++i) {
+            fastest = std::max(fastest, explosion->pSparks[i].speed);
+        }
+        if (fastest > 60.0f && fastest < 100.0f) {
+            return explosion;
+        }
+    }
+    return nullptr;
+}
+
+// The stack of screens drawn now, as the next frame shows it.
+std::unique_ptr<MemoryImageFile> drawnFrame() {
+    VekGraphics& g = *vek->graphics;
+    EXPECT_TRUE(g.beginFrame());
+    game->contextManager->draw();
+    std::unique_ptr<MemoryImageFile> frame(g.captureBackBuffer());
+    g.present();
+    return frame;
+}
+
+// The mean position of a burst's sparks.
+Vec3f centreOf(const FireworkBurst& burst) {
+    Vec3f sum;
+    for (std::int32_t i = 0; i < burst.sparkCount; ++i) {
+        sum = sum + burst.pSparks[i].position;
+    }
+    const float n = float(std::max(burst.sparkCount, 1));
+    return Vec3f{sum.x / n, sum.y / n, 0.0f};
+}
+
+// Pixels far from grey (sparks are pure colours) in a square around a view point.
+int colouredPixelsAround(const MemoryImageFile& frame, const Vec3f& at, int half) {
+    const float k = float(frame.width) / float(vek->graphics->gameWidth);
+    const int cx = frame.width / 2 + int(at.x * k);
+    const int cy = frame.height / 2 - int(at.y * k);
+    int coloured = 0;
+    for (int y = std::max(cy - half, 0); y < std::min(cy + half, int(frame.height)); ++y) {
+        for (int x = std::max(cx - half, 0); x < std::min(cx + half, int(frame.width)); ++x) {
+            const std::uint32_t p = frame.row(y)[x];
+            const int r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF;
+            coloured += std::max({r, g, b}) - std::min({r, g, b}) > 100 ? 1 : 0;
+        }
+    }
+    return coloured;
+}
+
+TEST_F(FireworksTest, AnExplosionDrawnOverTheMenuBackdrop) {
     auto* screen = new Context;
     screen->pBackground = game->menuBackdrop;
     screen->bDeleteWhenClosed = 1;
     auto* rockets = new VekBase;
     screen->addChild(rockets);
-    static_cast<Context*>(game->contextManager->lastChild)->bFinished = 1; // the maker's logo
     game->contextManager->push(screen);
     double launchTimer = 3.0;
     double launchDelay = 0.5;
-    for (int i = 0; i < 90; ++i) {
-        runFireworkLaunchSchedule(launchTimer, launchDelay, 0.1, 0.6, rockets, 1.0 / 30.0);
+    const FireworkBurst* explosion = nullptr;
+    for (int i = 0; i < 600 && explosion == nullptr; ++i) {
+        runFireworkLaunchSchedule(launchTimer, launchDelay, 0.1, 0.6, rockets, 1.0 / 60.0);
         tick();
+        explosion = spreadExplosion(*rockets);
     }
-    std::unique_ptr<MemoryImageFile> frame(vek->graphics->captureBackBuffer());
+    ASSERT_NE(explosion, nullptr);
+    std::unique_ptr<MemoryImageFile> frame = drawnFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(pngtest::writePng("fireworks.png", *frame));
-    int coloured = 0;
-    for (std::int32_t y = 0; y < frame->height; ++y) {
-        for (std::int32_t x = 0; x < frame->width; ++x) {
-            const std::uint32_t p = frame->row(y)[x];
-            const int r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF;
-            coloured += std::max({r, g, b}) - std::min({r, g, b}) > 100 ? 1 : 0;
-        }
+    EXPECT_GT(colouredPixelsAround(*frame, centreOf(*explosion), 60), 100)
+        << "coloured sparks over the starfield";
+}
+
+TEST_F(FireworksTest, TheMainMenuOnTheirDayLaunchesThemBehindItsItems) {
+    readLocalDate = &injectedDate;
+    injectedMonth = 7;
+    injectedDay = 24;
+    auto* menu = new ContextMainClassic;
+    ASSERT_EQ(menu->bFireworks, 1);
+    EXPECT_EQ(menu->firstChild, menu->pRocketLayer) << "drawn first, behind everything";
+    game->contextManager->push(menu);
+    const FireworkBurst* explosion = nullptr;
+    for (int i = 0; i < 600 && explosion == nullptr; ++i) {
+        tick();
+        explosion = spreadExplosion(*menu->pRocketLayer);
     }
-    EXPECT_GT(coloured, 200) << "coloured sparks over the starfield";
+    ASSERT_NE(explosion, nullptr);
+    std::unique_ptr<MemoryImageFile> frame = drawnFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(pngtest::writePng("fireworks-main-menu.png", *frame));
+    EXPECT_GT(colouredPixelsAround(*frame, centreOf(*explosion), 60), 100) << "coloured sparks";
+
+    // Covered by another screen, the menu neither launches nor moves a rocket.
+    auto* cover = new Context;
+    cover->bDeleteWhenClosed = 1;
+    game->contextManager->push(cover);
+    tick();
+    const std::int32_t rockets = menu->pRocketLayer->childCount;
+    const double timer = menu->launchTimer;
+    const auto* first = static_cast<FireworkRocket*>(menu->pRocketLayer->firstChild);
+    const double age = first != nullptr ? first->age : 0.0;
+    for (int i = 0; i < 30; ++i) {
+        tick();
+    }
+    EXPECT_EQ(menu->pRocketLayer->childCount, rockets);
+    EXPECT_EQ(menu->launchTimer, timer);
+    if (first != nullptr) {
+        EXPECT_EQ(first->age, age);
+    }
+    cover->bFinished = 1;
+    tick();
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/font/FontQuad2.h"
 #include "game/ContextMainClassic.h"
+#include "game/IntroStoryContext.h"
 #include "game/Loader.h"
 #include "game/classic/ClassicGameState.h"
 #include "game/LoadingBar.h"
@@ -82,10 +83,11 @@ TEST_F(GameFixture, TheLoadingScreenFillsItsBarStepByStepAndEndsWithTheMakersLog
     EXPECT_EQ(game->contextManager->profile.pSelectAgainHints, &game->profileSet.current().confirmHintsShown);
 
     // The finished loading screen stays at the bottom, the main menu waits
-    // above it; the maker's logo is on top.
-    ASSERT_EQ(game->contextManager->childCount, 3);
+    // above it and the intro above the menu; the maker's logo is on top.
+    ASSERT_EQ(game->contextManager->childCount, 4);
     EXPECT_EQ(game->contextManager->firstChild, loading);
     EXPECT_NE(dynamic_cast<ContextMainClassic*>(game->contextManager->firstChild->next), nullptr);
+    EXPECT_NE(dynamic_cast<IntroStoryContext*>(game->contextManager->lastChild->prev), nullptr);
     auto* logo = dynamic_cast<Context*>(game->contextManager->lastChild);
     ASSERT_NE(logo, nullptr);
     EXPECT_DOUBLE_EQ(logo->duration, 3.5);
@@ -114,7 +116,7 @@ TEST_F(GameFixture, TheBackInputDoesNothingWhileLoading) {
     devices.setVirtualKey(host::VK_ESCAPE, false);
 }
 
-TEST_F(GameFixture, TheFireKeySkipsTheMakersLogoToTheMainMenu) {
+TEST_F(GameFixture, TheFireKeySkipsTheMakersLogoThenTheIntroToTheMainMenu) {
     inputtest::ScriptedDevices devices;
     host::setInputDevices(&devices);
     const std::unique_ptr<void, void (*)(void*)> systemDevicesAfterwards(&devices,
@@ -122,12 +124,21 @@ TEST_F(GameFixture, TheFireKeySkipsTheMakersLogoToTheMainMenu) {
     startGame();
     ASSERT_TRUE(loadAll());
     tick();
+    ASSERT_EQ(game->contextManager->childCount, 4);
+    const auto fire = [&] {
+        devices.setVirtualKey(host::VK_SPACE, true);
+        tick();
+        devices.setVirtualKey(host::VK_SPACE, false);
+        tick();
+    };
+    fire();
+    // The logo went at once; the intro beneath it starts.
     ASSERT_EQ(game->contextManager->childCount, 3);
-    devices.setVirtualKey(host::VK_SPACE, true);
-    tick();
-    devices.setVirtualKey(host::VK_SPACE, false);
-    tick();
-    // The logo went at once; the main menu beneath it is on top.
+    auto* intro = dynamic_cast<IntroStoryContext*>(game->contextManager->lastChild);
+    ASSERT_NE(intro, nullptr);
+    EXPECT_EQ(game->contextManager->pTop, intro);
+    fire();
+    // Fire again ends the intro; the main menu beneath it is on top.
     EXPECT_EQ(game->contextManager->childCount, 2);
     EXPECT_NE(dynamic_cast<ContextMainClassic*>(game->contextManager->lastChild), nullptr);
     EXPECT_FALSE(game->contextManager->bFinished);

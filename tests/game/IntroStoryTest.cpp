@@ -18,6 +18,7 @@
 #include "engine/platform/Sound.h"
 #include "engine/platform/SoundChannel_Wrapper.h"
 #include "engine/platform/VekAudio.h"
+#include "engine/render/Skin.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gui/ContextManager.h"
 #include "engine/render/gui/FadingTextLabel.h"
@@ -338,6 +339,69 @@ TEST_F(IntroStoryTest, SkippingAtAnyMomentLeavesNothingBehind) {
             settled = live;
         } else {
             EXPECT_EQ(live, settled);
+        }
+    }
+}
+
+// Pixels brighter than the night sky in a box of view units around a view
+// point; the share of the box's pixels.
+double litShareAround(const MemoryImageFile& frame, const Vec3f& at, float halfWidth, float halfHeight) {
+    const float k = float(frame.width) / float(vek->graphics->gameWidth);
+    const int x0 = std::max(int(float(frame.width) / 2 + (at.x - halfWidth) * k), 0);
+    const int x1 = std::min(int(float(frame.width) / 2 + (at.x + halfWidth) * k), int(frame.width));
+    const int y0 = std::max(int(float(frame.height) / 2 - (at.y + halfHeight) * k), 0);
+    const int y1 = std::min(int(float(frame.height) / 2 - (at.y - halfHeight) * k), int(frame.height));
+    int lit = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t p = frame.row(y)[x];
+            lit += ((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF)) > 120 ? 1 : 0;
+        }
+    }
+    return x1 > x0 && y1 > y0 ? double(lit) / double((x1 - x0) * (y1 - y0)) : 0.0;
+}
+
+TEST_F(IntroStoryTest, FramesOfTheStoryWithItsCaptionsEarthAndBalloons) {
+    IntroStoryContext* intro = introOnTop();
+    ASSERT_NE(intro, nullptr);
+    EXPECT_GT(game->contextManager->pIris->amount, 0.9f) << "it opens out of black";
+    EXPECT_EQ(game->contextManager->pIris->target, 0.0f);
+    const struct {
+        double t;
+        const char* file;
+    } shots[] = {{3.0, "intro-03s-presents.png"},
+                 {8.0, "intro-08s-logo.png"},
+                 {31.0, "intro-31s-earth.png"},
+                 {64.0, "intro-64s-balloon.png"},
+                 {67.0, "intro-67s-balloon.png"}};
+    for (const auto& shot : shots) {
+        runTo(*intro, shot.t);
+        tick();
+        game->contextManager->pIris->amount = 0.0f;
+        VekGraphics& g = *vek->graphics;
+        ASSERT_TRUE(g.beginFrame());
+        game->contextManager->draw();
+        std::unique_ptr<MemoryImageFile> frame(g.captureBackBuffer());
+        g.present();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(pngtest::writePng(shot.file, *frame));
+        if (shot.t == 3.0) {
+            EXPECT_GT(litShareAround(*frame, Vec3f{}, 80.0f, 10.0f), 0.1) << "the white caption";
+        }
+        if (shot.t == 31.0) {
+            EXPECT_GT(litShareAround(*frame, intro->earthLogo->position, 40.0f, 40.0f), 0.9) << "the Earth at the centre";
+        }
+        if (shot.t >= 64.0) {
+            const SpeechBubble* bubble = nullptr;
+            for (BasicLink* node = intro->firstChild; node != nullptr; node = node->next) {
+                bubble = dynamic_cast<SpeechBubble*>(static_cast<VekBase*>(node)) ? static_cast<SpeechBubble*>(node) : bubble;
+            }
+            ASSERT_NE(bubble, nullptr);
+            // Inside its borders the panel covers the stars.
+            EXPECT_GT(litShareAround(*frame, bubble->text.position, bubble->pSkin->width / 2.0f - 20.0f,
+                                     bubble->pSkin->height / 2.0f - 20.0f),
+                      0.95)
+                << "the balloon's panel";
         }
     }
 }

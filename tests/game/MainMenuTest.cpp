@@ -62,10 +62,13 @@ protected:
         }
         return nullptr;
     }
-    // The maker's logo closes; the menu becomes the top screen.
+    // The maker's logo closes, then the intro beneath it is cut short; the
+    // menu becomes the top screen.
     void closeLogo() {
-        top()->bFinished = 1;
-        tick();
+        for (int screens = 0; screens < 2 && dynamic_cast<ContextMain*>(top()) == nullptr; ++screens) {
+            top()->bFinished = 1;
+            tick();
+        }
         tick();
     }
     // Holds the keys for one frame, then lets go for one.
@@ -107,10 +110,10 @@ protected:
 };
 
 TEST_F(MainMenuTest, WaitsBelowTheMakersLogoThenSavesAndPlaysTheMusicEachTimeItComesOnTop) {
-    ASSERT_EQ(game->contextManager->childCount, 3);
+    ASSERT_EQ(game->contextManager->childCount, 4);
     ContextMain* main = menu();
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(game->contextManager->firstChild->next, main) << "above the loading screen, below the logo";
+    EXPECT_EQ(game->contextManager->firstChild->next, main) << "above the loading screen, below the intro and the logo";
     EXPECT_EQ(main->pStartButton, nullptr) << "buttons come with the first activation";
     EXPECT_EQ(main->pBackground, static_cast<Context*>(game->menuBackdrop));
     EXPECT_EQ(main->pForeground, game->menuOverlay);
