@@ -67,10 +67,13 @@ protected:
         }
         return out;
     }
-    // The main menu becomes the top screen (the maker's logo closes).
+    // The main menu becomes the top screen (the maker's logo closes, then
+    // the intro is cut short).
     ContextMain* toMainMenu() {
-        top()->bFinished = 1;
-        ticks(2);
+        for (int screens = 0; screens < 2 && dynamic_cast<ContextMain*>(top()) == nullptr; ++screens) {
+            top()->bFinished = 1;
+            ticks(2);
+        }
         return dynamic_cast<ContextMain*>(top());
     }
     // A click on Back, and the frame in which the screen below takes over.
