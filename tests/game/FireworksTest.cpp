@@ -275,8 +275,8 @@ std::unique_ptr<MemoryImageFile> drawnFrame() {
 }
 
 
-// Bright pixels (far brighter than the night sky) in a square of view units
-// around a view point.
+// Bright pixels (a channel far brighter than the night sky) in a square of
+// view units around a view point.
 int brightPixelsAround(const MemoryImageFile& frame, const Vec3f& at, float half) {
     const float k = float(frame.width) / float(vek->graphics->gameWidth);
     const int cx = frame.width / 2 + int(at.x * k);
@@ -286,7 +286,8 @@ int brightPixelsAround(const MemoryImageFile& frame, const Vec3f& at, float half
     for (int y = std::max(cy - h, 0); y < std::min(cy + h, int(frame.height)); ++y) {
         for (int x = std::max(cx - h, 0); x < std::min(cx + h, int(frame.width)); ++x) {
             const std::uint32_t p = frame.row(y)[x];
-            bright += (p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF) > 300 ? 1 : 0;
+            // Pure colours count: a blue spark is as bright as a white one.
+            bright += std::max({p & 0xFF, (p >> 8) & 0xFF, (p >> 16) & 0xFF}) > 160 ? 1 : 0;
         }
     }
     return bright;
@@ -311,7 +312,7 @@ TEST_F(FireworksTest, AnExplosionDrawnOverTheMenuBackdrop) {
     std::unique_ptr<MemoryImageFile> frame = drawnFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(pngtest::writePng("fireworks.png", *frame));
-    EXPECT_GT(brightPixelsAround(*frame, centreOf(*explosion), 60.0f), 300) << "sparks over the starfield";
+    EXPECT_GT(brightPixelsAround(*frame, centreOf(*explosion), 60.0f), 500) << "sparks over the starfield";
 }
 
 TEST_F(FireworksTest, TheMainMenuOnTheirDayLaunchesThemBehindItsItems) {
