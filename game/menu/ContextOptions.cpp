@@ -7,7 +7,9 @@
 #include "engine/text/TextTable.h"
 #include "game/GameBase.h"
 #include "game/menu/ContextControls.h"
+#include "game/menu/ContextGraphics.h"
 #include "game/menu/ContextMain.h"
+#include "game/menu/ContextSound.h"
 #include "game/menu/GameplayScreen.h"
 #include "game/menu/MenuScreenParts.h"
 
@@ -18,7 +20,6 @@ ContextOptions::ContextOptions() {
     addScreenTitle(*this, texts.text(TextKey::OPTIONS));
     pGameplayButton = addLinkButton(*this, 0.0f, r + 72.0f, texts.text(TextKey::GAMEPLAY));
     pControlsButton = addLinkButton(*this, 0.0f, r + 24.0f, texts.text(TextKey::CONTROLS));
-    // Graphics and Sound open their screens once those exist.
     pGraphicsButton = addLinkButton(*this, 0.0f, r - 24.0f, texts.text(TextKey::GRAPHICS));
     pSoundButton = addLinkButton(*this, 0.0f, r - 72.0f, texts.text(TextKey::SOUND));
     pResetScoresButton = addLinkButton(*this, 0.0f, r - 168.0f, U"Reset high scores", U"ui-icons32x32:10");
@@ -39,8 +40,10 @@ void ContextOptions::onUpdate(double time, double dt) {
         game->contextManager->push(buildGameplayScreen(new MenuScreenContext));
     if (takeActivation(pControlsButton))
         game->contextManager->push(new ContextControls);
-    takeActivation(pGraphicsButton);
-    takeActivation(pSoundButton);
+    if (takeActivation(pGraphicsButton))
+        game->contextManager->push(new ContextGraphics);
+    if (takeActivation(pSoundButton))
+        game->contextManager->push(new ContextSound);
     if (takeActivation(pResetScoresButton)) {
         game->profile.resetHighScores();
         playMenuConfirmSound();
