@@ -550,4 +550,41 @@ TEST_F(SettingsScreensTest, EverySettingsScreenOpensFromTheMenusAndIsCapturedInt
     EXPECT_EQ(top(), options);
 }
 
+// A music volume, a window mode and a key binding changed on their screens
+// are saved when Options closes and are back, and applied, after a restart.
+TEST_F(SettingsScreensTest, VolumeWindowModeAndBindingSurviveARestart) {
+    auto* options = show(new ContextOptions);
+    options->pSoundButton->bActivated = 1;
+    ticks(2);
+    auto* sound = dynamic_cast<ContextSound*>(top());
+    ASSERT_NE(sound, nullptr);
+    profile().musicVolume = 5;
+    sound->pMusicVolumeBar->bChanged = 1;
+    tick();
+    sound->bFinished = 1;
+    tick();
+    auto* advanced = show(new ContextGraphicsAdvanced);
+    profile().screenMode = ContextGraphicsAdvanced::kBorderless;
+    tick();
+    advanced->bFinished = 1;
+    tick();
+    MenuKeyBinding::bindExclusively(profile(), &profile().keyFire[0], 30);
+    ASSERT_EQ(top(), options);
+    options->bFinished = 1;
+    tick(); // Options closes and saves
+
+    shutDown();
+    vek = new Vek;
+    vek->start(nullptr, nullptr);
+    vek->hasFocus = true;
+    startGame();
+    ASSERT_TRUE(loadAll());
+    EXPECT_EQ(profile().musicVolume, 5);
+    EXPECT_FLOAT_EQ(vek->audio->streamVolume, 5.0f / 23.0f);
+    EXPECT_EQ(profile().screenMode, ContextGraphicsAdvanced::kBorderless);
+    EXPECT_EQ(vek->graphics->presentation_desired.screenMode, ContextGraphicsAdvanced::kBorderless);
+    EXPECT_EQ(profile().keyFire[0], 30);
+    EXPECT_EQ(profile().keyLeft[1], 0) << "A was player 2's left";
+}
+
 } // namespace
