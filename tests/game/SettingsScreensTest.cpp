@@ -477,8 +477,11 @@ TEST_F(SettingsScreensTest, KeyBindingRowsStayAtFixedHeightsWhileTitleAndBackFol
 // --- End to end -------------------------------------------------------------
 
 TEST_F(SettingsScreensTest, EverySettingsScreenOpensFromTheMenusAndIsCapturedIntoTheBuildFolder) {
-    top()->bFinished = 1; // the maker's logo
-    ticks(2);
+    // The maker's logo, then the intro.
+    for (int screens = 0; screens < 2 && dynamic_cast<ContextMain*>(top()) == nullptr; ++screens) {
+        top()->bFinished = 1;
+        ticks(2);
+    }
     auto* menu = dynamic_cast<ContextMain*>(top());
     ASSERT_NE(menu, nullptr);
     const auto open = [this](MenuButton* button) {
