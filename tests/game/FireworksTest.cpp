@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <numbers>
 #include <set>
+#include <thread>
 
 #include "engine/core/Pcg32.h"
 #include "engine/platform/MemoryImageFile.h"
@@ -124,6 +126,9 @@ TEST_F(FireworksTest, LowDetailThinsTheTrailAndHalvesTheExplosion) {
 }
 
 TEST_F(FireworksTest, SparksSlowFallFadeToTheEndColourAndGoOut) {
+    // Seeded: the burn-out count below is exact only away from a speed that
+    // lands on a whole number of slow-down steps.
+    globalRandom.seed(12345, 7);
     // An explosion: all round, random colours, speeds 50 to 150 untouched.
     FireworkBurst explosion(Vec3f{10.0f, 20.0f, 0.0f}, 100, 50.0f, 150.0f, kPi / 2.0f, 2.0f * kPi, 1.0f,
                             VColor{0, 0, 0, 0}, kRed);
@@ -264,6 +269,21 @@ const FireworkBurst* spreadExplosion(const VekBase& rocketLayer) {
     return nullptr;
 }
 
+// Rockets fly by the engine's real frame time, so a fixed number of ticks
+// covers a few seconds on a loaded machine but a fraction of one on a quiet
+// one, where the first volley may not have left yet. Ticks are spaced about
+// a 60 Hz frame apart and the wait is bounded by wall time instead.
+class FrameBudget {
+public:
+    bool left() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        return std::chrono::steady_clock::now() - start < std::chrono::seconds(30);
+    }
+
+private:
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};
+
 // The stack of screens drawn now, as the next frame shows it.
 std::unique_ptr<MemoryImageFile> drawnFrame() {
     VekGraphics& g = *vek->graphics;
@@ -303,7 +323,7 @@ TEST_F(FireworksTest, AnExplosionDrawnOverTheMenuBackdrop) {
     double launchTimer = 3.0;
     double launchDelay = 0.5;
     const FireworkBurst* explosion = nullptr;
-    for (int i = 0; i < 600 && explosion == nullptr; ++i) {
+    for (FrameBudget budget; explosion == nullptr && budget.left();) {
         runFireworkLaunchSchedule(launchTimer, launchDelay, 0.1, 0.6, rockets, 1.0 / 60.0);
         tick();
         explosion = spreadExplosion(*rockets);
@@ -324,7 +344,7 @@ TEST_F(FireworksTest, TheMainMenuOnTheirDayLaunchesThemBehindItsItems) {
     EXPECT_EQ(menu->firstChild, menu->pRocketLayer) << "drawn first, behind everything";
     game->contextManager->push(menu);
     const FireworkBurst* explosion = nullptr;
-    for (int i = 0; i < 600 && explosion == nullptr; ++i) {
+    for (FrameBudget budget; explosion == nullptr && budget.left();) {
         tick();
         explosion = spreadExplosion(*menu->pRocketLayer);
     }
