@@ -44,14 +44,6 @@ bool inputIsQuiet(const VekInput* input) {
            input->buttonEvents.firstChild == nullptr && input->mouseDelta == none;
 }
 
-// An object whose list node marks the walk's place in the object list, so an
-// object told about a presentation step may delete any other object (the
-// next one included) without breaking the walk. It is an object itself, whose
-// hooks do nothing, because a walk of the list made from inside a
-// notification (an input mode change, a colour broadcast) takes every node of
-// the list for an object's node.
-class WalkMarker : public VekBase {};
-
 } // namespace
 
 void Vek::tick(Context* contextManager) {
@@ -307,16 +299,9 @@ void Vek::presentationWindowStep(std::int32_t from, std::int32_t to) {
 void Vek::notifyPresentationChanged(std::int32_t from, std::int32_t to) {
     std::lock_guard<std::recursive_mutex> lock(objectListMutex);
     log(format(U"Notifying ^ objects.", objectList.childCount));
-    WalkMarker marker; // joins the list at its end, so the walk stops there at the latest
-    BasicLink* place = &marker.listNode;
-    for (BasicLink* node = objectList.firstChild; node != nullptr && node != place;) {
-        // The marker goes after the node being told, so the walk continues
-        // from it whatever the call deleted.
-        objectList.unlinkChild(place);
-        objectList.insertChildAfter(place, node);
-        if (node->disabled == 0 && node->pendingDelete == 0) {
-            static_cast<ObjectListNode*>(node)->owner->presentationChanged(from, to);
+    forEachListedObject([&](ObjectListNode& node) {
+        if (node.disabled == 0 && node.pendingDelete == 0) {
+            node.owner->presentationChanged(from, to);
         }
-        node = place->next;
-    }
+    });
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Logger.h"
 #include "engine/core/PlatformUtils.h"
+#include "engine/core/VekBase.h"
 
 // This file holds only what every user of the engine object needs (the
 // pointer, the object list, the log line). Starting, ticking and stopping the
@@ -11,6 +12,16 @@
 // (VekStart.cpp and VekFrame.cpp), at the top of the engine.
 
 Vek* vek = nullptr;
+
+namespace {
+
+// An object whose list node marks a walk's place in the object list. It is an
+// object itself, whose hooks do nothing, because a walk of the list made from
+// inside a visit (an input mode change, a colour broadcast) takes every node of
+// the list for an object's node.
+class WalkMarker : public VekBase {};
+
+} // namespace
 
 ClassInfo& Vek::staticClassInfo() {
     static ClassInfo record(classNameHash(U"Vek"), U"Vek", &record, sizeof(Vek), nullptr);
@@ -36,3 +47,17 @@ void Vek::log(const VString& message) {
     }
 }
 
+
+void Vek::forEachListedObject(const std::function<void(ObjectListNode&)>& visit) {
+    std::lock_guard<std::recursive_mutex> lock(objectListMutex);
+    WalkMarker marker; // joins the list at its end, so the walk stops there at the latest
+    BasicLink* place = &marker.listNode;
+    for (BasicLink* node = objectList.firstChild; node != nullptr && node != place;) {
+        // The marker goes after the node being visited, so the walk continues
+        // from it whatever the visit deleted.
+        objectList.unlinkChild(place);
+        objectList.insertChildAfter(place, node);
+        visit(*static_cast<ObjectListNode*>(node));
+        node = place->next;
+    }
+}

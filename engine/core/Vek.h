@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 #include "engine/core/BasicLink.h"
@@ -24,6 +25,7 @@ class Context;
 class FileManager;
 class Logger;
 class MemoryIniFile;
+class ObjectListNode;
 class PointerFocus;
 class ResourceManager;
 class TextTable;
@@ -189,6 +191,12 @@ private:
 
 public:
     // --- end of engine object ---
+
+    // Calls visit with the list node of every object on the object list, in
+    // list order, under the list's lock. The walk keeps its place with a
+    // marker of its own, so visit may delete any object (the next one
+    // included); objects it creates join after the marker and are not visited.
+    void forEachListedObject(const std::function<void(ObjectListNode&)>& visit);
 
     // Root of engine-owned objects.
     VekBase* rootObject = nullptr;

@@ -643,11 +643,8 @@ void VekInput::setInputMode(std::int32_t mode) {
     }
     std::lock_guard<std::recursive_mutex> lock(vek->objectListMutex);
     Vek::log(format(U"Notifying ^ objects.", vek->objectList.childCount));
-    for (BasicLink* node = vek->objectList.firstChild; node != nullptr;) {
-        BasicLink* following = node->next;
-        static_cast<ObjectListNode*>(node)->owner->inputModeChanged();
-        node = following;
-    }
+    // A handler may delete other objects, its neighbour on the list included.
+    vek->forEachListedObject([](ObjectListNode& node) { node.owner->inputModeChanged(); });
 }
 
 void VekInput::setMouseCapture(bool on) {

@@ -59,6 +59,28 @@ TEST_F(InputPointerTest, TheFirstMouseMoveSwitchesToMouseModeAndNotifiesEveryObj
     EXPECT_EQ(a.calls, 2);
 }
 
+// Deletes the object created after it when told about the input mode.
+class NeighbourDeleter : public VekBase {
+public:
+    void inputModeChanged() override {
+        calls += 1;
+        delete neighbour;
+        neighbour = nullptr;
+    }
+    VekBase* neighbour = nullptr;
+    int calls = 0;
+};
+
+TEST_F(InputPointerTest, AHandlerMayDeleteItsNeighbourDuringTheModeBroadcast) {
+    NeighbourDeleter deleter;
+    deleter.neighbour = new ModeListener; // next on the object list
+    ModeListener after;
+    move(10, 10);
+    EXPECT_EQ(deleter.calls, 1);
+    EXPECT_EQ(deleter.neighbour, nullptr);
+    EXPECT_EQ(after.calls, 1) << "the walk goes on past the deleted object";
+}
+
 TEST_F(InputPointerTest, AClickBetweenTwoTicksPressesThenReleasesTheTracker) {
     move(100, 100);
     press(0);
