@@ -58,7 +58,7 @@ void VekTimer::waitMs(unsigned ms) {
         sleepMs(ms);
         return;
     }
-    const host::DWORD result = host::WaitForSingleObject(event, 1000);
+    const host::DWORD result = waitForEvent ? waitForEvent(event, 1000) : host::WaitForSingleObject(event, 1000);
     if (result == host::WAIT_TIMEOUT) {
         Vek::log(U"Warning: WaitForSingleObject timed out!");
     } else if (result != host::WAIT_OBJECT_0 && result != host::WAIT_ABANDONED) {

@@ -6,6 +6,7 @@
 // event, so the main thread sleeps instead of spinning; a plain sleep is only
 // the fall-back when no timer can be had.
 
+#include <cstdint>
 #include <functional>
 
 
@@ -35,6 +36,9 @@ public:
     // The engine's clock (the time keeper's monotonic time); tests and the
     // pacing benchmark give their own.
     std::function<double()> clock;
+    // The wait on the event (the host's WaitForSingleObject with the event and
+    // a time-out in milliseconds); tests give their own to see every result.
+    std::function<std::uint32_t(void*, std::uint32_t)> waitForEvent;
 
 private:
     double now() const;

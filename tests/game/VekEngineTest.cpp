@@ -23,6 +23,7 @@
 #include "host/d3d11/IDXGISwapChain.h"
 #include "engine/platform/VekAudio.h"
 #include "host/win32/MultimediaTimer.h"
+#include "host/win32/SyncEvent.h"
 #include "host/input/VirtualKeys.h"
 #include "tests/game/EndToEndSupport.h"
 #include "tests/platform/InputTestFixture.h"
@@ -365,6 +366,34 @@ TEST_F(PresentationTest, ObjectsHandedOverByThreadsAreDestroyedOnTheMainThread) 
     EXPECT_EQ(engine->handoverRoot->childCount, 0);
     delete engine->handoverRoot;
     engine->handoverRoot = nullptr;
+}
+
+TEST_F(PresentationTest, TheFrameWaitLogsATimeOutAndFailsOnAnyOtherResult) {
+    VekTimer timer;
+    double now = 10.0;
+    timer.clock = [&now] { return now; };
+    timer.interval = 0.01;
+    std::uint32_t result = host::WAIT_TIMEOUT;
+    std::vector<std::uint32_t> timeouts;
+    timer.waitForEvent = [&](void*, std::uint32_t milliseconds) {
+        timeouts.push_back(milliseconds);
+        return result;
+    };
+    timer.lastFrameTime = now;
+    timer.waitForNextFrame();
+    EXPECT_EQ(timeouts, (std::vector<std::uint32_t>{1000}));
+    EXPECT_NE(e2e::findLine(logLines(), "??" "?(): Warning: WaitForSingleObject timed out!"), -1);
+    EXPECT_DOUBLE_EQ(timer.lastFrameTime, 10.0) << "the frame goes on after a time-out";
+
+    result = 0x1234;
+    timer.lastFrameTime = now;
+    try {
+        timer.waitForNextFrame();
+        ADD_FAILURE() << "an unknown result is fatal";
+    } catch (const VekException& error) {
+        EXPECT_EQ(toUtf8(error.message), "Error: `Unknown result 00001234` Function: `???` File: `VekTimer` Line: "
+                                         "`52` Build: `VN1 v2.1hv WIN 32-bit REL DX11`");
+    }
 }
 
 TEST(VekTimerTest, AFrameLongerThanTheIntervalDoesNotWaitAndTheStampsMoveOn) {
