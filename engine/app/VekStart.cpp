@@ -120,14 +120,8 @@ void Vek::start(void* instance, void* window) {
 
 void Vek::readCommandLineScale() {
     if (hasCommandLineArgument(U"-hq2x")) {
-        const VString value = getCommandLineValue(U"-hq2x");
-        std::int32_t factor = 0;
-        try {
-            factor = parseInt(value);
-        } catch (const std::exception&) {
-            factor = 0; // an unreadable value is taken as 0, so 1 after the clamp
-        }
-        hq2x_generic = hq2x_ui = hq2x_font = factor;
+        // An unreadable value parses as 0, so 1 after the clamp.
+        hq2x_generic = hq2x_ui = hq2x_font = parseInt(getCommandLineValue(U"-hq2x"));
     }
     hq2x_generic = clampScale(hq2x_generic);
     hq2x_ui = clampScale(hq2x_ui);
@@ -140,12 +134,7 @@ void Vek::readEngineSettings() {
     languageCode = settingWithDefault(*settings, section, U"languageCode", U"en");
     const VString tick = settingWithDefault(*settings, section, U"bTickWhilePaused", U"Yes");
     bTickWhilePaused = !tick.empty() && tick[0] == U'Y';
-    const VString mode = settingWithDefault(*settings, section, U"loadMode", U"1");
-    try {
-        loadMode = parseInt(mode);
-    } catch (const std::exception&) {
-        loadMode = 1; // a hand-edited value that is no number: the default
-    }
+    loadMode = parseInt(settingWithDefault(*settings, section, U"loadMode", U"1"));
     if (fileManager != nullptr && fileManager->mode == 2) {
         loadMode = 0;
     }

@@ -11,8 +11,10 @@
 #include <bit>
 #include <cerrno>
 #include <ctime>
+#include <mutex>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <utility>
 #include <unistd.h>
 
 std::vector<VString> commandLineArguments;
@@ -63,16 +65,24 @@ bool isFolder(const VString& path) {
     return ::stat(toUtf8(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// The folder is asked for many times a run; a refused value is said once.
+// The logger may not exist yet (it asks for this folder itself).
+void logDisambiguatorRefusal(const VString& value, const VString& reason) {
+    static std::mutex refusalMutex;
+    static VString refusedValue;
+    const std::lock_guard<std::mutex> lock(refusalMutex);
+    if (std::exchange(refusedValue, value) != value) {
+        low_level_log(format(U"^(): ^", U"???", format(U"Ignored -disambiguator \"^\": ^", value, reason)));
+    }
+}
+
 void appendDisambiguator(VString& folder) {
     if (!hasCommandLineArgument(U"-disambiguator")) {
         return;
     }
     const VString value = getCommandLineValue(U"-disambiguator");
     if (!isSafeDisambiguator(value)) {
-        // The logger may not exist yet (it asks for this folder itself).
-        low_level_log(format(U"^(): ^", U"???",
-                             format(U"Ignored -disambiguator \"^\": only letters, digits, '-' and '_' may name a folder.",
-                                    value)));
+        logDisambiguatorRefusal(value, U"only letters, digits, '-' and '_' may name a folder.");
         return;
     }
     // A value too long for a file name (or a level that cannot be made for
@@ -83,9 +93,8 @@ void appendDisambiguator(VString& folder) {
     createDirectory(level);
     const int error = errno;
     if (!isFolder(level)) {
-        low_level_log(format(U"^(): ^", U"???",
-                             format(U"Ignored -disambiguator \"^\": the folder cannot be created (^).", value,
-                                    VFile::errnoText(error != 0 ? error : ENOTDIR))));
+        logDisambiguatorRefusal(value, format(U"the folder cannot be created (^).",
+                                              VFile::errnoText(error != 0 ? error : ENOTDIR)));
         return;
     }
     folder = level + U"/";

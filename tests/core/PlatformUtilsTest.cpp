@@ -216,6 +216,22 @@ TEST_F(DataFolderTest, IgnoredDisambiguatorIsLogged) {
     }
 }
 
+TEST_F(DataFolderTest, IgnoredDisambiguatorIsLoggedOnce) {
+    commandLineArguments = {U"-disambiguator", U"../y"};
+    getDataFolder();
+    getDataFolder();
+    {
+        Logger logger; // its header is followed by the queued lines; it asks for the folder too
+    }
+    std::ifstream in(expectedBase() + "VN1.log", std::ios::binary);
+    const std::string log(std::istreambuf_iterator<char>(in), {});
+    const std::string line = "\tlow_level_log: ?\?\?(): Ignored -disambiguator \"../y\": only letters, digits, '-' and '_' "
+                             "may name a folder.\r\n";
+    const std::size_t first = log.find(line);
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(line, first + 1), std::string::npos) << log;
+}
+
 TEST(DisambiguatorTest, SafeCharacters) {
     EXPECT_TRUE(isSafeDisambiguator(U"AZaz09-_"));
     EXPECT_TRUE(isSafeDisambiguator(U""));
