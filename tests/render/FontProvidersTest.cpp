@@ -110,5 +110,27 @@ TEST_F(FontProvidersTest, TrueTypeIsAskedBeforeTheSystemFontAndTakesTheFontsOpti
     EXPECT_GT(font.height, 12);
 }
 
+TEST_F(FontProvidersTest, ACodePointNoProviderDrawsShowsTheNullBox) {
+    writeFile("HATTEN-VN1.ttf", readFile(gameFontPath()));
+    MemoryFile file(U"HATTEN-VN1.ttf", 0);
+    FontQuad2 font(U"[outline only]");
+    font.addProviderTruetype(&file, 16, 0, 1.0f, 1.0f);
+    font.init(); // appends the null provider
+    auto* truetype = static_cast<FontQuad2ProviderTruetype*>(font.providers.firstChild);
+    auto* null = static_cast<FontQuad2Provider*>(font.providers.lastChild);
+    ASSERT_EQ(kinds(font), (std::vector<const std::type_info*>{&typeid(FontQuad2ProviderTruetype),
+                                                               &typeid(FontQuad2ProviderNull)}));
+    EXPECT_EQ(font.getGlyph(U'W').advance, advanceFrom(*truetype, U'W'));
+    // A private-use code point is in no font file: the font file declines it
+    // and the null provider answers with its 8-unit box.
+    FontQuad2GlyphCache pages(256, U"[probe]", 0);
+    FontQuad2Glyph declined;
+    EXPECT_FALSE(truetype->rasteriseGlyph(0x10FFFDu, declined, &pages, VColor{255, 255, 255, 255}, VColor{0, 0, 0, 255}));
+    const FontQuad2Glyph& box = font.getGlyph(0x10FFFDu);
+    ASSERT_NE(box.skin, nullptr);
+    EXPECT_EQ(box.advance, advanceFrom(*null, 0x10FFFDu));
+    EXPECT_EQ(static_cast<Quad*>(box.skin)->pixelRect.right - static_cast<Quad*>(box.skin)->pixelRect.left, 8);
+}
+
 } // namespace
 } // namespace rendertest

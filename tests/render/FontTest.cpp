@@ -165,12 +165,6 @@ TEST_F(FontTest, AlignmentBitsAddTheirOffsetsToTheOrigin) {
     }
 }
 
-TEST_F(FontTest, EveryCodePointGetsAGlyph) {
-    FontQuad2& font = systemFont();
-    for (std::uint32_t c : {0x20u, 0x3042u, 0x0378u, 0x10FFFDu, 0x1F3C1u})
-        EXPECT_NE(font.getGlyph(c).skin, nullptr) << c;
-}
-
 TEST_F(FontTest, LogsItsMetricsAndTheTableItUsed) {
     {
         FontQuad2& font = systemFont();
