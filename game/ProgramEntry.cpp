@@ -17,6 +17,7 @@
 #include "game/MMOGlobal.h"
 #include "host/win32/Com.h"
 #include "host/win32/Cpu.h"
+#include "host/win32/DisplayCheck.h"
 #include "host/win32/MessageQueue.h"
 #include "host/win32/Shell.h"
 #include "host/win32/Toolhelp.h"
@@ -340,6 +341,9 @@ host::HWND createMainWindow(host::HINSTANCE instance) {
 }
 
 int wWinMain(host::HINSTANCE instance, host::HINSTANCE previousInstance, int argc, char** argv, int showCommand) {
+    if (!host::displayOrHeadlessRequested("tarnwick")) {
+        return 1;
+    }
     installCrashHandlers();
     // The process list names every process by its executable as it lies on
     // disk, so this process goes by that name too: started through a link of

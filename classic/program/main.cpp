@@ -7,9 +7,13 @@
 
 #include "classic/TForm1.h"
 #include "host/vcl/TApplication.h"
+#include "host/win32/DisplayCheck.h"
 #include "host/win32/MessageBox.h"
 
 int main() {
+    if (!host::displayOrHeadlessRequested("vornak")) {
+        return 1;
+    }
     try {
         host::TApplication& application = host::Application();
         application.Title = "Vornak";

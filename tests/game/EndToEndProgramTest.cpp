@@ -14,6 +14,9 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <fcntl.h>
 
 #include "tests/game/EndToEndSupport.h"
 
@@ -43,6 +46,42 @@ int waitUpTo(pid_t child, std::chrono::milliseconds limit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return status;
+}
+
+TEST(ProgramTest, WithoutADisplayOrAHeadlessRequestBothProgramsSaySoAndFail) {
+    logtest::TempDataHome home;
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string text = *entry;
+        if (text.rfind("DISPLAY=", 0) != 0 && text.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
+            text.rfind("SDL_VIDEODRIVER=", 0) != 0) {
+            variables.push_back(text);
+        }
+    }
+    std::vector<char*> childEnvironment;
+    for (std::string& text : variables) {
+        childEnvironment.push_back(text.data());
+    }
+    childEnvironment.push_back(nullptr);
+    for (const std::string program : {"tarnwick", "vornak"}) {
+        std::string path = programFolder() + "/" + program;
+        ASSERT_TRUE(std::filesystem::exists(path)) << path;
+        const std::string errors = home.root + "/" + program + ".stderr";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        char* argv[] = {path.data(), nullptr};
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, path.c_str(), &actions, nullptr, argv, childEnvironment.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        const int status = waitUpTo(child, std::chrono::seconds(30));
+        ASSERT_NE(status, -1) << program << " kept running";
+        ASSERT_TRUE(WIFEXITED(status)) << program;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << program;
+        EXPECT_EQ(logtest::readFile(errors),
+                  program + ": no display to show the window on (DISPLAY and WAYLAND_DISPLAY are unset). Start it on a "
+                            "desktop or under xvfb-run, or set SDL_VIDEODRIVER=offscreen to run it without a window.\n");
+    }
 }
 
 TEST(ProgramTest, ASecondCopyEndsAtOnceAndTheFirstShutsDownCleanlyWhenAskedToEnd) {
