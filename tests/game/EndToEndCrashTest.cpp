@@ -180,6 +180,7 @@ TEST_F(CrashTest, TheCrashSwitchOfTheProgramLeavesTheCrashFiles) {
         // classic assets loaded, before the intro and the logo screens exist.
         e2e::expectInOrder(lines, {"Loading resources...", "Crash requested on the command line."});
         EXPECT_EQ(e2e::findLine(lines, "Global initialization complete"), -1);
+        EXPECT_NE(report.find("wWinMain"), std::string::npos) << "the backtrace names functions: " << report;
     }
 }
 
