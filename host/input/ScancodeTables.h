@@ -1,8 +1,19 @@
 #pragma once
 // The keyboard's physical keys (SDL scancodes, by position on a US layout) as
-// DirectInput key codes and as Windows virtual-key codes. Left and right
-// modifiers stay apart in both tables; the numeric pad keeps its own codes
-// whatever the state of Num Lock, as scan codes do.
+// DirectInput key codes and as Windows virtual-key codes: one table, one row
+// per key, the only place SDL's key numbers are turned into Windows ones. Left
+// and right modifiers stay apart in both columns; the numeric pad keeps its
+// own codes whatever the state of Num Lock, as scan codes do.
+//
+// The path a key takes:
+// - tarnwick: SDL scancode -> virtual key (this table, through
+//   GetKeyboardState) -> DirectInput code (the engine input service's own
+//   virtual-key table, which the engine defines) -> input code events.
+// - vornak: SDL scancode -> DirectInput code (this table, through the
+//   DirectInput keyboard device's state).
+// - Window messages: a key's WM_KEYDOWN carries the virtual key only for the
+//   keys TranslateMessage turns into characters (host/win32's message queue,
+//   by SDL key code, which knows the layout); typed text comes as WM_CHAR.
 
 #include <cstdint>
 
