@@ -401,8 +401,8 @@ TEST_F(EndToEndTest, LoadsBehindItsBarShowsTheMakersLogoThenEndsAndKeepsTheProfi
         ASSERT_NE(logoFrame, nullptr);
         if (runNumber == 1) {
             // Into the build folder, where a reviewer finds them.
-            EXPECT_TRUE(pngtest::writePng((previousDirectory / "e2e-loading-bar.png").string(), *loadingFrame));
-            EXPECT_TRUE(pngtest::writePng((previousDirectory / "e2e-makers-logo.png").string(), *logoFrame));
+            EXPECT_TRUE(pngtest::writePng((std::filesystem::path(VEK_TEST_BUILD_DIR) / "e2e-loading-bar.png").string(), *loadingFrame));
+            EXPECT_TRUE(pngtest::writePng((std::filesystem::path(VEK_TEST_BUILD_DIR) / "e2e-makers-logo.png").string(), *logoFrame));
             EXPECT_GT(litPixelsNearCentre(*loadingFrame, 150, 20), 100) << "the bar's frame";
             EXPECT_GT(litPixelsNearCentre(*logoFrame, 120, 60), 1000) << "the maker's mark";
         }

@@ -245,7 +245,7 @@ TEST_F(FrontEndTest, LogoEarthAndStarfieldDrawnOverTheMenuBackdrop) {
     }
     std::unique_ptr<MemoryImageFile> frame(vek->graphics->captureBackBuffer());
     ASSERT_NE(frame, nullptr);
-    EXPECT_TRUE(pngtest::writePng("frontend-logo-earth-starfield.png", *frame));
+    EXPECT_TRUE(pngtest::writePng(VEK_TEST_BUILD_DIR "/frontend-logo-earth-starfield.png", *frame));
     int lit = 0;
     for (std::int32_t y = 0; y < frame->height; ++y) {
         for (std::int32_t x = 0; x < frame->width; ++x) {
