@@ -1,8 +1,8 @@
 #pragma once
-// The two-part game logo: each part flashes in as a white silhouette that
-// turns into the picture over a second (the second part 1.5 s after the
+// The game logo in two halves: each flashes in as a white silhouette that
+// turns into the picture over a second (the second half 1.5 s after the
 // first), both stay, then fade out in the last half second of displayTime.
-// The parts are members drawn by the logo, not children.
+// The halves are members drawn by the logo, not children.
 
 #include "engine/render/Renderable.h"
 
