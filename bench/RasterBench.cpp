@@ -3,6 +3,7 @@
 // (a frame of the game at 1280 x 720 on one core).
 
 #include "bench/OurRenderer.h"
+#include "host/raster/WorkerPool.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@ namespace {
 
 void drawScene(benchmark::State& state, bench::Scene scene, bool bilinear)
 {
+    host::raster::setRasterThreads(1); // one core: the draws are made as they come, no queue
     bench::OurRenderer renderer(bilinear);
     renderer.setScene(scene);
     for (auto _ : state) {
@@ -26,6 +28,7 @@ BENCHMARK_CAPTURE(drawScene, fullscreen20_point, bench::Scene::FullScreen20, fal
 BENCHMARK_CAPTURE(drawScene, fullscreen20_bilinear, bench::Scene::FullScreen20, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(drawScene, rotated500_point, bench::Scene::Rotated500, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(drawScene, rotated500_bilinear, bench::Scene::Rotated500, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drawScene, gameframe_point, bench::Scene::GameFrame, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(drawScene, gameframe_bilinear, bench::Scene::GameFrame, true)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -175,25 +175,51 @@ void bilinearAlongRow(const TextureSource& t, std::int64_t u, std::int64_t v, st
     const std::uint32_t* rowB = t.pixels + static_cast<std::ptrdiff_t>(y1) * t.pitch;
     const int first = static_cast<int>(u >> 32);
     const int columns = static_cast<int>((u + du * (count - 1)) >> 32) - first + 2;
-    alignas(16) std::int16_t column[(kChunk + 2) * 4];
+    // Neighbouring columns side by side, channel by channel, so that one
+    // multiply-add weighs a pixel's two columns: pair k is (k, k + 1).
+    alignas(16) std::int16_t pair[(kChunk + 1) * 8];
     const __m128i zero = _mm_setzero_si128();
     const __m128i wy = _mm_set1_epi32((256 - fy) | fy << 16);
+    __m128i previous = zero;
     for (int k = 0; k < columns; ++k) {
         const int x = wrap<Pow2>(first + k, t.width);
         const __m128i ab = _mm_unpacklo_epi8(
             _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(rowA[x])), _mm_cvtsi32_si128(static_cast<int>(rowB[x]))),
             zero);
-        const __m128i c = _mm_srli_epi32(_mm_madd_epi16(ab, wy), 1);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(column + 4 * k), _mm_packs_epi32(c, zero));
+        const __m128i c = _mm_packs_epi32(_mm_srli_epi32(_mm_madd_epi16(ab, wy), 1), zero);
+        if (k > 0)
+            _mm_store_si128(reinterpret_cast<__m128i*>(pair + 8 * (k - 1)), _mm_unpacklo_epi16(previous, c));
+        previous = c;
     }
     const __m128i round = _mm_set1_epi32(1 << 14);
-    for (int i = 0; i < count; ++i) {
+    const __m128i w256 = _mm_set1_epi32(256);
+    auto weighed = [&](int k, __m128i w) {
+        const __m128i p = _mm_load_si128(reinterpret_cast<const __m128i*>(pair + 8 * k));
+        return _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(p, w), round), 15);
+    };
+    int i = 0;
+    // Four pixels a step: their fractions side by side make the four weight
+    // pairs (256 - fx, fx) at once.
+    for (; i + 4 <= count; i += 4) {
+        const std::int64_t u1 = u + du, u2 = u1 + du, u3 = u2 + du;
+        const int k0 = static_cast<int>(u >> 32) - first, k1 = static_cast<int>(u1 >> 32) - first;
+        const int k2 = static_cast<int>(u2 >> 32) - first, k3 = static_cast<int>(u3 >> 32) - first;
+        const __m128i fx = _mm_srli_epi32(_mm_set_epi32(static_cast<int>(u3), static_cast<int>(u2),
+                                                        static_cast<int>(u1), static_cast<int>(u)),
+                                          24);
+        const __m128i w = _mm_or_si128(_mm_sub_epi32(w256, fx), _mm_slli_epi32(fx, 16));
+        const __m128i p0 = weighed(k0, _mm_shuffle_epi32(w, 0x00));
+        const __m128i p1 = weighed(k1, _mm_shuffle_epi32(w, 0x55));
+        const __m128i p2 = weighed(k2, _mm_shuffle_epi32(w, 0xAA));
+        const __m128i p3 = weighed(k3, _mm_shuffle_epi32(w, 0xFF));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_packus_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3)));
+        u = u3 + du;
+    }
+    for (; i < count; ++i) {
         const int k = static_cast<int>(u >> 32) - first;
         const int fx = static_cast<int>(static_cast<std::uint32_t>(u) >> 24);
-        const __m128i c0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(column + 4 * k));
-        const __m128i c1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(column + 4 * k + 4));
-        const __m128i sum = _mm_madd_epi16(_mm_unpacklo_epi16(c0, c1), _mm_set1_epi32((256 - fx) | fx << 16));
-        const __m128i p = _mm_srli_epi32(_mm_add_epi32(sum, round), 15);
+        const __m128i p = weighed(k, _mm_set1_epi32((256 - fx) | fx << 16));
         out[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(p, zero), zero)));
         u += du;
     }
