@@ -17,6 +17,29 @@ struct Slide {
     std::int64_t remaining = 0;  // output frames until the target is reached
 };
 
+// Positions whose step and start are whole multiples of 2^-phaseBits (the source rate a power-of-two
+// share or multiple of the output's: 11025, 22050, 44100 or 88200 Hz at 44.1 kHz) add up exactly in
+// double, so the frame loop's sums are the fixed-point ones below, and need not wait for each other.
+constexpr int phaseBits = 20;
+constexpr double phaseOne = double(std::int64_t(1) << phaseBits);
+
+bool exactPhase(double step, double frac) {
+    const double s = step * phaseOne, f = frac * phaseOne;
+    return s == std::floor(s) && f == std::floor(f) && step < 4.0 && frac >= 0.0 && frac < 1.0;
+}
+
+// `moved` times what the frame loop does per source frame: ++pos, wrapped at the end of a loop.
+void advancePosition(std::int64_t& pos, std::int64_t moved, std::int64_t length, bool loop) {
+    if (!loop || length <= 0) {
+        pos += moved;
+    } else if (pos >= 0 && pos < length) {
+        pos = (pos + moved) % length;
+    } else {
+        for (std::int64_t k = 0; k < moved; ++k)
+            if (++pos >= length) pos -= length;
+    }
+}
+
 }  // namespace
 
 struct Mixer::Voice {
@@ -320,6 +343,7 @@ void Mixer::renderVoice(Voice& v, float* out, int frames) {
     if (!v.primed) prime(v);
     const float groupGain = groupVolumes[std::size_t(v.group)];
     const std::int64_t length = v.source->lengthFrames();
+    const double nativeRate = double(v.source->sampleRate());  // effectiveFrequency without a call per frame
     if (!v.slides[0].active && !v.slides[1].active && !v.slides[2].active) {
         renderSteady(v, out, frames, groupGain, length);
         return;
@@ -339,7 +363,7 @@ void Mixer::renderVoice(Voice& v, float* out, int frames) {
         out[2 * i] += (v.cur[0] + (v.next[0] - v.cur[0]) * f) * left;
         out[2 * i + 1] += (v.cur[1] + (v.next[1] - v.cur[1]) * f) * right;
 
-        v.frac += effectiveFrequency(v) / double(rate);
+        v.frac += (v.frequency > 0.0f ? double(v.frequency) : nativeRate) / double(rate);
         while (v.frac >= 1.0) {
             v.frac -= 1.0;
             v.cur[0] = v.next[0];
@@ -374,7 +398,20 @@ void Mixer::renderSteady(Voice& v, float* out, int frames, float groupGain, std:
         // Pass 1: positions.
         int at = 0;  // source frames moved on so far (s[0] is the current frame)
         double frac = v.frac;
-        if (step < 2.0) {
+        if (exactPhase(step, frac)) {
+            // Below 4 source frames per output frame, a chunk's phases fit 32 bits: lanes of their own.
+            const std::int32_t by = std::int32_t(step * phaseOne);
+            const std::int32_t start = std::int32_t(frac * phaseOne);
+            const std::int32_t mask = (std::int32_t(1) << phaseBits) - 1;
+            for (int i = 0; i < n; ++i) {
+                const std::int32_t phase = start + i * by;
+                steadyIndex[i] = phase >> phaseBits;
+                steadyFrac[i] = float(phase & mask) * float(1.0 / phaseOne);  // exact, as is the double
+            }
+            const std::int32_t end = start + n * by;
+            at = end >> phaseBits;
+            frac = double(end & mask) / phaseOne;
+        } else if (step < 2.0) {
             // At most two whole frames per output frame: 1 is taken off (or not) twice, without a
             // branch, the very subtractions the frame loop makes.
             const __m128d one = _mm_set_sd(1.0);
@@ -436,12 +473,27 @@ void Mixer::renderSteady(Voice& v, float* out, int frames, float groupGain, std:
         for (; k < needed; ++k) s[2 * k] = s[2 * k + 1] = 0.0f;
         // Output frames whose current source frame is real; the first that is not ends the voice.
         int mixed = n;
-        for (int i = 0; i < n; ++i)
-            if (steadyIndex[i] >= valid) {
-                mixed = i;
-                break;
-            }
-        for (int i = 0; i < mixed; ++i) {
+        if (steadyIndex[n - 1] >= valid)  // the indices never go down: only then is there one to find
+            for (int i = 0; i < n; ++i)
+                if (steadyIndex[i] >= valid) {
+                    mixed = i;
+                    break;
+                }
+        // Two output frames a step. A frame's current and next source frames lie side by side (left,
+        // right, next left, next right), so one load takes both; the sums are the frame loop's, in
+        // its order, lane by lane.
+        int i = 0;
+        const __m128 gains = _mm_setr_ps(left, right, left, right);
+        for (; i + 2 <= mixed; i += 2) {
+            const __m128 a = _mm_loadu_ps(s + 2 * steadyIndex[i]);
+            const __m128 b = _mm_loadu_ps(s + 2 * steadyIndex[i + 1]);
+            const __m128 from = _mm_movelh_ps(a, b);
+            const __m128 to = _mm_movehl_ps(b, a);
+            const __m128 f = _mm_setr_ps(steadyFrac[i], steadyFrac[i], steadyFrac[i + 1], steadyFrac[i + 1]);
+            const __m128 mix = _mm_mul_ps(_mm_add_ps(from, _mm_mul_ps(_mm_sub_ps(to, from), f)), gains);
+            _mm_storeu_ps(out + 2 * i, _mm_add_ps(_mm_loadu_ps(out + 2 * i), mix));
+        }
+        for (; i < mixed; ++i) {
             const float* c = s + 2 * steadyIndex[i];
             const float f = steadyFrac[i];
             out[2 * i] += (c[0] + (c[2] - c[0]) * f) * left;
@@ -449,8 +501,7 @@ void Mixer::renderSteady(Voice& v, float* out, int frames, float groupGain, std:
         }
         // The voice's state as the frame loop leaves it.
         const int moved = mixed < n ? steadyIndex[mixed] : at;
-        for (int k = 0; k < moved; ++k)
-            if (++v.pos >= length && v.loop && length > 0) v.pos -= length;
+        advancePosition(v.pos, moved, length, v.loop);
         if (mixed < n || moved >= valid) {
             finish(v);
             return;

@@ -270,7 +270,8 @@ TEST(AudioMixer, RemovedVoiceIsGoneAndUnknownIdsAreRefused) {
 
 // A voice without slides is mixed block-wise; one with a running slide frame by frame. A pan slide
 // to the pan it already has changes nothing, so both ways must give the very same samples: at
-// rates below, at and above the output's, to the end of a sample and across a loop's wrap.
+// rates below, at and above the output's (power-of-two shares and multiples of it among them), to the
+// end of a sample and across a loop's wrap.
 TEST(AudioMixer, VoicesWithoutSlidesMixExactlyAsFrameByFrame) {
     struct Case {
         int channels;
@@ -280,7 +281,8 @@ TEST(AudioMixer, VoicesWithoutSlidesMixExactlyAsFrameByFrame) {
         int frames;
     };
     const Case cases[] = {{1, 22050, 0, false, 700}, {2, 44100, 0, true, 300}, {1, 11025, 30001, true, 257},
-                          {2, 44100, 97000, false, 1500}, {2, 8000, 0, false, 5}, {1, 48000, 0, true, 2000}};
+                          {2, 44100, 97000, false, 1500}, {2, 8000, 0, false, 5}, {1, 48000, 0, true, 2000},
+                          {1, 11025, 0, true, 301}, {2, 88200, 0, true, 999}, {2, 44100, 88200, false, 1200}};
     for (const Case& c : cases) {
         std::vector<float> outputs[2];
         for (int slideWay = 0; slideWay < 2; ++slideWay) {
