@@ -17,40 +17,8 @@
 
 namespace {
 
-class ClassicGameScreenTest : public menutest::MenuFixture {
+class ClassicGameScreenTest : public menutest::ClassicMenuFixture {
 protected:
-    void SetUp() override {
-        MenuFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
-        host::setInputDevices(&devices);
-        for (int i = 0; i < 10 && menu() == nullptr; ++i) {
-            top()->bFinished = 1;
-            ticks(2);
-        }
-        ASSERT_NE(menu(), nullptr);
-    }
-    void TearDown() override {
-        MenuFixture::TearDown();
-        host::setInputDevices(nullptr);
-    }
-
-    ContextMainClassic* menu() { return dynamic_cast<ContextMainClassic*>(top()); }
-    ContextClassicGame* screen() { return dynamic_cast<ContextClassicGame*>(top()); }
-
-    // The menu's start: the screen is on top and the title begins.
-    ContextClassicGame* open() {
-        menu()->startGame();
-        ticks(2);
-        return screen();
-    }
-    void press(std::uint8_t key) {
-        devices.setVirtualKey(key, true);
-        tick();
-        devices.setVirtualKey(key, false);
-        tick();
-    }
     // A press record of this frame, owned by someone else when `owner` is set.
     void record(std::int32_t code, const void* owner) {
         auto* event = new CodeEvent();
@@ -59,8 +27,6 @@ protected:
         event->owner = owner;
         vek->input->codeEvents.appendChild(event);
     }
-
-    inputtest::ScriptedDevices devices;
 };
 
 TEST_F(ClassicGameScreenTest, ClassicPeriodWhileOnTopAndTheProfilesPeriodAfter) {

@@ -36,7 +36,6 @@ protected:
         show(gameScreen);
         panel = show(new ClassicPausePanel);
     }
-    void clickItem(const Renderable* item) { clickAt(item->worldMatrix.at(3, 0), item->worldMatrix.at(3, 1)); }
     SoundStream* music() const { return vek->audio->currentGroup(1)->music; }
     SoundStream* menuMusic() const { return dynamic_cast<SoundStream*>(vek->resourceManager->find(U"musicMenu", true)); }
 
@@ -135,42 +134,11 @@ TEST_F(ClassicPausePanelTest, TheBackKeyResumesTheGame) {
 }
 
 // A game started from the main menu, with keys from scripted devices.
-class PausedGameTest : public menutest::MenuFixture {
-protected:
-    void SetUp() override {
-        MenuFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
-        host::setInputDevices(&devices);
-        for (int i = 0; i < 10 && menu() == nullptr; ++i) {
-            top()->bFinished = 1;
-            ticks(2);
-        }
-        ASSERT_NE(menu(), nullptr);
-    }
-    void TearDown() override {
-        MenuFixture::TearDown();
-        host::setInputDevices(nullptr);
-    }
-    ContextMainClassic* menu() { return dynamic_cast<ContextMainClassic*>(top()); }
-    void press(std::uint8_t key) {
-        devices.setVirtualKey(key, true);
-        tick();
-        devices.setVirtualKey(key, false);
-        tick();
-    }
-    void clickItem(const Renderable* item) { clickAt(item->worldMatrix.at(3, 0), item->worldMatrix.at(3, 1)); }
-
-    inputtest::ScriptedDevices devices;
-};
+class PausedGameTest : public menutest::ClassicMenuFixture {};
 
 TEST_F(PausedGameTest, PauseFreezesTheGameOptionsComesBackToThePanelAndQuitReturnsToTheMenu) {
     ContextMainClassic* mainMenu = menu();
-    mainMenu->startGame();
-    ticks(2);
-    auto* gameScreen = dynamic_cast<ContextClassicGame*>(top());
-    ASSERT_NE(gameScreen, nullptr);
+    ASSERT_NE(open(), nullptr);
     press(host::VK_SPACE);
     ASSERT_EQ(game->gameController->state, GameController::kPlay);
 

@@ -35,19 +35,11 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr VColor kRed{255, 0, 0, 255};
 constexpr VColor kWhite{255, 255, 255, 255};
 
-class FireworksTest : public gametest::GameFixture {
+class FireworksTest : public gametest::LoadedGameFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        startGame();
-        ASSERT_TRUE(loadAll());
-    }
     void TearDown() override {
         readLocalDate = savedReader;
-        GameFixture::TearDown();
+        LoadedGameFixture::TearDown();
     }
 
     // Plays of a sound so far: its channel records in the sound group.

@@ -24,17 +24,7 @@
 
 namespace {
 
-class FrontEndTest : public gametest::GameFixture {
-protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        startGame();
-        ASSERT_TRUE(loadAll());
-    }
-};
+class FrontEndTest : public gametest::LoadedGameFixture {};
 
 // Remembers where each tile was drawn.
 class RecordingStarfield : public StarfieldBackground {

@@ -14,6 +14,7 @@
 #include "engine/platform/VekGraphics.h"
 #include "engine/render/gui/ContextManager.h"
 #include "game/MMOGlobal.h"
+#include "game/ProgramEntry.h"
 #include "tests/game/EndToEndSupport.h"
 
 namespace gametest {
@@ -27,15 +28,19 @@ protected:
         anyThreadFailed.store(false); // an earlier test's failing worker leaves it set
         savedArguments = commandLineArguments;
         commandLineArguments.clear();
-        vek = new Vek;
-        vek->start(nullptr, nullptr);
-        vek->hasFocus = true;
+        startEngine();
     }
     void TearDown() override {
         shutDown();
         commandLineArguments = savedArguments;
     }
 
+    // The engine, started and focused as the shell's first tick finds it.
+    static void startEngine() {
+        vek = new Vek;
+        vek->start(nullptr, nullptr);
+        vek->hasFocus = true;
+    }
     // The game object, as the shell makes it on its first tick.
     void startGame() {
         game = new MMOGlobal;
@@ -50,23 +55,32 @@ protected:
     }
     void tick() { vek->tick(game != nullptr ? game->contextManager : nullptr); }
 
-    void shutDown() {
-        if (vek == nullptr) {
-            return;
-        }
-        vek->beginShutdown();
-        GameBase* doomed = game;
-        game = nullptr;
-        delete doomed;
-        vek->finalShutdown();
-        delete vek;
-        vek = nullptr;
+    static void shutDown() { shutdownEngine(); }
+    // A new run of engine and game on the same data folder, as the next start
+    // of the program; the caller loads it.
+    void restart() {
+        shutDown();
+        startEngine();
+        startGame();
     }
 
     std::vector<std::string> logLines() const { return logtest::readLines(home.dataFolder() + "VN1.log"); }
 
     logtest::TempDataHome home;
     std::vector<VString> savedArguments;
+};
+
+// The game started and its loading screen run to the end.
+class LoadedGameFixture : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        startGame();
+        ASSERT_TRUE(loadAll());
+    }
 };
 
 } // namespace gametest

@@ -76,16 +76,6 @@ protected:
         }
     }
 
-    // A new run of the engine and the game, loaded.
-    void restart() {
-        shutDown();
-        vek = new Vek;
-        vek->start(nullptr, nullptr);
-        vek->hasFocus = true;
-        startGame();
-        ASSERT_TRUE(loadAll());
-    }
-
     // The intro waiting beneath the maker's logo.
     IntroStoryContext* pushedIntro() const {
         for (BasicLink* node = game->contextManager->firstChild; node != nullptr; node = node->next) {
@@ -304,6 +294,7 @@ TEST_F(IntroStoryTest, SkippingAtAnyMomentLeavesNothingBehind) {
         SCOPED_TRACE(skip.t);
         if (settled >= 0) {
             restart();
+            ASSERT_TRUE(loadAll());
         }
         IntroStoryContext* intro = introOnTop();
         ASSERT_NE(intro, nullptr);

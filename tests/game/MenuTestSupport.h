@@ -3,7 +3,9 @@
 // the game's context manager over whatever loading left on top, the mouse
 // moved and pressed through the input service's window entry points (menu
 // units: origin at the view's centre, y up), keys held in the input service's
-// event list, and frames written into the build folder.
+// event list, and frames written into the build folder. Also the classic
+// game's main menu reached from the loaded game, with keys from scripted
+// devices.
 
 #include <gtest/gtest.h>
 
@@ -15,9 +17,14 @@
 #include "engine/platform/VekGraphics.h"
 #include "engine/platform/VekInput.h"
 #include "engine/render/gui/ContextManager.h"
+#include "engine/render/Renderable.h"
 #include "engine/render/gui/MenuScreenContext.h"
+#include "game/ContextClassicGame.h"
+#include "game/ContextMainClassic.h"
+#include "host/input/InputDevices.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/game/PngWriter.h"
+#include "tests/platform/InputTestFixture.h"
 
 namespace menutest {
 
@@ -98,6 +105,8 @@ protected:
         vek->input->onMouseButtonUp(0);
         tick();
     }
+    // A click on a menu item's centre.
+    void clickItem(const Renderable* item) { clickAt(item->worldMatrix.at(3, 0), item->worldMatrix.at(3, 1)); }
 
     // A key record as the poll leaves it while the key is held; the next poll
     // drops it unless the test adds it again.
@@ -116,6 +125,47 @@ protected:
         ASSERT_NE(frame, nullptr);
         EXPECT_TRUE(pngtest::writePng(name, *frame));
     }
+};
+
+// The main menu on top once the screens loading left (maker's logo, intro)
+// are closed; keys come from scripted devices.
+class ClassicMenuFixture : public MenuFixture {
+protected:
+    void SetUp() override {
+        MenuFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        host::setInputDevices(&devices);
+        for (int i = 0; i < 10 && menu() == nullptr; ++i) {
+            top()->bFinished = 1;
+            ticks(2);
+        }
+        ASSERT_NE(menu(), nullptr);
+    }
+    void TearDown() override {
+        MenuFixture::TearDown();
+        host::setInputDevices(nullptr);
+    }
+
+    ContextMainClassic* menu() { return dynamic_cast<ContextMainClassic*>(top()); }
+    ContextClassicGame* screen() { return dynamic_cast<ContextClassicGame*>(top()); }
+
+    // The menu's start: the screen is on top and the title begins.
+    ContextClassicGame* open() {
+        menu()->startGame();
+        ticks(2);
+        return screen();
+    }
+    // A key's press frame, then its release frame.
+    void press(std::uint8_t key) {
+        devices.setVirtualKey(key, true);
+        tick();
+        devices.setVirtualKey(key, false);
+        tick();
+    }
+
+    inputtest::ScriptedDevices devices;
 };
 
 } // namespace menutest

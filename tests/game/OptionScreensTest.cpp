@@ -88,7 +88,6 @@ protected:
         }
         return n;
     }
-    void clickItem(const Renderable* item) { clickAt(item->worldMatrix.at(3, 0), item->worldMatrix.at(3, 1)); }
     // The pop-up of a confirmed button, opened by a click on it.
     ConfirmDialog* openPopUp(MenuButton* button) {
         clickItem(button);

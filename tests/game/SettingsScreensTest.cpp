@@ -576,11 +576,7 @@ TEST_F(SettingsScreensTest, VolumeWindowModeAndBindingSurviveARestart) {
     options->bFinished = 1;
     tick(); // Options closes and saves
 
-    shutDown();
-    vek = new Vek;
-    vek->start(nullptr, nullptr);
-    vek->hasFocus = true;
-    startGame();
+    restart();
     ASSERT_TRUE(loadAll());
     EXPECT_EQ(profile().musicVolume, 5);
     EXPECT_FLOAT_EQ(vek->audio->streamVolume, 5.0f / 23.0f);

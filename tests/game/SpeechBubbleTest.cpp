@@ -17,17 +17,7 @@
 
 namespace {
 
-class SpeechBubbleTest : public gametest::GameFixture {
-protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        startGame();
-        ASSERT_TRUE(loadAll());
-    }
-};
+class SpeechBubbleTest : public gametest::LoadedGameFixture {};
 
 struct Extent {
     float left, right, bottom, top;
