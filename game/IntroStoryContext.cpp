@@ -63,8 +63,6 @@ constexpr double kSignFramesPerSecond = 2.0;
 
 float screenHeight() { return float(vek->graphics != nullptr ? vek->graphics->gameHeight : 480); }
 
-VString textOf(std::int32_t key) { return vek->textTable != nullptr ? vek->textTable->text(key) : VString(); }
-
 Texture* requiredTexture(const char32_t* name) {
     auto* texture = dynamic_cast<Texture*>(vek->resourceManager->find(name, true));
     VEK_ASSERT(texture != nullptr);

@@ -41,8 +41,6 @@ constexpr GlowLayer kTitleLayers[] = {
 
 std::int32_t screenHeight() { return vek->graphics != nullptr ? vek->graphics->gameHeight : 480; }
 
-VString textOf(std::int32_t key) { return vek->textTable != nullptr ? vek->textTable->text(key) : VString(); }
-
 } // namespace
 
 TextScrollerContext::TextScrollerContext(const Vec3f& lineVelocity, std::uint8_t fastForwardFlag)

@@ -307,3 +307,10 @@ void TextTable::buildInputNames(VString (&names)[kInputCodeCount]) const {
         }
     }
 }
+
+const VString& textOf(std::int32_t key) {
+    if (vek == nullptr || vek->textTable == nullptr) {
+        return emptyText();
+    }
+    return vek->textTable->text(key);
+}

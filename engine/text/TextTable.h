@@ -87,3 +87,8 @@ private:
     void collectSpecialTokens();
     void buildMaskedTexts();
 };
+
+// The engine's text of `key` in the current set, as TextTable::text; the empty
+// text while there is no engine or no table (widgets built before start-up
+// has made one, or without an engine at all).
+const VString& textOf(std::int32_t key);

@@ -50,8 +50,6 @@ constexpr float kGameMusicFade = 1.0f;
 constexpr std::int32_t kCrashLine = 309;
 const VColor kWhite{255, 255, 255, 255};
 
-VString text(std::int32_t key) { return vek->textTable->text(key); }
-
 MenuButton* largeButton(float x, float y, const VString& caption, const char32_t* icon) {
     auto* button = new MenuButton(x, y, 0.0f);
     button->font = game->fontSmall;
@@ -140,19 +138,19 @@ void ContextMain::buildButtons() {
     }
     const auto r = float(menuRowOffset());
     const float y = -(r + kLargeButtonsRow);
-    pStartButton = largeButton(-kLargeButtonsX, y, text(TextKey::STARTGAME), U"ui-icons32x32:11");
+    pStartButton = largeButton(-kLargeButtonsX, y, textOf(TextKey::STARTGAME), U"ui-icons32x32:11");
     pButtonLayer->addChild(pStartButton);
-    pOptionsButton = largeButton(0.0f, y, text(TextKey::OPTIONS), U"ui-icons32x32:12");
+    pOptionsButton = largeButton(0.0f, y, textOf(TextKey::OPTIONS), U"ui-icons32x32:12");
     pButtonLayer->addChild(pOptionsButton);
     // The follow-up game's name is the same in every language.
     pUpsellButton = largeButton(kLargeButtonsX, y, U"Zavo Dezizode!", U"ui-icons32x32:13");
     pButtonLayer->addChild(pUpsellButton);
 
     const auto left = std::int32_t(kLeftEdge);
-    pLegalButton = new MenuButtonText(text(TextKey::LEGAL), kLinkMaximumWidth);
+    pLegalButton = new MenuButtonText(textOf(TextKey::LEGAL), kLinkMaximumWidth);
     placeByLeftEdge(pLegalButton, left, r + kLinksRow);
     pButtonLayer->addChild(pLegalButton);
-    pCreditsButton = new MenuButtonText(text(TextKey::CREDITS), kLinkMaximumWidth);
+    pCreditsButton = new MenuButtonText(textOf(TextKey::CREDITS), kLinkMaximumWidth);
     placeByLeftEdge(pCreditsButton, rightEdge(pLegalButton, left) + kLinkGap, r + kLinksRow);
     pButtonLayer->addChild(pCreditsButton);
 }

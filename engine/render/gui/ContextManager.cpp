@@ -60,12 +60,6 @@ Vec3f gameToWindow(const Vec3f& game) {
     return VekInput::viewportSource().gameToWindow(game);
 }
 
-VString textOf(std::int32_t key) {
-    if (vek == nullptr || vek->textTable == nullptr)
-        return VString();
-    return vek->textTable->text(key);
-}
-
 void putGraphVertex(Vertex& v, float x, float y, const VColor& colour) {
     v.x = x;
     v.y = y;

@@ -34,18 +34,6 @@ constexpr std::int32_t kCaptionGap = 4;
 // The panel less this on each side is free for icons and captions.
 constexpr float kInnerMargin = 2.0f;
 
-VString textOf(std::int32_t key) {
-    return vek != nullptr && vek->textTable != nullptr ? VString(vek->textTable->text(key)) : VString();
-}
-
-// mix(a, b, t) per channel: trunc((b - a) * t + a) in 32-bit floats.
-VColor mix(VColor a, VColor b, float t) {
-    auto channel = [t](std::uint8_t x, std::uint8_t y) {
-        return std::uint8_t(std::int32_t((float(y) - float(x)) * t + float(x)));
-    };
-    return VColor{channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), channel(a.a, b.a)};
-}
-
 // The nearest context above an object, or null.
 Context* contextAbove(const VekBase* object) {
     for (VekBase* up = object->parentObject(); up != nullptr; up = up->parentObject())
@@ -304,8 +292,8 @@ void MenuItem::applyColours() {
             pCaption->color = disabledPanel;
         contentColor = disabledContent;
     } else {
-        color = mix(panel, flashPanel, flash);
-        contentColor = mix(content, flashContent, flash);
+        color = VColor::lerp(panel, flashPanel, flash);
+        contentColor = VColor::lerp(content, flashContent, flash);
         if (pCaption != nullptr)
             pCaption->color = GUIcolors.caption;
     }
