@@ -22,8 +22,8 @@
 #include "host/input/IDirectInputDevice8.h"
 #include "host/input/InputDevices.h"
 #include "host/input/KeyboardState.h"
-#include "host/input/VirtualKeys.h"
 #include "host/win32/Cursor.h"
+#include "host/win32/VirtualKeys.h"
 
 using namespace host;
 

@@ -28,34 +28,6 @@ Queue& queue() {
 
 DWORD messageTime() { return SDL_WasInit(SDL_INIT_TIMER | SDL_INIT_VIDEO) != 0 ? SDL_GetTicks() : 0; }
 
-// The virtual key of a display key, as far as the program needs one: the
-// keys TranslateMessage turns into characters, letters, digits and F1-F12.
-WPARAM virtualKeyOf(SDL_Keycode key) {
-    switch (key) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return VK_RETURN;
-    case SDLK_BACKSPACE:
-        return VK_BACK;
-    case SDLK_TAB:
-        return VK_TAB;
-    case SDLK_ESCAPE:
-        return VK_ESCAPE;
-    default:
-        break;
-    }
-    if (key >= SDLK_a && key <= SDLK_z) {
-        return static_cast<WPARAM>('A' + (key - SDLK_a));
-    }
-    if (key >= SDLK_0 && key <= SDLK_9) {
-        return static_cast<WPARAM>(key);
-    }
-    if (key >= SDLK_F1 && key <= SDLK_F12) {
-        return static_cast<WPARAM>(0x70 + (key - SDLK_F1));
-    }
-    return 0;
-}
-
 // Typed text as WM_CHAR messages, one per UTF-16 unit.
 void postText(HWND window, const char* utf8) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8);
@@ -203,7 +175,9 @@ void postKey(const SDL_KeyboardEvent& event) {
     const UINT message = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     const LPARAM lParam = 1 | (static_cast<LPARAM>(event.keysym.scancode & 0xFF) << 16) |
                           (event.repeat != 0 ? (LPARAM{1} << 30) : 0);
-    PostMessageW(window, message, virtualKeyOf(event.keysym.sym), lParam);
+    // The key by position, from the same table as the keyboard state; the
+    // layout matters only for the typed text that SDL_TEXTINPUT carries.
+    PostMessageW(window, message, sidelessVirtualKey(virtualKeyOfScancode(event.keysym.scancode)), lParam);
 }
 
 void postCloseToEveryWindow() {

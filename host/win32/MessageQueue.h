@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "host/win32/VirtualKeys.h"
 #include "host/win32/Window.h"
 
 namespace host {
@@ -59,12 +60,6 @@ inline constexpr WPARAM PBT_APMRESUMEAUTOMATIC = 18;
 inline constexpr WORD XBUTTON1 = 1;
 inline constexpr WORD XBUTTON2 = 2;
 inline constexpr int WHEEL_DELTA = 120;
-
-// Virtual keys that TranslateMessage turns into characters.
-inline constexpr WPARAM VK_BACK = 0x08;
-inline constexpr WPARAM VK_TAB = 0x09;
-inline constexpr WPARAM VK_RETURN = 0x0D;
-inline constexpr WPARAM VK_ESCAPE = 0x1B;
 
 // The signature in the extra information of mouse messages made from touch
 // (after clearing its low 8 bits).

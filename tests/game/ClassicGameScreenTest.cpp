@@ -11,7 +11,7 @@
 #include "game/ContextClassicGame.h"
 #include "game/ContextMainClassic.h"
 #include "game/classic/GameController.h"
-#include "host/input/VirtualKeys.h"
+#include "host/win32/VirtualKeys.h"
 #include "tests/game/MenuTestSupport.h"
 #include "tests/platform/InputTestFixture.h"
 

@@ -19,7 +19,7 @@
 #include "game/ContextClassicGame.h"
 #include "game/ContextMainClassic.h"
 #include "game/classic/GameController.h"
-#include "host/input/VirtualKeys.h"
+#include "host/win32/VirtualKeys.h"
 #include "tests/platform/InputTestFixture.h"
 #include "game/menu/ContextOptions.h"
 #include "tests/game/MenuTestSupport.h"

@@ -26,7 +26,7 @@
 #include "game/LoadingBar.h"
 #include "game/LoadingContext.h"
 #include "host/audio/Bass.h"
-#include "host/input/VirtualKeys.h"
+#include "host/win32/VirtualKeys.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/platform/InputTestFixture.h"
 

@@ -31,7 +31,7 @@
 #include "game/SpeechBubble.h"
 #include "game/StarfieldBackground.h"
 #include "game/TextScrollerContext.h"
-#include "host/input/VirtualKeys.h"
+#include "host/win32/VirtualKeys.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/game/PngWriter.h"
 #include "tests/platform/InputTestFixture.h"

@@ -28,8 +28,8 @@
 #include "game/menu/MenuButtonBack.h"
 #include "game/menu/MenuButtonExit.h"
 #include "game/menu/MenuButtonText.h"
-#include "host/input/VirtualKeys.h"
 #include "host/win32/MessageQueue.h"
+#include "host/win32/VirtualKeys.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/platform/InputTestFixture.h"
 

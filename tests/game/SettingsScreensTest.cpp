@@ -36,7 +36,7 @@
 #include "game/menu/MenuEnumBar.h"
 #include "game/menu/MenuKeyBinding.h"
 #include "host/audio/Bass.h"
-#include "host/input/VirtualKeys.h"
+#include "host/win32/VirtualKeys.h"
 #include "tests/game/MenuTestSupport.h"
 #include "tests/platform/InputTestFixture.h"
 

@@ -24,7 +24,7 @@
 #include "engine/platform/VekAudio.h"
 #include "host/win32/MultimediaTimer.h"
 #include "host/win32/SyncEvent.h"
-#include "host/input/VirtualKeys.h"
+#include "host/win32/VirtualKeys.h"
 #include "tests/game/EndToEndSupport.h"
 #include "tests/platform/InputTestFixture.h"
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <set>
 
@@ -9,7 +10,9 @@
 #include "host/input/InputDevices.h"
 #include "host/input/KeyboardState.h"
 #include "host/input/ScancodeTables.h"
-#include "host/input/VirtualKeys.h"
+#include "host/win32/MessageQueue.h"
+#include "host/win32/VirtualKeys.h"
+#include "host/win32/Window.h"
 
 using namespace host;
 
@@ -79,6 +82,79 @@ TEST_F(KeyboardStateTest, AFailedReadLeavesTheBufferAndSaysSo) {
     EXPECT_EQ(GetKeyboardState(state), FALSE);
     EXPECT_FALSE(getKeyboardStateDik(state));
     EXPECT_EQ(state[0x41], 0x55);
+}
+
+// A key's WM_KEYDOWN and the keyboard state name it with the same virtual
+// key, by position: the desktop's layout (the key code) does not change it.
+TEST_F(KeyboardStateTest, KeyMessagesAndKeyboardStateAgreeOnEveryKey) {
+    WNDCLASSEXW windowClass;
+    windowClass.lpfnWndProc = &DefWindowProcW;
+    windowClass.lpszClassName = "KeyboardStateTestWindow";
+    RegisterClassExW(&windowClass); // 0 when an earlier test registered it
+    const HWND window = CreateWindowExW(0, windowClass.lpszClassName, "keys", WS_POPUP, 0, 0, 16, 16, nullptr,
+                                        nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    ShowWindow(window, SW_SHOWNORMAL);
+    resetMessageQueue();
+    struct Case {
+        SDL_Scancode scancode;
+        SDL_Keycode layoutKey; // what the desktop's layout calls the key
+        std::uint8_t vk;       // in the message; the keyboard state has it too
+        std::uint8_t sidedVk;  // the state's own byte for a modifier's side
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_A, SDLK_a, 'A', 0},
+        {SDL_SCANCODE_Q, SDLK_a, 'Q', 0}, // an AZERTY layout's A
+        {SDL_SCANCODE_Z, SDLK_w, 'Z', 0},
+        {SDL_SCANCODE_0, SDLK_0, '0', 0},
+        {SDL_SCANCODE_1, SDLK_AMPERSAND, '1', 0},
+        {SDL_SCANCODE_F1, SDLK_F1, VK_F1, 0},
+        {SDL_SCANCODE_F12, SDLK_F12, VK_F1 + 11, 0},
+        {SDL_SCANCODE_F15, SDLK_F15, VK_F1 + 14, 0},
+        {SDL_SCANCODE_RETURN, SDLK_RETURN, VK_RETURN, 0},
+        {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, VK_RETURN, 0},
+        {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, VK_ESCAPE, 0},
+        {SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, VK_BACK, 0},
+        {SDL_SCANCODE_TAB, SDLK_TAB, VK_TAB, 0},
+        {SDL_SCANCODE_SPACE, SDLK_SPACE, VK_SPACE, 0},
+        {SDL_SCANCODE_LEFT, SDLK_LEFT, VK_LEFT, 0},
+        {SDL_SCANCODE_RIGHT, SDLK_RIGHT, VK_RIGHT, 0},
+        {SDL_SCANCODE_UP, SDLK_UP, VK_UP, 0},
+        {SDL_SCANCODE_DOWN, SDLK_DOWN, VK_DOWN, 0},
+        {SDL_SCANCODE_KP_7, SDLK_KP_7, VK_NUMPAD0 + 7, 0},
+        {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, VK_SHIFT, VK_LSHIFT},
+        {SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, VK_SHIFT, VK_RSHIFT},
+        {SDL_SCANCODE_LCTRL, SDLK_LCTRL, VK_CONTROL, VK_LCONTROL},
+        {SDL_SCANCODE_RCTRL, SDLK_RCTRL, VK_CONTROL, VK_RCONTROL},
+        {SDL_SCANCODE_LALT, SDLK_LALT, VK_MENU, VK_LMENU},
+        {SDL_SCANCODE_RALT, SDLK_RALT, VK_MENU, VK_RMENU},
+    };
+    const Uint32 id = SDL_GetWindowID(sdlWindowOf(window));
+    for (const Case& c : cases) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.windowID = id;
+        event.key.keysym.scancode = c.scancode;
+        event.key.keysym.sym = c.layoutKey;
+        SDL_PushEvent(&event);
+        MSG message;
+        ASSERT_NE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE), FALSE) << SDL_GetScancodeName(c.scancode);
+        EXPECT_EQ(message.message, WM_KEYDOWN) << SDL_GetScancodeName(c.scancode);
+        EXPECT_EQ(message.wParam, c.vk) << SDL_GetScancodeName(c.scancode);
+
+        keyboard.keys.fill(0);
+        keyboard.keys[c.scancode] = 1;
+        std::uint8_t state[256];
+        ASSERT_EQ(GetKeyboardState(state), TRUE);
+        EXPECT_EQ(state[c.vk], 0x80) << SDL_GetScancodeName(c.scancode);
+        const int held = static_cast<int>(std::count(std::begin(state), std::end(state), 0x80));
+        EXPECT_EQ(held, c.sidedVk != 0 ? 2 : 1) << SDL_GetScancodeName(c.scancode);
+        if (c.sidedVk != 0) {
+            EXPECT_EQ(state[c.sidedVk], 0x80) << SDL_GetScancodeName(c.scancode);
+        }
+    }
+    DestroyWindow(window);
+    resetMessageQueue();
 }
 
 TEST(ScancodeTablesTest, EveryKeyOfTheEngineTableIsReachableWithTheSameName) {

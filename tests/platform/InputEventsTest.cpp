@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "host/input/DikCodes.h"
-#include "host/input/VirtualKeys.h"
+#include "host/win32/VirtualKeys.h"
 #include "tests/platform/InputTestFixture.h"
 
 using namespace inputtest;

@@ -5,7 +5,7 @@
 
 #include "engine/core/VekException.h"
 #include "host/input/DikCodes.h"
-#include "host/input/VirtualKeys.h"
+#include "host/win32/VirtualKeys.h"
 #include "tests/platform/InputTestFixture.h"
 
 using namespace inputtest;

@@ -21,6 +21,7 @@
 #include "engine/platform/VekInput.h"
 #include "host/input/InputDevices.h"
 #include "host/input/ScancodeTables.h"
+#include "host/win32/VirtualKeys.h"
 #include "tests/core/LoggerTestSupport.h"
 
 namespace inputtest {

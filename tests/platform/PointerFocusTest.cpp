@@ -8,7 +8,7 @@
 #include "engine/core/VekNetwork.h"
 #include "engine/platform/PointerFocus.h"
 #include "host/input/DikCodes.h"
-#include "host/input/VirtualKeys.h"
+#include "host/win32/VirtualKeys.h"
 #include "tests/platform/InputTestFixture.h"
 
 using namespace inputtest;

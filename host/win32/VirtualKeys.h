@@ -1,16 +1,18 @@
 #pragma once
-// Windows virtual-key codes: the index of each key in the 256-byte keyboard
-// state that GetKeyboardState fills (host/input/KeyboardState.h).
+// Windows virtual-key codes, and the one conversion from SDL's keys to them.
+// A virtual key is the index of a key in the 256-byte keyboard state that
+// GetKeyboardState fills (host/input/KeyboardState.h) and the wParam of a
+// key's WM_KEYDOWN / WM_KEYUP (host/win32/MessageQueue.h); both take it from
+// virtualKeyOfScancode, so a key reads the same in either.
 
 #include <cstdint>
 
-// VK_BACK, VK_TAB, VK_RETURN and VK_ESCAPE come with the message queue, whose
-// character translation needs them.
-#include "host/win32/MessageQueue.h"
-
 namespace host {
 
+constexpr std::uint8_t VK_BACK = 0x08;
+constexpr std::uint8_t VK_TAB = 0x09;
 constexpr std::uint8_t VK_CLEAR = 0x0C;
+constexpr std::uint8_t VK_RETURN = 0x0D;
 constexpr std::uint8_t VK_SHIFT = 0x10;
 constexpr std::uint8_t VK_CONTROL = 0x11;
 constexpr std::uint8_t VK_MENU = 0x12;
@@ -18,6 +20,7 @@ constexpr std::uint8_t VK_PAUSE = 0x13;
 constexpr std::uint8_t VK_CAPITAL = 0x14;
 constexpr std::uint8_t VK_KANA = 0x15;
 constexpr std::uint8_t VK_KANJI = 0x19;
+constexpr std::uint8_t VK_ESCAPE = 0x1B;
 constexpr std::uint8_t VK_CONVERT = 0x1C;
 constexpr std::uint8_t VK_NONCONVERT = 0x1D;
 constexpr std::uint8_t VK_SPACE = 0x20;
@@ -91,5 +94,22 @@ constexpr std::uint8_t VK_OEM_5 = 0xDC;       // \|
 constexpr std::uint8_t VK_OEM_6 = 0xDD;       // ]}
 constexpr std::uint8_t VK_OEM_7 = 0xDE;       // '"
 constexpr std::uint8_t VK_OEM_102 = 0xE2;     // the extra key left of Z on ISO keyboards
+
+// The virtual key of a physical key (an SDL scancode); 0 for a key Windows
+// has no code for and for any value outside SDL's scancodes.
+//
+// By position, as on a US layout, whatever layout the desktop uses: the
+// engine binds controls to where keys sit (its table from virtual keys to
+// DirectInput codes, which are positional), and typed text, which does
+// follow the layout, arrives apart as WM_CHAR. Left and right modifiers keep
+// their own codes; the numeric pad keeps its own codes whatever the state of
+// Num Lock, as scan codes do; the pad's Enter gives VK_RETURN, as Windows
+// reports it.
+std::uint8_t virtualKeyOfScancode(int scancode);
+
+// VK_SHIFT, VK_CONTROL or VK_MENU for either side's key of the modifier,
+// else the key itself: window messages name a modifier without its side,
+// and the keyboard state marks the sideless code while either side is down.
+std::uint8_t sidelessVirtualKey(std::uint8_t virtualKey);
 
 } // namespace host
