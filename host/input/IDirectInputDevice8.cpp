@@ -164,6 +164,8 @@ HRESULT IDirectInputDevice8::Acquire() {
         return DI_OK;
     }
     if (kind == Kind::Keyboard) {
+        // Taps count from here.
+        devices.readKeyPresses(lastPresses.data());
         acquired = true;
         return DI_OK;
     }
@@ -232,13 +234,15 @@ HRESULT IDirectInputDevice8::readKeyboard(std::uint8_t* keys) {
         acquired = false;
         return DIERR_INPUTLOST;
     }
-    std::memset(keys, 0, 256);
+    std::array<std::uint32_t, kScancodeCount> presses;
+    devices.readKeyPresses(presses.data());
     for (int scancode = 0; scancode < kScancodeCount; ++scancode) {
-        const std::uint8_t code = dikOfScancode(scancode);
-        if (down[scancode] != 0 && code != 0) {
-            keys[code] = 0x80;
+        if (presses[std::size_t(scancode)] != lastPresses[std::size_t(scancode)]) {
+            down[scancode] = 1;
         }
     }
+    lastPresses = presses;
+    keyBytesByDik(down, keys);
     return DI_OK;
 }
 

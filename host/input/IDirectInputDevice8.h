@@ -7,11 +7,17 @@
 // device acquired; a failed read unacquires it, so the caller's Acquire
 // decides when reading resumes. Reference counted: Release() deletes it at
 // zero and lets go of its joystick.
+//
+// A key pressed and let go between two reads of the keyboard reads as down
+// once, at the next read, so a tap shorter than the caller's polling interval
+// is not lost; presses made before Acquire do not count.
 
+#include <array>
 #include <atomic>
 
 #include "host/input/DirectInputDefs.h"
 #include "host/input/InputDevices.h"
+#include "host/input/ScancodeTables.h"
 
 namespace host {
 
@@ -61,6 +67,8 @@ private:
     DWORD dataSize;
     DWORD axisMode = DIPROPAXISMODE_REL;
     MouseTotals lastRead;
+    // The keyboard's press counts at the last read (InputDevices::readKeyPresses).
+    std::array<std::uint32_t, kScancodeCount> lastPresses{};
     bool formatSet = false;
     bool acquired = false;
     DWORD cooperativeLevel = 0;

@@ -1,7 +1,9 @@
 #include "host/input/InputDevices.h"
 
+#include <algorithm>
 #include <atomic>
 
+#include "host/input/ScancodeTables.h"
 #include "host/input/SdlInputDevices.h"
 
 namespace host {
@@ -10,6 +12,8 @@ namespace {
 std::atomic<InputDevices*> installed{nullptr};
 
 } // namespace
+
+void InputDevices::readKeyPresses(std::uint32_t* presses) { std::fill_n(presses, kScancodeCount, 0u); }
 
 InputDevices& inputDevices() {
     if (InputDevices* devices = installed.load()) {

@@ -50,6 +50,12 @@ public:
     // The keys held now, one byte per scancode (kScancodeCount bytes, non-zero
     // while down). False when the keyboard cannot be read.
     virtual bool readKeys(std::uint8_t* down) = 0;
+    // Every key's presses counted so far, one running count per scancode
+    // (kScancodeCount values), up to the last readKeys: a key that went down
+    // and up again between two reads shows as a changed count although it is
+    // not held. Key repeats do not count. A layer that knows only the held
+    // keys keeps every count at 0.
+    virtual void readKeyPresses(std::uint32_t* presses);
 
     // Joysticks attached now, indexed 0 ... count-1 in the order they were
     // opened by the system.

@@ -39,6 +39,9 @@ SdlInputDevices::~SdlInputDevices() {
     if (watchingWheel) {
         SDL_DelEventWatch(&SdlInputDevices::watchWheel, this);
     }
+    if (watchingKeys) {
+        SDL_DelEventWatch(&SdlInputDevices::watchKeys, this);
+    }
     for (auto& entry : joysticks) {
         if (entry.second.handle != nullptr && SDL_WasInit(SDL_INIT_JOYSTICK) != 0) {
             SDL_JoystickClose(entry.second.handle);
@@ -59,6 +62,33 @@ bool SdlInputDevices::readKeys(std::uint8_t* down) {
     std::memset(down, 0, kScancodeCount);
     std::memcpy(down, keys, static_cast<std::size_t>(std::min(count, kScancodeCount)));
     return true;
+}
+
+void SdlInputDevices::readKeyPresses(std::uint32_t* presses) {
+    for (int scancode = 0; scancode < kScancodeCount; ++scancode) {
+        presses[scancode] = keyPresses[std::size_t(scancode)].load();
+    }
+    // SDL forgets its event watches when its event loop stops (the last
+    // window closed), so the watch is put back at every read, taken off first
+    // so that it is never there twice. Presses count from the first read on.
+    if (SDL_WasInit(SDL_INIT_EVENTS) != 0) {
+        SDL_DelEventWatch(&SdlInputDevices::watchKeys, this);
+        SDL_AddEventWatch(&SdlInputDevices::watchKeys, this);
+        watchingKeys = true;
+    }
+}
+
+int SdlInputDevices::watchKeys(void* self, SDL_Event* event) {
+    // Seen as SDL queues the event, before anyone takes it off the queue: a
+    // tap between two reads is counted although the window's message loop
+    // handles its events in between.
+    if (event->type == SDL_KEYDOWN && event->key.repeat == 0) {
+        const int scancode = event->key.keysym.scancode;
+        if (scancode >= 0 && scancode < kScancodeCount) {
+            static_cast<SdlInputDevices*>(self)->keyPresses[std::size_t(scancode)] += 1;
+        }
+    }
+    return 1;
 }
 
 bool SdlInputDevices::startJoysticks() {

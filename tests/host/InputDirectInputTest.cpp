@@ -40,6 +40,7 @@ public:
         std::copy(keys.begin(), keys.end(), down);
         return true;
     }
+    void readKeyPresses(std::uint32_t* counts) override { std::copy(presses.begin(), presses.end(), counts); }
     int joystickCount() override { return int(descriptions.size()); }
     JoystickDescription describeJoystick(int index) override { return descriptions.at(std::size_t(index)); }
     bool openJoystick(int index) override {
@@ -62,6 +63,7 @@ public:
     void setMouseRelative(bool on) override { relative = on; }
 
     std::array<std::uint8_t, kScancodeCount> keys{};
+    std::array<std::uint32_t, kScancodeCount> presses{};
     bool keyboardFails = false;
     MouseTotals mouse;
     bool mouseFails = false;
@@ -267,6 +269,35 @@ TEST_F(SystemDeviceTest, TheKeyboardReadsKeyBytesByDirectInputCode) {
     EXPECT_EQ(device->GetDeviceState(256, keys), DI_OK);
 }
 
+TEST_F(SystemDeviceTest, AKeyTappedBetweenTwoReadsIsDownAtTheNextReadOnly) {
+    devices.presses[SDL_SCANCODE_X] = 3; // pressed before the device was taken: not a tap
+    std::uint8_t keys[256];
+    ASSERT_EQ(dinput->CreateDevice(GUID_SysKeyboard, &device, nullptr), DI_OK);
+    ASSERT_EQ(device->SetDataFormat(&c_dfDIKeyboard), DI_OK);
+    ASSERT_EQ(device->Acquire(), DI_OK);
+    devices.keys[SDL_SCANCODE_LSHIFT] = 1; // held throughout
+    devices.presses[SDL_SCANCODE_LSHIFT] += 1;
+    devices.presses[SDL_SCANCODE_SPACE] += 2; // tapped twice, up again
+    ASSERT_EQ(device->GetDeviceState(256, keys), DI_OK);
+    EXPECT_EQ(keys[DIK_SPACE], 0x80);
+    EXPECT_EQ(keys[DIK_LSHIFT], 0x80);
+    EXPECT_EQ(keys[DIK_X], 0);
+    ASSERT_EQ(device->GetDeviceState(256, keys), DI_OK);
+    EXPECT_EQ(keys[DIK_SPACE], 0) << "a tap reads as down once";
+    EXPECT_EQ(keys[DIK_LSHIFT], 0x80);
+    devices.keys[SDL_SCANCODE_LSHIFT] = 0;
+    ASSERT_EQ(device->GetDeviceState(256, keys), DI_OK);
+    EXPECT_EQ(keys[DIK_LSHIFT], 0);
+    // Taps while the device is lost count from the next Acquire on.
+    devices.keyboardFails = true;
+    EXPECT_EQ(device->GetDeviceState(256, keys), DIERR_INPUTLOST);
+    devices.presses[SDL_SCANCODE_SPACE] += 1;
+    devices.keyboardFails = false;
+    ASSERT_EQ(device->Acquire(), DI_OK);
+    ASSERT_EQ(device->GetDeviceState(256, keys), DI_OK);
+    EXPECT_EQ(keys[DIK_SPACE], 0);
+}
+
 TEST_F(SystemDeviceTest, TheMouseReportsMotionOrRunningSumsAndCapturesWhenExclusive) {
     ASSERT_EQ(dinput->CreateDevice(GUID_SysMouse, &device, nullptr), DI_OK);
     ASSERT_EQ(device->SetDataFormat(&c_dfDIMouse), DI_OK);
@@ -320,6 +351,40 @@ TEST(SdlInputDevicesTest, HatsBecomeHundredthsOfADegree) {
         {4, 18000},       {12, 22500}, {8, 27000}, {9, 31500},
     };
     for (const auto& c : cases) EXPECT_EQ(SdlInputDevices::hatToPov(c.first), c.second) << int(c.first);
+}
+
+// A tap whose key events SDL queues between two reads of the system keyboard
+// on the SDL device layer, as a player's short press between two polls.
+TEST(SdlInputDevicesTest, AKeyTappedBetweenPollsIsSeenAtTheNextPoll) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    setInputDevices(nullptr);
+    IDirectInput* dinput = nullptr;
+    ASSERT_EQ(DirectInputCreateA(nullptr, 0x0700, &dinput, nullptr), DI_OK);
+    IDirectInputDevice* keyboard = nullptr;
+    ASSERT_EQ(dinput->CreateDevice(GUID_SysKeyboard, &keyboard, nullptr), DI_OK);
+    ASSERT_EQ(keyboard->SetDataFormat(&c_dfDIKeyboard), DI_OK);
+    ASSERT_EQ(keyboard->Acquire(), DI_OK);
+    const auto push = [](Uint32 type, SDL_Scancode scancode, Uint8 repeat) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.scancode = scancode;
+        event.key.repeat = repeat;
+        SDL_PushEvent(&event);
+    };
+    std::uint8_t keys[256];
+    push(SDL_KEYDOWN, SDL_SCANCODE_RETURN, 0);
+    push(SDL_KEYUP, SDL_SCANCODE_RETURN, 0);
+    push(SDL_KEYDOWN, SDL_SCANCODE_Z, 1); // a repeat is no new press
+    // The window's message loop takes the events off the queue before the poll.
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_KEYUP);
+    ASSERT_EQ(keyboard->GetDeviceState(256, keys), DI_OK);
+    EXPECT_EQ(keys[DIK_RETURN], 0x80);
+    EXPECT_EQ(keys[DIK_Z], 0);
+    ASSERT_EQ(keyboard->GetDeviceState(256, keys), DI_OK);
+    EXPECT_EQ(keys[DIK_RETURN], 0);
+    keyboard->Release();
+    dinput->Release();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 TEST(SdlInputDevicesTest, HeadlessDevicesAnswerWithoutHardware) {
