@@ -19,6 +19,7 @@
 #include "classic/VekFileManager.h"
 #include "classic/VekInput.h"
 #include "host/audio/DirectSoundBuffer.h"
+#include "host/vcl/EndRequest.h"
 #include "host/vcl/TApplication.h"
 #include "host/win32/Cursor.h"
 
@@ -70,6 +71,11 @@ void TForm1::FormPaint() {
     painted = 1;
     display->log("Entering Form::Paint()");
     host::ShowCursor(host::FALSE);
+    runProgram();
+    host::Application().Terminate();
+}
+
+void TForm1::runProgram() {
     if (!assetsLoaded) {
         loadAssets();
         assetsLoaded = 1;
@@ -77,11 +83,12 @@ void TForm1::FormPaint() {
         display->children.deleteAll();
         display->scrollY_ = 0;
         display->input->waitAllReleased();
+        // Made even when the program was asked to end: its loop then runs no frame, and the game
+        // controller's end still writes the high-score table, as every run's end does.
         if (startGame())
             mainLoop();
     }
     showClosingScreens();
-    host::Application().Terminate();
 }
 
 void TForm1::drawProgressBar(int x, int y, int filled, int width, int height) {
@@ -178,7 +185,8 @@ void TForm1::loadAssets() {
 
 bool TForm1::introFrame() {
     display->process();
-    return display->input != nullptr && display->input->isNewlyPressed(VekInput::escapeKey);
+    return host::EndRequest::pending() ||
+           (display->input != nullptr && display->input->isNewlyPressed(VekInput::escapeKey));
 }
 
 bool TForm1::introFrames(int count) {
@@ -215,12 +223,24 @@ void TForm1::playIntro() {
     display->front->fill(nullptr, 0);
     display->back->fill(nullptr, 0);
     display->playAnimation(introAnimation, 0, 0);
+    if (host::EndRequest::pending())
+        return;
     if (snd2001 != nullptr && snd2001->buffer != nullptr && display->soundEnabled())
         snd2001->playLooping();
-    for (const char* logo : {"gfx/presents.bmp", "gfx/vekDX.bmp", "gfx/Drumvale.bmp", "gfx/Lumenkin.bmp",
-                             "gfx/dolby.bmp"})
-        showLogo(logo, 2000);
-    showLogo("gfx/logo.bmp", 5000);
+    struct Logo {
+        const char* path;
+        int waitMs;
+    };
+    static constexpr Logo logos[] = {{"gfx/presents.bmp", 2000}, {"gfx/vekDX.bmp", 2000}, {"gfx/Drumvale.bmp", 2000},
+                                     {"gfx/Lumenkin.bmp", 2000}, {"gfx/dolby.bmp", 2000},  {"gfx/logo.bmp", 5000}};
+    for (const Logo& logo : logos) {
+        // Escape shortens one picture; a request to end stops them all.
+        if (host::EndRequest::pending())
+            return;
+        showLogo(logo.path, logo.waitMs);
+    }
+    if (host::EndRequest::pending())
+        return;
     playStory();
 }
 
@@ -281,7 +301,7 @@ bool TForm1::startGame() {
 }
 
 void TForm1::mainLoop() {
-    while (!quit && !host::Application().Terminated()) {
+    while (!quit && !host::Application().Terminated() && !host::EndRequest::pending()) {
         display->process();
         host::Application().ProcessMessages();
     }
@@ -305,7 +325,7 @@ void TForm1::wipeToBlack() {
     display->front->blitTo(*display->back, 0, 0);
     FrameTimer timer = display->frameTimer;
     timer.start(display->frameTimer.period);
-    for (int band = 0; 245 - band - 1 > 0; band = (band + 245) / 2) {
+    for (int band = 0; 245 - band - 1 > 0 && !host::EndRequest::pending(); band = (band + 245) / 2) {
         const host::RECT top{0, 0, screenWidth, band};
         const host::RECT bottom{0, screenHeight - band, screenWidth, screenHeight};
         display->back->fill(&top, 0);
@@ -327,7 +347,8 @@ bool TForm1::confirmQuit() {
     display->frame();
     display->input->waitAllReleased();
     display->input->waitKey();
-    return !display->input->isDown(VekInput::escapeKey);
+    // Asked to end while the question is up: that is the answer.
+    return host::EndRequest::pending() || !display->input->isDown(VekInput::escapeKey);
 }
 
 void TForm1::showClosingScreen(const ScreenText* lines, int count, bool withPicture, int waitMs) {
@@ -368,9 +389,19 @@ void TForm1::showClosingScreens() {
         {true, 220, makerAddress},
         {false, 265, "for more information"},
     };
-    showClosingScreen(first, 5, false, 10000);
-    showClosingScreen(second, 3, true, 10000);
-    showClosingScreen(third, 3, false, 60000);
+    struct Screen {
+        const ScreenText* lines;
+        int count;
+        bool withPicture;
+        int waitMs;
+    };
+    static constexpr Screen screens[] = {{first, 5, false, 10000}, {second, 3, true, 10000}, {third, 3, false, 60000}};
+    for (const Screen& screen : screens) {
+        // A request to end skips the screens still to come.
+        if (host::EndRequest::pending())
+            return;
+        showClosingScreen(screen.lines, screen.count, screen.withPicture, screen.waitMs);
+    }
 }
 
 void TForm1::FormDestroy() {

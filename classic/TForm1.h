@@ -36,6 +36,9 @@ public:
     void FormPaint() override;
     void FormClose() override {}
     void FormDestroy();
+    // What the first paint runs: loading, the intro, the game loop and the closing screens. A
+    // request to end (host::EndRequest) cuts the sequence that runs short and skips the rest.
+    void runProgram();
 
     // Plays a sound once, panned by its screen x: -2500 at the left edge, +2500 at the right.
     void playSound(Sound* sound, int x);
@@ -122,7 +125,8 @@ private:
     };
     template <class Asset>
     Asset* loadInto(Asset*& member, VekListOwner* list, int step, Asset* asset);
-    // One display frame of the intro; true when Escape was newly pressed during it.
+    // One display frame of the intro; true when Escape was newly pressed during it or the program
+    // was asked to end.
     bool introFrame();
     bool introFrames(int count);
     void playStory();

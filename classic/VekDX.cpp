@@ -13,6 +13,7 @@
 #include "classic/VekSound.h"
 #include "host/ddraw/DirectDraw.h"
 #include "host/ddraw/DirectDrawSurface.h"
+#include "host/vcl/EndRequest.h"
 #include "host/vcl/TForm.h"
 #include "host/win32/MessageBox.h"
 
@@ -233,6 +234,8 @@ void VekDX::waitSkippable(int ms) {
     for (int step = 0; step < ms / 100; ++step) {
         if (input != nullptr && escapeNewlyPressed())
             return;
+        if (EndRequest::pending())
+            return;
         frameTimer.sleep(100);
     }
 }
@@ -247,6 +250,8 @@ void VekDX::playAnimation(const std::string& path, int x, int y) {
     timer.start(animator->frameDelay != 0 ? animator->frameDelay : frameTimer.period);
     while (!animator->done) {
         if (input != nullptr && escapeHeld())
+            return;
+        if (EndRequest::pending())
             return;
         animator->process();
         frame();

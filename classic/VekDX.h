@@ -43,6 +43,8 @@ public:
     void frame();
     void setClipRect(const host::RECT* rect = nullptr);
     [[noreturn]] void fatal(const std::string& where, const std::string& text, int code);
+    // Both end early on a new Escape press (the animation: on Escape held) and at once when the
+    // program is asked to end.
     void waitSkippable(int ms) override;
     void playAnimation(const std::string& path, int x, int y);
 

@@ -1,6 +1,7 @@
 #include "classic/VekInput.h"
 
 #include "classic/DisplayContext.h"
+#include "host/vcl/EndRequest.h"
 
 #include <algorithm>
 #include <cstring>
@@ -140,7 +141,11 @@ bool VekInput::newKeyPressed(int* code) const {
 }
 
 bool VekInput::waitKey(int* code) {
-    while (!newKeyPressed(code)) poll();
+    while (!newKeyPressed(code)) {
+        // The poll pumps the display's events, which is where a close is noticed.
+        if (host::EndRequest::pending()) return false;
+        poll();
+    }
     return true;
 }
 
@@ -151,7 +156,7 @@ bool VekInput::anyKeyDown() const {
 void VekInput::waitAllReleased() {
     do {
         poll();
-    } while (anyKeyDown());
+    } while (anyKeyDown() && !host::EndRequest::pending());
 }
 
 void VekInput::setMouse(int x, int y, int z) {

@@ -39,9 +39,10 @@ public:
     void poll();
     // The lowest newly pressed key code into *code; false (and 256) when there is none.
     bool newKeyPressed(int* code = nullptr) const;
-    // Polls until a key is newly pressed; its code into *code.
+    // Polls until a key is newly pressed; its code into *code. False (and 256) when the program
+    // was asked to end first.
     bool waitKey(int* code = nullptr);
-    // Polls until no key is down.
+    // Polls until no key is down, or until the program is asked to end.
     void waitAllReleased();
     void setMouse(int x, int y, int z);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "classic/TForm1.h"
+#include "host/vcl/EndRequest.h"
 #include "host/vcl/TApplication.h"
 #include "host/win32/DisplayCheck.h"
 #include "host/win32/MessageBox.h"
@@ -14,6 +15,9 @@ int main() {
     if (!host::displayOrHeadlessRequested("vornak")) {
         return 1;
     }
+    // SIGTERM, Ctrl+C and the close button end the run through the form's own sequence and
+    // destruction, so that the high scores are still written.
+    host::EndRequest endRequests;
     try {
         host::TApplication& application = host::Application();
         application.Title = "Vornak";

@@ -3,6 +3,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "host/vcl/EndRequest.h"
+
 namespace host {
 
 namespace {
@@ -71,8 +73,12 @@ LRESULT TForm::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         FormPaint();
         return 0;
     case WM_CLOSE:
+        // As with a VCL program's main form, closing asks the program to end; the
+        // window stays until the form is destroyed, so that the program can wind
+        // down on it in its own time.
         FormClose();
-        return DefWindowProcW(window_, message, wParam, lParam);
+        EndRequest::request();
+        return 0;
     default:
         return DefWindowProcW(window_, message, wParam, lParam);
     }

@@ -19,3 +19,17 @@ inline std::filesystem::path generatedArchive() {
     const std::filesystem::path archive = programFolder() / "Vornak.dat";
     return std::filesystem::exists(archive) ? archive : std::filesystem::path();
 }
+
+// Works in a folder of its own, as the program works in its program folder.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~WorkingFolder() { std::filesystem::current_path(previous_); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};

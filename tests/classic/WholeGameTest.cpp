@@ -25,16 +25,6 @@ using namespace classic;
 constexpr int keyEscape = 1, keyQ = 16, keyW = 17, keyCtrl = 29, keyA = 30, keyD = 32, keyShift = 42;
 constexpr int keyF2 = 60, keyF3 = 61, keyF6 = 64, keyF7 = 65;
 
-// Works in a folder of its own, as the program works in its program folder.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const fs::path& folder) : previous_(fs::current_path()) { fs::current_path(folder); }
-    ~WorkingFolder() { fs::current_path(previous_); }
-
-private:
-    fs::path previous_;
-};
-
 // A player at the keyboard, acting at every poll of the keyboard on what the game shows.
 class ScriptedPlayer {
 public:
