@@ -269,10 +269,8 @@ TEST_F(GameFixture, AFontWithoutItsFirstPageEndsTheProgramNamingTheLoader) {
         loadFontPages(U"fontNone", U"", U"font-none-0to31");
         FAIL() << "a font without pages was accepted";
     } catch (const VekException& error) {
-        EXPECT_NE(toUtf8(error.message).find("Assertion failed.` Statement: `???` Function: `???` File: `Loader` "
-                                             "Line: `350`"),
-                  std::string::npos)
-            << toUtf8(error.message);
+        EXPECT_EQ(toUtf8(error.message), "Error: `Assertion failed.` Statement: `???` Function: `???` File: `Loader` "
+                                         "Line: `350` Build: `VN1 v2.1hv WIN 32-bit REL DX11`");
     }
 }
 
@@ -337,10 +335,8 @@ TEST(SelfTest, AFailedCheckNamesItsSourceAndLine) {
         MMOGlobal::selfTestCheck(false, 383);
         FAIL() << "a failed check returned";
     } catch (const VekException& error) {
-        EXPECT_NE(toUtf8(error.message).find("Error: `Assertion failed.` Statement: `???` Function: `???` File: "
-                                             "`MMOGlobal` Line: `383`"),
-                  std::string::npos)
-            << toUtf8(error.message);
+        EXPECT_EQ(toUtf8(error.message), "Error: `Assertion failed.` Statement: `???` Function: `???` File: "
+                                         "`MMOGlobal` Line: `383` Build: `VN1 v2.1hv WIN 32-bit REL DX11`");
     }
 }
 

@@ -322,9 +322,8 @@ TEST_F(MainMenuTest, OnlyCtrlAltXStopsTheProgramAndOnlyFromTheMenu) {
         press({ctrl, alt, kKeyX});
         FAIL() << "Ctrl+Alt+X did not stop the program";
     } catch (const VekException& error) {
-        EXPECT_NE(toUtf8(error.message).find("Error: `Crash requested.` Function: `???` File: `ContextMain` Line: `309`"),
-                  std::string::npos)
-            << toUtf8(error.message);
+        EXPECT_EQ(toUtf8(error.message), "Error: `Crash requested.` Function: `???` File: `ContextMain` Line: `309` "
+                                         "Build: `VN1 v2.1hv WIN 32-bit REL DX11`");
     }
     for (const std::uint8_t key : {ctrl, alt, kKeyX}) {
         devices.setVirtualKey(key, false);

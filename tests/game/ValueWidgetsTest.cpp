@@ -206,9 +206,8 @@ TEST_F(ValueWidgetsTest, ATextRowShowsItsKeyTextOrListEntryAndAValueOutsideTheLi
         listed->refreshLabel();
         FAIL() << "no error";
     } catch (const VekException& e) {
-        const std::string text = toUtf8(e.message);
-        EXPECT_NE(text.find("Error: `asked for 5, only 3 available`"), std::string::npos) << text;
-        EXPECT_NE(text.find("File: `MenuEnum` Line: `33`"), std::string::npos) << text;
+        EXPECT_EQ(toUtf8(e.message), "Error: `asked for 5, only 3 available` Function: `???` File: `MenuEnum` "
+                                     "Line: `33` Build: `VN1 v2.1hv WIN 32-bit REL DX11`");
     }
     mode = 0;
 }

@@ -302,7 +302,9 @@ TEST_F(MenuItemTest, LayersCaptionsAndColours) {
     a->addCaption(U"Left", 2, 0.0f);
     EXPECT_EQ(a->pCaption->flags, 20u);
     EXPECT_EQ(a->pCaption->position, (Vec3f{-54, 0, 0}));
-    EXPECT_THROW(a->addCaption(U"Again", 0, 0.0f), VekException);
+    EXPECT_EQ(fatalText([&] { a->addCaption(U"Again", 0, 0.0f); }),
+              "Error: `Assertion failed.` Statement: `???` Function: `???` File: `MenuItem` Line: `343` "
+              "Build: `VN1 v2.1hv WIN 32-bit REL DX11`");
 
     // The inner rectangle of an odd-sized panel.
     MenuItem* odd = item(0, -100);

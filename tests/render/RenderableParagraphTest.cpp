@@ -297,8 +297,8 @@ TEST_F(RenderableParagraphTest, GroupBoxAndInlineImage) {
         broken.build();
         FAIL() << "no exception";
     } catch (const VekException& e) {
-        EXPECT_NE(e.message.find(U"RenderableParagraph2"), VString::npos);
-        EXPECT_NE(e.message.find(U"299"), VString::npos);
+        EXPECT_EQ(toUtf8(e.message), "Error: `Assertion failed.` Statement: `???` Function: `???` File: "
+                                     "`RenderableParagraph2` Line: `299` Build: `VN1 v2.1hv WIN 32-bit REL DX11`");
     }
 }
 
