@@ -246,6 +246,12 @@ void IDXGISwapChain::failNextPresents(HRESULT result, int count)
     injectedCount_ = count;
 }
 
+void IDXGISwapChain::failNextFullscreenSwitches(HRESULT result, int count)
+{
+    injectedSwitchResult_ = result;
+    injectedSwitchCount_ = count;
+}
+
 void IDXGISwapChain::applyDisplayMode()
 {
     const int display = SDL_GetWindowDisplayIndex(window_);
@@ -262,6 +268,10 @@ HRESULT IDXGISwapChain::SetFullscreenState(BOOL fullscreen, IDXGIOutput* target)
     const bool want = fullscreen != FALSE;
     if (want == fullscreen_)
         return S_OK;
+    if (injectedSwitchCount_ > 0) {
+        --injectedSwitchCount_;
+        return injectedSwitchResult_;
+    }
     if (!window_)
         return DXGI_ERROR_NOT_CURRENTLY_AVAILABLE;
     if (want)

@@ -76,6 +76,9 @@ public:
     bool showsWindow() const;
     // Test hook: the next `count` presents fail with `result` instead of showing.
     void failNextPresents(HRESULT result, int count);
+    // Test hook: the next `count` full-screen switches that would change the
+    // state fail with `result` and leave it as it was.
+    void failNextFullscreenSwitches(HRESULT result, int count);
 
 private:
     IDXGISwapChain(ID3D11Device* device, const DXGI_SWAP_CHAIN_DESC& desc, SDL_Window* window);
@@ -98,6 +101,8 @@ private:
     int frontWidth_ = 0, frontHeight_ = 0;
     HRESULT injectedResult_ = S_OK;
     int injectedCount_ = 0;
+    HRESULT injectedSwitchResult_ = S_OK;
+    int injectedSwitchCount_ = 0;
     // SDL presentation: created on the first present that shows.
     SDL_Renderer* renderer_ = nullptr;
     bool ownsRenderer_ = true;
