@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -20,12 +23,15 @@
 #include "engine/platform/CodeEvent.h"
 #include "engine/platform/MemoryFile.h"
 #include "engine/platform/VekGraphics.h"
+#include "engine/render/font/FontQuad2.h"
 #include "host/d3d11/IDXGISwapChain.h"
 #include "engine/platform/VekAudio.h"
 #include "host/win32/MultimediaTimer.h"
 #include "host/win32/SyncEvent.h"
 #include "host/win32/VirtualKeys.h"
+#include "host/win32/Window.h"
 #include "tests/game/EndToEndSupport.h"
+#include "tests/game/PngWriter.h"
 #include "tests/platform/InputTestFixture.h"
 
 namespace {
@@ -44,11 +50,11 @@ protected:
         e2e::ensureProgramFiles();
     }
 
-    void start(std::vector<VString> arguments) {
+    void start(std::vector<VString> arguments, void* window = nullptr) {
         commandLineArguments = std::move(arguments);
         vek = new Vek;
         try {
-            vek->start(nullptr, nullptr);
+            vek->start(nullptr, window);
         } catch (const VekException& error) {
             ADD_FAILURE() << toUtf8(error.message);
             throw;
@@ -185,6 +191,175 @@ TEST_F(EngineStartTest, InactiveInExclusiveFullScreenTheFrameUpdatesButPresentsN
     vek->graphics->presentation_current.screenMode = Presentation::kWindowed;
     vek->tick(nullptr);
     EXPECT_EQ(vek->presentationLevel, 1) << "windowed, the inactive frame presents";
+    stop();
+}
+
+// A window of the system stand-in that the engine can present into and take
+// to full screen (a swap chain without a window can never switch).
+host::HWND makeEngineWindow() {
+    host::WNDCLASSEXW windowClass;
+    windowClass.lpfnWndProc = &host::DefWindowProcW;
+    windowClass.lpszClassName = "EngineFullScreenTestWindow";
+    host::RegisterClassExW(&windowClass); // 0 when an earlier test registered it
+    return host::CreateWindowExW(0, windowClass.lpszClassName, "engine", host::WS_POPUP, 0, 0, 640, 480, nullptr,
+                                 nullptr, nullptr, nullptr);
+}
+
+// The bounds of the light pixels of a presented frame (count 0: none).
+struct LightBox {
+    int count = 0;
+    int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+    std::uint32_t brightest = 0;
+};
+
+LightBox lightPixels(const host::raster::PixelView& frame) {
+    LightBox box;
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            const std::uint32_t p = frame.pixels[y * frame.pitch + x] & 0xFFFFFFu;
+            if ((p & 0xFF) < 0x80 || ((p >> 8) & 0xFF) < 0x80 || ((p >> 16) & 0xFF) < 0x80) {
+                continue;
+            }
+            ++box.count;
+            box.left = std::min(box.left, x);
+            box.right = std::max(box.right, x);
+            box.top = std::min(box.top, y);
+            box.bottom = std::max(box.bottom, y);
+            box.brightest = std::max(box.brightest, p);
+        }
+    }
+    return box;
+}
+
+bool windowIsFullScreen(host::HWND window) {
+    return (SDL_GetWindowFlags(host::sdlWindowOf(window)) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+std::uint32_t countedDraws(const FrameStatistics& statistics) {
+    std::uint32_t sum = 0;
+    for (const std::uint32_t counter : statistics.counters) {
+        sum += counter;
+    }
+    return sum;
+}
+
+TEST_F(EngineStartTest, FullScreenFollowsFocusAndARefusedSwitchIsRetriedEachFrameUnderANotice) {
+    const host::HWND window = makeEngineWindow();
+    ASSERT_NE(window, nullptr);
+    std::filesystem::create_directories(home.dataFolder());
+    std::ofstream(home.dataFolder() + "VN1.cfg", std::ios::binary) << "[VekGraphics]\r\npresentation_desired.screenMode=2\r\n";
+    start({}, window);
+    VekGraphics& graphics = *vek->graphics;
+    ASSERT_EQ(graphics.presentation_current.screenMode, Presentation::kFullscreen);
+    EXPECT_EQ(graphics.bFullscreenActual, 1) << "the start's step to the active level enters full screen";
+    EXPECT_TRUE(windowIsFullScreen(window));
+    vek->hasFocus = true;
+    vek->tick(nullptr);
+    EXPECT_EQ(lightPixels(graphics.dx_swapChain->presentedFrame()).count, 0) << "no notice in full screen";
+    const FrameStatistics plainFrame = vek->frameStatistics;
+
+    // Losing focus leaves full screen and minimises the window.
+    vek->hasFocus = false;
+    vek->tick(nullptr);
+    ASSERT_EQ(vek->presentationLevel, 2);
+    EXPECT_EQ(graphics.bFullscreenWanted, 0);
+    EXPECT_EQ(graphics.bFullscreenActual, 0);
+    EXPECT_FALSE(windowIsFullScreen(window));
+    EXPECT_TRUE(host::IsIconic(window));
+
+    // Back in focus the system refuses twice: at the step up and at the
+    // frame's own attempt. The frame says so in the middle of the view.
+    graphics.dx_swapChain->failNextFullscreenSwitches(host::DXGI_ERROR_NOT_CURRENTLY_AVAILABLE, 2);
+    vek->hasFocus = true;
+    vek->tick(nullptr);
+    ASSERT_EQ(vek->presentationLevel, 3);
+    EXPECT_FALSE(host::IsIconic(window));
+    EXPECT_EQ(graphics.bFullscreenWanted, 1);
+    EXPECT_EQ(graphics.bFullscreenActual, 0);
+    EXPECT_FALSE(windowIsFullScreen(window));
+    vek->tick(nullptr); // the step up is a tick of its own; this one draws
+    ASSERT_EQ(graphics.bFullscreenActual, 0) << "both refusals were used";
+    const host::raster::PixelView frame = graphics.dx_swapChain->presentedFrame();
+    EXPECT_TRUE(pngtest::writePng(VEK_TEST_BUILD_DIR "/engine-fullscreen-notice.png", frame.width, frame.height,
+                                  frame.pixels, frame.pitch));
+    const LightBox notice = lightPixels(frame);
+    ASSERT_GT(notice.count, 50);
+    EXPECT_EQ(notice.brightest, 0xFFFFFFu) << "drawn in white";
+    const IntRect& view = graphics.presentation_current.viewport;
+    const float unitsToPixels = float(frame.width) / float(graphics.presentation_current.windowRect.width()) *
+                                float(view.width()) / float(vek->graphics->gameWidth);
+    const float textPixels = float(vek->defaultFont->measure(U"FULL SCREEN IS NOT CURRENTLY AVAILABLE").width) *
+                             unitsToPixels;
+    EXPECT_NEAR(notice.right - notice.left + 1, textPixels, 3.0f * unitsToPixels) << "the whole text";
+    EXPECT_NEAR((notice.left + notice.right) / 2.0, frame.width / 2.0, 3.0) << "centred";
+    EXPECT_NEAR((notice.top + notice.bottom) / 2.0, frame.height / 2.0, 4.0) << "centred";
+    EXPECT_EQ(countedDraws(vek->frameStatistics), countedDraws(plainFrame)) << "the notice is not counted";
+
+    // The next frame tries again and succeeds: full screen, no notice.
+    vek->tick(nullptr);
+    EXPECT_EQ(graphics.bFullscreenActual, 1);
+    EXPECT_TRUE(windowIsFullScreen(window));
+    EXPECT_EQ(lightPixels(graphics.dx_swapChain->presentedFrame()).count, 0);
+    stop();
+    host::DestroyWindow(window);
+}
+
+TEST_F(EngineStartTest, WindowedAndBorderlessEnginesLosingFocusKeepTheirWindowShown) {
+    const host::HWND window = makeEngineWindow();
+    ASSERT_NE(window, nullptr);
+    std::filesystem::create_directories(home.dataFolder());
+    for (const std::int32_t mode : {Presentation::kWindowed, Presentation::kBorderless}) {
+        std::ofstream(home.dataFolder() + "VN1.cfg", std::ios::binary)
+            << "[VekGraphics]\r\npresentation_desired.screenMode=" << mode << "\r\n";
+        start({}, window);
+        ASSERT_EQ(vek->graphics->presentation_current.screenMode, mode);
+        vek->hasFocus = false;
+        vek->tick(nullptr);
+        ASSERT_EQ(vek->presentationLevel, 2);
+        EXPECT_FALSE(host::IsIconic(window)) << mode;
+        EXPECT_EQ(vek->graphics->bFullscreenWanted, 0) << mode;
+        stop();
+    }
+    host::DestroyWindow(window);
+}
+
+TEST_F(EngineStartTest, AFullScreenSwitchFailingOtherwiseIsFatalNamingTheCall) {
+    const host::HWND window = makeEngineWindow();
+    ASSERT_NE(window, nullptr);
+    std::filesystem::create_directories(home.dataFolder());
+    std::ofstream(home.dataFolder() + "VN1.cfg", std::ios::binary) << "[VekGraphics]\r\npresentation_desired.screenMode=2\r\n";
+    start({}, window);
+    vek->hasFocus = false;
+    vek->tick(nullptr);
+    ASSERT_EQ(vek->presentationLevel, 2);
+    vek->graphics->dx_swapChain->failNextFullscreenSwitches(host::E_FAIL, 1);
+    vek->hasFocus = true;
+    try {
+        vek->tick(nullptr);
+        ADD_FAILURE() << "a failed switch went on";
+    } catch (const VekException& error) {
+        const std::string text = toUtf8(error.message);
+        EXPECT_EQ(text.rfind("Error: `E_FAIL (0x80004005)` Statement: `hr` Function: `???` File: `VekGraphics` Line: `", 0), 0u)
+            << text;
+    }
+    stop();
+    host::DestroyWindow(window);
+}
+
+TEST_F(EngineStartTest, ARebuildRequestInTheFrameThatLostTheDeviceIsTakenAsDone) {
+    start({});
+    vek->hasFocus = true;
+    vek->reapplyPresentation = true;
+    vek->graphics->dx_swapChain->failNextPresents(host::E_FAIL, 1);
+    EXPECT_NO_THROW(vek->tick(nullptr));
+    EXPECT_EQ(vek->presentationLevel, 1);
+    EXPECT_FALSE(vek->reapplyPresentation);
+    const auto lines = logLines();
+    EXPECT_NE(e2e::findLine(lines, "Change request from 3 to 1"), -1);
+    EXPECT_EQ(e2e::findLine(lines, "Change request from 1 to 1"), -1);
+    vek->tick(nullptr);
+    vek->tick(nullptr);
+    EXPECT_EQ(vek->presentationLevel, 3) << "the climb back rebuilds";
     stop();
 }
 
