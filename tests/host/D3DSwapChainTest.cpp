@@ -201,14 +201,23 @@ TEST_F(D3DSwapChainTest, SwapChainOnAnSdlWindow)
     clearFrame(chain.Get(), 0, 1, 0, 1);
     ASSERT_EQ(chain->Present(1, 0), S_OK);
     EXPECT_EQ(chain->presentedFrame().pixels[5], 0xFF00FF00u);
-    // Full screen either works or is refused as not currently available; the
-    // reported state follows what happened.
+    const auto windowFullScreen = [] { return (SDL_GetWindowFlags(gTestWindow) & SDL_WINDOW_FULLSCREEN) != 0; };
+    // A refused switch changes nothing, neither the state nor the window.
+    chain->failNextFullscreenSwitches(DXGI_ERROR_NOT_CURRENTLY_AVAILABLE, 1);
+    EXPECT_EQ(chain->SetFullscreenState(TRUE, nullptr), DXGI_ERROR_NOT_CURRENTLY_AVAILABLE);
+    BOOL fullscreen = TRUE;
+    chain->GetFullscreenState(&fullscreen, nullptr);
+    EXPECT_EQ(fullscreen, FALSE);
+    EXPECT_FALSE(windowFullScreen());
+    // Then full screen either works or is refused by the display as not
+    // currently available; the state and the window follow what happened.
     const HRESULT hr = chain->SetFullscreenState(TRUE, nullptr);
     EXPECT_TRUE(hr == S_OK || hr == DXGI_ERROR_NOT_CURRENTLY_AVAILABLE);
-    BOOL fullscreen = FALSE;
     chain->GetFullscreenState(&fullscreen, nullptr);
     EXPECT_EQ(fullscreen != FALSE, hr == S_OK);
+    EXPECT_EQ(windowFullScreen(), hr == S_OK);
     EXPECT_EQ(chain->SetFullscreenState(FALSE, nullptr), S_OK);
+    EXPECT_FALSE(windowFullScreen());
     chain.Reset();
     SDL_DestroyWindow(gTestWindow);
     gTestWindow = nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 
 #include "engine/platform/FrameCounter.h"
 #include "engine/render/Quad.h"
@@ -184,9 +185,12 @@ TEST_F(DrawnFrameTest, DrawArgumentsAndClassicAlphaSteps) {
     empty.draw(nullptr, VColor{}, false, VertexBuffer::kNoPixelShader, VertexBuffer::kTriangleStrip, 0, -1);
     EXPECT_FALSE(empty.dx_vertexBuffer) << "no vertices, no buffers";
     VertexBuffer lines(2);
-    EXPECT_NE(fatalText([&] { lines.draw(nullptr, VColor{}, false, 10, 5, 0, -1); })
-                  .find("Unknown primitive type {5}"),
-              std::string::npos);
+    // No line is fixed for this check: any line of the class's own source.
+    const std::string unknown = fatalText([&] { lines.draw(nullptr, VColor{}, false, 10, 5, 0, -1); });
+    EXPECT_TRUE(std::regex_match(unknown, std::regex("Error: `Unknown primitive type \\{5\\}` Function: `\\?\\?\\?` "
+                                                     "File: `VertexBuffer` Line: `[0-9]+` "
+                                                     "Build: `VN1 v2\\.1hv WIN 32-bit REL DX11`")))
+        << unknown;
     lines.draw(nullptr, VColor{}, false, 10, VertexBuffer::kLineList, 0, -1);
     EXPECT_EQ(g.currentPixelShader, VekGraphics::kShaderWireframe);
     Texture& texture = keep(new Texture(U"gfx/sprite.tga", 1, 0));

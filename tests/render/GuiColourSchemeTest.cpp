@@ -289,13 +289,13 @@ TEST_F(GuiThemeTest, BadStylesAndMissingTexturesAreFatal) {
     GUIthemeStandard standard(nullptr);
     GUIthemeMinimal minimal(nullptr);
     GUIthemeTarget target;
-    EXPECT_EQ(fatalText([&] { standard.makeSkin(target, 12); }).rfind(
-                  "Error: `Unhandled style` Function: `???` File: `GUIthemeStandard` Line: `64`", 0),
-              0u);
-    EXPECT_EQ(fatalText([&] { standard.makeSkin(target, -1); }).rfind("Error: `Unhandled style`", 0), 0u);
-    EXPECT_EQ(fatalText([&] { minimal.makeSkin(target, 12); }).rfind(
-                  "Error: `Unhandled style` Function: `???` File: `GUIthemeMinimal` Line: `44`", 0),
-              0u);
+    const std::string standardText = "Error: `Unhandled style` Function: `???` File: `GUIthemeStandard` Line: `64` "
+                                     "Build: `VN1 v2.1hv WIN 32-bit REL DX11`";
+    EXPECT_EQ(fatalText([&] { standard.makeSkin(target, 12); }), standardText);
+    EXPECT_EQ(fatalText([&] { standard.makeSkin(target, -1); }), standardText);
+    EXPECT_EQ(fatalText([&] { minimal.makeSkin(target, 12); }),
+              "Error: `Unhandled style` Function: `???` File: `GUIthemeMinimal` Line: `44` "
+              "Build: `VN1 v2.1hv WIN 32-bit REL DX11`");
     EXPECT_NE(fatalText([&] { minimal.makeSkin(target, 4); }).find("Could not find resource 'gui-minimal-generic'."),
               std::string::npos);
     EXPECT_EQ(target.firstSkin, nullptr);

@@ -168,8 +168,9 @@ TEST_F(MenuPanelTest, FailuresAreFatal) {
     p.height = 10;
     p.rebuildSkin();
     p.panelType = 4;
-    EXPECT_NE(fatalText([&] { p.rebuildSkin(); }).find("Error: `Uknown panel type.` Function: `???` File: `MenuPanel` Line: `107`"),
-              std::string::npos);
+    EXPECT_EQ(fatalText([&] { p.rebuildSkin(); }),
+              "Error: `Uknown panel type.` Function: `???` File: `MenuPanel` Line: `107` "
+              "Build: `VN1 v2.1hv WIN 32-bit REL DX11`");
     EXPECT_EQ(p.pSkin, nullptr); // the old skin is gone
     p.panelType = 1;
     EXPECT_NE(fatalText([&] { p.rebuildSkin(); }).find("Could not find resource 'ui-panel-filled'."),

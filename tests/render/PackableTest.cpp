@@ -225,10 +225,8 @@ TEST_F(PackableTest, PackLabelRefusesBaselineAlignment) {
         p.packLabel(piece, label, Packable::kWhole);
         FAIL() << "baseline alignment accepted";
     } catch (const VekException& e) {
-        const std::string m = toUtf8(e.message);
-        EXPECT_NE(m.find("Error: `Assertion failed.` Statement: `???` Function: `???` File: `Packable` Line: `89`"),
-                  std::string::npos)
-            << m;
+        EXPECT_EQ(toUtf8(e.message), "Error: `Assertion failed.` Statement: `???` Function: `???` File: `Packable` "
+                                     "Line: `89` Build: `VN1 v2.1hv WIN 32-bit REL DX11`");
     }
 }
 
