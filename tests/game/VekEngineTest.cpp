@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <vector>
 
 #include "engine/core/Logger.h"
@@ -338,8 +339,11 @@ TEST_F(EngineStartTest, AFullScreenSwitchFailingOtherwiseIsFatalNamingTheCall) {
         vek->tick(nullptr);
         ADD_FAILURE() << "a failed switch went on";
     } catch (const VekException& error) {
+        // No line is fixed for this check: any line of the class's own source.
         const std::string text = toUtf8(error.message);
-        EXPECT_EQ(text.rfind("Error: `E_FAIL (0x80004005)` Statement: `hr` Function: `???` File: `VekGraphics` Line: `", 0), 0u)
+        EXPECT_TRUE(std::regex_match(text, std::regex("Error: `E_FAIL \\(0x80004005\\)` Statement: `hr` Function: "
+                                                      "`\\?\\?\\?` File: `VekGraphics` Line: `[0-9]+` "
+                                                      "Build: `VN1 v2\\.1hv WIN 32-bit REL DX11`")))
             << text;
     }
     stop();

@@ -160,9 +160,8 @@ TEST_F(GraphicsDeviceTest, PresentFailuresAndLostDevice) {
     // Two unexpected failures in a row end the program.
     g.dx_swapChain->failNextPresents(host::E_FAIL, 2);
     g.present();
-    const std::string text = fatalText([&] { g.present(); });
-    EXPECT_NE(text.find("E_FAIL"), std::string::npos) << text;
-    EXPECT_NE(text.find("Line: `899`"), std::string::npos) << text;
+    EXPECT_EQ(fatalText([&] { g.present(); }), "Error: `E_FAIL (0x80004005)` Statement: `hr` Function: `???` File: "
+                                               "`VekGraphics` Line: `899` Build: `VN1 v2.1hv WIN 32-bit REL DX11`");
     // A removed device shows at the next frame start.
     g.bResetRequested = 0;
     engine->frameNumber = 42;
