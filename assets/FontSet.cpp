@@ -1,5 +1,6 @@
-// The game's TrueType font, tarnwick's bitmap font pages with their charmaps, and the
-// classic program's three glyph sets, all rendered from DejaVu with FreeType.
+// The game's TrueType font (a copy of PT Sans Narrow Bold), tarnwick's bitmap font pages
+// with their charmaps, and the classic program's three glyph sets (rendered from DejaVu with
+// FreeType).
 #include "assets/FontSet.h"
 
 #include <ft2build.h>
@@ -19,6 +20,13 @@ namespace {
 
 const char* const kFontDir = "/usr/share/fonts/truetype/dejavu/";
 constexpr int kDensity = 2;
+
+// The menus, the credits and the classic game's prompts are laid out for a narrow display face:
+// a normal-width bold runs the long lines off the screen. Code points it lacks (the arrows and
+// the heart live on the bitmap pages; anything else) fall through to the system-font provider.
+const char* const kGameFont = "/usr/share/fonts/truetype/paratype/PTN77F.ttf";
+// Its licence, which must travel with the font.
+const char* const kGameFontNotice = "/usr/share/doc/fonts-paratype/copyright";
 
 class FreeTypeFace {
 public:
@@ -154,14 +162,12 @@ std::vector<Image> renderClassicFont(const ClassicFont& font) {
 void generateFonts(const Output& out) {
     std::filesystem::path ttf = out.dataPath("gfx/font/HATTEN-VN1.ttf");
     std::filesystem::create_directories(ttf.parent_path());
-    std::filesystem::copy_file(std::string(kFontDir) + "DejaVuSans-Bold.ttf", ttf,
+    std::filesystem::copy_file(kGameFont, ttf, std::filesystem::copy_options::overwrite_existing);
+    if (!std::filesystem::exists(kGameFontNotice))
+        throw std::runtime_error(std::string("the game font's licence is missing: ") + kGameFontNotice);
+    std::filesystem::create_directories(out.programPath(""));
+    std::filesystem::copy_file(kGameFontNotice, out.programPath("HATTEN-VN1.ttf-copyright.txt"),
                                std::filesystem::copy_options::overwrite_existing);
-    const char* notice = "/usr/share/doc/fonts-dejavu-core/copyright";
-    if (std::filesystem::exists(notice)) {
-        std::filesystem::create_directories(out.programPath(""));
-        std::filesystem::copy_file(notice, out.programPath("HATTEN-VN1.ttf-copyright.txt"),
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
 
     for (const FontPage& page : fontPages()) {
         Atlas atlas = renderFontPage(page);

@@ -11,7 +11,7 @@ packages=(
   zlib1g-dev libzopfli-dev libfreetype-dev libjpeg62-turbo-dev
   libsdl2-dev libvorbis-dev libogg-dev libcairo2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb
+  fonts-dejavu-core fonts-paratype xvfb
 )
 
 install_missing_packages() {

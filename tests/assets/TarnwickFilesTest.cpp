@@ -9,6 +9,7 @@
 #include <set>
 
 #include "AssetFiles.h"
+#include "engine/text/TextTable.h"
 #include "host/d3d11/ShaderTag.h"
 #include "host/raster/BuiltinShaders.h"
 
@@ -41,15 +42,23 @@ TEST(TarnwickFiles, GameFontIsAnOutlineFontCoveringTheTexts) {
     ASSERT_EQ(FT_New_Face(lib, ttf.c_str(), 0, &face), 0);
     EXPECT_EQ(face->num_fixed_sizes, 0) << "embedded bitmap strikes are fatal for the glyph provider";
     EXPECT_TRUE(FT_IS_SCALABLE(face));
-    std::vector<uint32_t> needed = {0xA9, 0x2013, 0x2014, 0xC5};
+    std::set<uint32_t> needed = {0xC5}; // measured at start-up
     for (uint32_t c = 0x20; c < 0x7F; ++c)
-        needed.push_back(c);
+        needed.insert(c);
     for (uint32_t c = 0xA0; c <= 0xFF; ++c)
-        needed.push_back(c);
+        needed.insert(c);
+    // Every printable character of the built-in texts; the control range is the pages' work.
+    const TextTable table;
+    for (int32_t key = 0; key < TextTable::kKeyCount; ++key)
+        for (char32_t c : table.textInSet(key, 0))
+            if (c >= 0x20)
+                needed.insert(uint32_t(c));
     for (uint32_t c : needed)
         EXPECT_NE(FT_Get_Char_Index(face, c), 0u) << "U+" << std::hex << c;
     FT_Done_Face(face);
     FT_Done_FreeType(lib);
+    auto notice = readFile(programDir() / "HATTEN-VN1.ttf-copyright.txt");
+    EXPECT_FALSE(notice.empty()) << "the font's licence travels with it";
 }
 
 TEST(TarnwickFiles, CharmapsListTheControlGlyphsOfTheirPages) {

@@ -1,16 +1,21 @@
 // The classic game screen on the loaded game: opened from the main menu, the
 // engine's frame period while it is on top and after it, and which menu keys
-// leave it (only from the title, the first unclaimed one that went down).
+// leave it (only from the title, the first unclaimed one that went down), and
+// that the prompts of an empty player slot fit the screen in the game's font.
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "engine/core/Vek.h"
 #include "engine/platform/CodeEvent.h"
 #include "engine/platform/VekInput.h"
+#include "engine/render/font/FontQuad2.h"
 #include "engine/render/gui/ContextManager.h"
 #include "game/ContextClassicGame.h"
 #include "game/ContextMainClassic.h"
 #include "game/classic/GameController.h"
+#include "game/classic/ResourceHandle.h"
 #include "host/win32/VirtualKeys.h"
 #include "tests/game/MenuTestSupport.h"
 #include "tests/platform/InputTestFixture.h"
@@ -71,6 +76,16 @@ TEST_F(ClassicGameScreenTest, AnEscapeOwnedElsewhereIsPassedOverForTheNextKey) {
     record(25, nullptr);
     gameScreen->frame();
     EXPECT_EQ(gameScreen->bFinished, 1) << "the menu key in the same frame still counts";
+}
+
+TEST_F(ClassicGameScreenTest, ThePromptsOfAnEmptySlotStayOnTheScreenInTheGamesFont) {
+    // An empty slot's lines are centred 30 units in from the screen's edge (x 30 of 640, or
+    // 610), so each must be at most 60 units wide to show whole.
+    auto* small = static_cast<FontQuad2*>(game->fontSmallHandle->resource);
+    ASSERT_NE(small, nullptr);
+    for (const std::string line : {"press fire", "to join in", "game over!"}) {
+        EXPECT_LE(small->measure(VString(line.begin(), line.end())).width, 60) << line;
+    }
 }
 
 }  // namespace

@@ -192,6 +192,9 @@ TEST_F(TextScrollerTest, TheCreditsAreTheTitleTheCopyrightLineAndTwoColumnsOfNam
     EXPECT_NE(copyright.find(t.text(TextKey::QUORLIN)), VString::npos);
     EXPECT_NE(copyright.find(t.text(TextKey::HALVORN)), VString::npos);
     EXPECT_EQ(copyright.find(U'^'), VString::npos);
+    // Centred on the screen, the line must leave a little room at both edges of the view.
+    EXPECT_LE(game->fontMedium->measure(copyright).width, viewWidth() - 16)
+        << "the copyright line runs off the screen: the game's font is too wide for the layout";
     EXPECT_EQ(lines[8]->text, t.text(TextKey::CREDITS1A1) + U"       ");
     EXPECT_EQ(lines[10]->text, t.text(TextKey::CREDITS1A3) + U"      " + t.text(TextKey::CREDITS1B));
     EXPECT_EQ(lines[11]->text, t.text(TextKey::CREDITS2A) + U"      " + t.text(TextKey::CREDITS2B1));
