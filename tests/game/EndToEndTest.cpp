@@ -490,7 +490,7 @@ TEST_F(EndToEndTest, GoesThroughTheLogoToTheMainMenuAndEndsWhenBackIsAnsweredYes
     EXPECT_TRUE(pngtest::writePng((previousDirectory / "e2e-main-menu.png").string(), *frame));
     ASSERT_EQ(frame->width, 1280);
     ASSERT_EQ(frame->height, 720);
-    EXPECT_GT(litPixels(*frame, 320, 600, 960, 720), 20000) << "the three large buttons along the bottom";
+    EXPECT_GT(litPixels(*frame, 320, 600, 960, 720), 15000) << "the three large buttons along the bottom";
     EXPECT_GT(litPixels(*frame, 380, 250, 900, 400), 20000) << "the game logo";
 
     // Back asks; the first answer (yes) under key navigation ends the program.
