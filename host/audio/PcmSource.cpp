@@ -5,6 +5,13 @@
 
 namespace host {
 
+namespace {
+
+// About a minute and a half at 44.1 kHz: longer than any effect, 32 MB in stereo.
+constexpr std::int64_t kMaxReservedFrames = std::int64_t(1) << 22;
+
+}  // namespace
+
 PcmSource::PcmSource(std::shared_ptr<const PcmData> data) : data(std::move(data)) {
     if (!this->data || this->data->channels < 1 || this->data->channels > 2 || this->data->sampleRate <= 0)
         throw std::invalid_argument("PcmSource: PCM data needs 1 or 2 channels and a positive sample rate");
@@ -35,7 +42,10 @@ std::shared_ptr<PcmData> PcmSource::decodeAll(MixerSource& source) {
     pcm->channels = source.channels();
     pcm->sampleRate = source.sampleRate();
     if (!source.seek(0)) throw std::runtime_error("cannot rewind the sound data");
-    const std::int64_t expected = source.lengthFrames();
+    // The declared length comes from the file itself (an Ogg stream's last granule position), so a
+    // damaged file may declare years of sound: reserve for at most a sane amount and let the vector
+    // grow past it only as frames really arrive.
+    const std::int64_t expected = std::min(source.lengthFrames(), kMaxReservedFrames);
     if (expected > 0) pcm->samples.reserve(std::size_t(expected) * std::size_t(pcm->channels));
     std::vector<float> block(4096 * std::size_t(pcm->channels));
     for (;;) {

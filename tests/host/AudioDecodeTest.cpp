@@ -1,3 +1,4 @@
+#include "host/audio/PcmSource.h"
 #include "host/audio/SoundDecoder.h"
 #include "host/audio/VorbisSource.h"
 #include "host/audio/WavReader.h"
@@ -6,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -220,6 +223,39 @@ TEST(AudioOgg, AChainedFileEndsWhereTheChannelCountOrRateChanges) {
     const auto more = audioTestEncodeOgg(1, 22050, 2000, 300.0, 0.4f, 2);
     same.insert(same.end(), more.begin(), more.end());
     EXPECT_EQ(host::SoundDecoder::decode(same.data(), same.size())->frames(), 5000) << "a chain of one layout plays on";
+}
+
+namespace {
+
+// A sound whose header promises far more frames than it holds.
+class OverpromisingSource : public host::MixerSource {
+public:
+    int channels() const override { return 2; }
+    int sampleRate() const override { return 22050; }
+    std::int64_t lengthFrames() const override { return std::int64_t(1) << 50; }
+    std::int64_t read(float* out, std::int64_t frames) override {
+        const std::int64_t n = std::min<std::int64_t>(frames, 5000 - cursor);
+        std::fill(out, out + n * 2, 0.25f);
+        cursor += n;
+        return n;
+    }
+    bool seek(std::int64_t frame) override {
+        cursor = frame;
+        return true;
+    }
+    std::int64_t cursor = 0;
+};
+
+}  // namespace
+
+TEST(AudioOgg, AnAbsurdDeclaredLengthDecodesWhatIsThere) {
+    // A decoder's length comes from the file (an Ogg stream's last granule position), so a damaged file
+    // may declare 2^50 frames: decoding keeps what arrives instead of reserving memory for the declared ones.
+    OverpromisingSource source;
+    std::shared_ptr<host::PcmData> pcm;
+    ASSERT_NO_THROW(pcm = host::PcmSource::decodeAll(source));
+    EXPECT_EQ(pcm->frames(), 5000);
+    EXPECT_EQ(pcm->samples.back(), 0.25f);
 }
 
 TEST(AudioWav, ReadsPcmOfEachWidth) {
