@@ -39,7 +39,10 @@ inline void setUpOnce() {
 // Drops the lines queued by the last run.
 inline void dropLogLines() { vek->logger->flushPending(); }
 
+// Writes a new file each time: truncating the old one would have the file
+// system flush it to disk on close, thousands of times a second.
 inline void writeFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    std::filesystem::remove(path);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
