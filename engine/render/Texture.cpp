@@ -232,6 +232,11 @@ Texture::Description Texture::parseDescription(const ByteBlock& block) {
     d.bHasAlpha = block.pData[12];
     const std::int32_t n = readI32(block.pData + 16);
     VEK_ASSERT(d.width >= 0 && d.height >= 0 && n >= 0 && n <= (block.size - 20) / 24);
+    // No image reader accepts a larger image; a texture cut into pages for
+    // the hardware limit would otherwise make pages without end.
+    constexpr auto kMaxSide = static_cast<std::int32_t>(MemoryImageFile::kMaxSide);
+    VEK_ASSERT(d.width <= kMaxSide && d.height <= kMaxSide &&
+               std::int64_t(d.width) * d.height <= MemoryImageFile::kMaxPixels);
     const std::uint8_t* p = block.pData + 20;
     for (std::int32_t k = 0; k < n; ++k, p += 24) {
         SkinRecord r;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "engine/core/MemoryIniFile.h"
 #include "engine/render/Quad.h"
@@ -273,6 +274,12 @@ TEST(TextureDescriptionTest, MalformedPreloadsFail) {
     ByteBlock outside = good;
     outside.pData[20] = 1; // left 1 with width 8 in an 8-wide image
     EXPECT_TRUE(failsWith(outside));
+    for (const auto& [width, height] : {std::pair{0x7FFFFFFF, 8}, std::pair{8, 40000}, std::pair{16384, 8192}}) {
+        Texture::Description huge;
+        huge.width = width;
+        huge.height = height;
+        EXPECT_TRUE(failsWith(Texture::writeDescription(huge))) << width << " x " << height << " is no image";
+    }
     ByteBlock shortBlock;
     shortBlock.resize(12);
     std::memset(shortBlock.pData, 0, 12);
