@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -73,8 +74,13 @@ Texture::SkinRecord readSkinSection(MemoryIniFile& ini, std::int32_t k) {
     r.width = parseInt(ini.getString(section, U"width"));
     r.height = parseInt(ini.getString(section, U"height"));
     auto adjust = [&](const char32_t* decimalKey, const char32_t* integerKey) {
-        if (ini.hasKey(section, decimalKey))
-            return static_cast<float>(ini.getDouble(section, decimalKey));
+        if (ini.hasKey(section, decimalKey)) {
+            // The skin is placed by it and the archive's description keeps it
+            // as a float, which refuses anything that is no finite number.
+            const double value = ini.getDouble(section, decimalKey);
+            VEK_ASSERT(std::isfinite(value) && std::fabs(value) <= FLT_MAX);
+            return static_cast<float>(value);
+        }
         if (ini.hasKey(section, integerKey))
             return static_cast<float>(parseInt(ini.getString(section, integerKey)));
         return 0.0f;

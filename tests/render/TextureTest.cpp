@@ -64,6 +64,11 @@ TEST_F(TextureTest, SkinsFromIniOrWholeImage) {
     writeFile("bad.tga.ini", "[Skin 0]\nleft=0\ntop=0\nwidth=9\nheight=4\n");
     EXPECT_NE(fatalText([] { Texture(U"bad.tga", 2, 0); }).find("Assertion failed."), std::string::npos)
         << "a frame outside the image";
+    for (const char* origin : {"1e999", "-1e300", "nan"}) {
+        writeFile("bad.tga.ini", std::string("[Skin 0]\nleft=0\ntop=0\nwidth=2\nheight=4\norigin_adjust2_y=") + origin);
+        EXPECT_NE(fatalText([] { Texture(U"bad.tga", 2, 0); }).find("Assertion failed."), std::string::npos)
+            << "an origin of " << origin;
+    }
     writeFile("bad.tga.ini", "[Skin 0]\nleft=0\ntop=0\nwidth=2\n");
     EXPECT_NE(fatalText([] { Texture(U"bad.tga", 2, 0); }).find("could not be found"), std::string::npos);
 }
