@@ -1,6 +1,5 @@
 // The game's TrueType font (a copy of PT Sans Narrow Bold), tarnwick's bitmap font pages
-// with their charmaps, and the classic program's three glyph sets (rendered from DejaVu with
-// FreeType).
+// with their charmaps, and the classic program's three glyph sets, rendered with FreeType.
 #include "assets/FontSet.h"
 
 #include <ft2build.h>
@@ -18,7 +17,11 @@ namespace assets {
 
 namespace {
 
-const char* const kFontDir = "/usr/share/fonts/truetype/dejavu/";
+const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// The classic program's tiny help and prompt lines are placed for glyphs about three pixels wide:
+// an empty right-hand player slot's "press fire" starts 42 pixels from the edge.
+const char* const kNarrow = "/usr/share/fonts/truetype/paratype/PTN57F.ttf";
 constexpr int kDensity = 2;
 
 // The menus, the credits and the classic game's prompts are laid out for a narrow display face:
@@ -33,7 +36,7 @@ public:
     explicit FreeTypeFace(const std::string& file) {
         if (FT_Init_FreeType(&m_library))
             throw std::runtime_error("FreeType cannot start");
-        if (FT_New_Face(m_library, (std::string(kFontDir) + file).c_str(), 0, &m_face))
+        if (FT_New_Face(m_library, file.c_str(), 0, &m_face))
             throw std::runtime_error("cannot open font " + file);
     }
     ~FreeTypeFace() {
@@ -108,7 +111,7 @@ const std::vector<uint32_t>& pageCodePoints() {
 Atlas renderFontPage(const FontPage& page) {
     // Arrow keys left, right, up, down and the life heart, drawn with the font's own symbols.
     static const uint32_t symbols[] = {0x2190, 0x2192, 0x2191, 0x2193, 0x2665};
-    FreeTypeFace face("DejaVuSans-Bold.ttf");
+    FreeTypeFace face(kDejaVuBold);
     int cellPx = page.glyphUnits * kDensity;
     Atlas atlas(5);
     for (uint32_t symbol : symbols)
@@ -117,9 +120,9 @@ Atlas renderFontPage(const FontPage& page) {
 }
 
 const std::vector<ClassicFont>& classicFonts() {
-    static const std::vector<ClassicFont> fonts = {{"gfx/alphabet", "DejaVuSans-Bold.ttf", 28, 32, 26, false},
-                                                   {"gfx/alphabet-s", "DejaVuSans.ttf", 13, 16, 12, false},
-                                                   {"gfx/font3x7", "DejaVuSans.ttf", 8, 8, 7, true}};
+    static const std::vector<ClassicFont> fonts = {{"gfx/alphabet", kDejaVuBold, 28, 32, 26, false},
+                                                   {"gfx/alphabet-s", kDejaVu, 13, 16, 12, false},
+                                                   {"gfx/font3x7", kNarrow, 8, 8, 7, true}};
     return fonts;
 }
 

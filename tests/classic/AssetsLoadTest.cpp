@@ -137,6 +137,21 @@ TEST_F(Assets, GeneratedArchiveLoadsEveryAssetWithItsSettings) {
     EXPECT_DOUBLE_EQ(classic::dirY[0], -std::sin(1.5705));
 }
 
+TEST_F(Assets, TheTinyPromptsOfTheRightPlayerSlotEndOnTheScreen) {
+    const std::filesystem::path archive = generatedArchive();
+    if (archive.empty())
+        GTEST_SKIP() << "no generated Vornak.dat (run a full build)";
+    form->display->fileManager().open(archive.string());
+    form->loadAssets();
+    // Left-aligned 42 and 38 pixels from the right edge of the 640-pixel screen.
+    struct Case {
+        int x;
+        const char* text;
+    };
+    for (const Case c : {Case{598, "press fire"}, Case{602, "to join in"}, Case{598, "game over!"}})
+        EXPECT_LE(c.x + form->fontTiny->textWidth(c.text), 640) << c.text;
+}
+
 // Counts the frames an intro object runs until it flags itself dead.
 int framesUntilDead(classic::VekBase& obj, int limit = 10000) {
     for (int frame = 1; frame <= limit; ++frame) {
