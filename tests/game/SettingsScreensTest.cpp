@@ -4,12 +4,14 @@
 // (Escape, a joypad direction, the opening key held into auto-repeat, a mouse
 // click, a key behind a held one); the graphics screens' enabled rows and the
 // video mode taken only when the screen closes; the mouse-button swap; the
-// joypad clash rule; and frames of each screen opened from the main menu.
+// joypad clash rule; and frames of each screen opened from the main menu, every
+// text of which lies within the view.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <vector>
 #include <thread>
 
@@ -17,8 +19,10 @@
 #include "engine/platform/Sound.h"
 #include "engine/platform/VekAudio.h"
 #include "engine/platform/VekGraphics.h"
+#include "engine/render/QuadSoup.h"
 #include "engine/render/font/TextLabel.h"
 #include "engine/render/gui/MenuButton.h"
+#include "engine/render/gui/MenuItem.h"
 #include "engine/platform/ResourceManager.h"
 #include "game/menu/ContextControls.h"
 #include "game/menu/ContextGraphics.h"
@@ -53,6 +57,35 @@ constexpr std::uint8_t kVkP = 'P';
 
 class SettingsScreensTest : public menutest::MenuFixture {
 protected:
+    // Every text on the top screen lies within the view's width: the rows' captions stand right-
+    // aligned left of their widgets, and one too wide for the layout's font runs off the edge.
+    void expectTextsInsideTheView() {
+        const float half = float(viewWidth()) / 2.0f;
+        std::vector<BasicLink*> pending{top()};
+        while (!pending.empty()) {
+            BasicLink* node = pending.back();
+            pending.pop_back();
+            for (BasicLink* c = node->firstChild; c != nullptr; c = c->next) {
+                pending.push_back(c);
+            }
+            if (auto* item = dynamic_cast<MenuItem*>(node)) {
+                pending.insert(pending.end(), {&item->contentLayer, &item->dimLayer, &item->labelLayer});
+            }
+            auto* label = dynamic_cast<TextLabel*>(node);
+            if (label == nullptr || label->hidden != 0 || label->text.empty()) {
+                continue;
+            }
+            const QuadSoup& s = label->soup();
+            const float left = transformPoint(Vec3f{s.centre.x - s.width / 2, s.centre.y, s.centre.z},
+                                              label->worldMatrix).x;
+            const float right = transformPoint(Vec3f{s.centre.x + s.width / 2, s.centre.y, s.centre.z},
+                                               label->worldMatrix).x;
+            const std::string shown(label->text.begin(), label->text.end());
+            EXPECT_GE(left, -half) << shown;
+            EXPECT_LE(right, half) << shown;
+        }
+    }
+
     void SetUp() override {
         devices.joysticks.push_back(inputtest::makeJoystick("Pad"));
         host::setInputDevices(&devices);
@@ -500,6 +533,7 @@ TEST_F(SettingsScreensTest, EverySettingsScreenOpensFromTheMenusAndIsCapturedInt
     ASSERT_NE(dynamic_cast<ContextSound*>(top()), nullptr);
     ticks(20);
     capture("screen-sound.png");
+    expectTextsInsideTheView();
     back();
 
     open(options->pGraphicsButton);
@@ -507,10 +541,12 @@ TEST_F(SettingsScreensTest, EverySettingsScreenOpensFromTheMenusAndIsCapturedInt
     ASSERT_NE(graphics, nullptr);
     ticks(20);
     capture("screen-graphics.png");
+    expectTextsInsideTheView();
     open(graphics->pAdvancedButton);
     ASSERT_NE(dynamic_cast<ContextGraphicsAdvanced*>(top()), nullptr);
     ticks(20);
     capture("screen-graphics-advanced.png");
+    expectTextsInsideTheView();
     back();
     back();
 
@@ -522,9 +558,11 @@ TEST_F(SettingsScreensTest, EverySettingsScreenOpensFromTheMenusAndIsCapturedInt
     ASSERT_NE(keyboard, nullptr);
     ticks(20);
     capture("screen-keyboard.png");
+    expectTextsInsideTheView();
     open(keyboard->pCustomizePlayer1);
     ticks(20);
     capture("screen-key-bindings.png");
+    expectTextsInsideTheView();
     auto* binding = dynamic_cast<MenuKeyBinding*>(top()->firstChild->next);
     ASSERT_NE(binding, nullptr);
     ASSERT_NE(openPrompt(binding), nullptr);
@@ -537,16 +575,19 @@ TEST_F(SettingsScreensTest, EverySettingsScreenOpensFromTheMenusAndIsCapturedInt
     ASSERT_NE(dynamic_cast<ContextMouse*>(top()), nullptr);
     ticks(20);
     capture("screen-mouse.png");
+    expectTextsInsideTheView();
     back();
     open(controls->pJoypadButton);
     auto* joypad = dynamic_cast<ContextJoypad*>(top());
     ASSERT_NE(joypad, nullptr);
     ticks(20);
     capture("screen-joypad.png");
+    expectTextsInsideTheView();
     open(joypad->pCustomizePlayer2);
     ASSERT_NE(dynamic_cast<ContextJoypadBindings*>(top()), nullptr);
     ticks(20);
     capture("screen-joypad-bindings.png");
+    expectTextsInsideTheView();
     back();
     back();
     back();
