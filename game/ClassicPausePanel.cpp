@@ -1,8 +1,6 @@
 #include "game/ClassicPausePanel.h"
 
 #include "engine/core/Vek.h"
-#include "engine/platform/ResourceManager.h"
-#include "engine/platform/SoundStream.h"
 #include "engine/platform/VekAudio.h"
 #include "engine/render/font/FontQuad2.h"
 #include "engine/render/font/TextLabel.h"
@@ -48,7 +46,7 @@ void ClassicPausePanel::onActivate(std::uint8_t rebuild) {
         pausedPointer = vek->input->mousePosition;
     if (VekAudio* audio = vek->audio) {
         if (game->profile.inGameMusic != 0)
-            audio->playMusic(dynamic_cast<SoundStream*>(vek->resourceManager->find(U"musicMenu", true)), 0.0f);
+            playMenuMusic();
         else
             audio->stopMusic(kMusicFadeOut);
     }

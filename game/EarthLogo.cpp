@@ -1,9 +1,8 @@
 #include "game/EarthLogo.h"
 
-#include "engine/core/FatalError.h"
 #include "engine/core/Vek.h"
-#include "engine/platform/ResourceManager.h"
 #include "engine/render/Skin.h"
+#include "engine/render/gui/GuiResources.h"
 #include "game/PuppetChicken.h"
 
 namespace {
@@ -16,9 +15,7 @@ float depthOf(BasicLink* child) {
 } // namespace
 
 EarthLogo::EarthLogo() {
-    auto* skin = dynamic_cast<Skin*>(vek->resourceManager->find(U"logo-earth:0", true));
-    VEK_ASSERT(skin != nullptr);
-    setSkin(skin);
+    setSkin(requiredSkin(U"logo-earth:0"));
 }
 
 EarthLogo::~EarthLogo() = default;

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/FatalError.h"
 #include "engine/core/Vek.h"
-#include "engine/platform/ResourceManager.h"
 #include "engine/render/Skin.h"
+#include "engine/render/gui/GuiResources.h"
 
 namespace {
 
@@ -14,12 +13,6 @@ constexpr std::int32_t kPlainShader = 0;
 constexpr std::int32_t kOverlayColourShader = 5;
 constexpr double kSecondPartDelay = 1.5;
 constexpr double kFadeOutSeconds = 0.5;
-
-Skin* logoSkin(const char32_t* name) {
-    auto* skin = dynamic_cast<Skin*>(vek->resourceManager->find(name, true));
-    VEK_ASSERT(skin != nullptr);
-    return skin;
-}
 
 // White over the part while it appears: full white at a = 0, none at a = 1;
 // hidden exactly while a is 0.
@@ -39,8 +32,8 @@ void disappear(Renderable& part, double factor) {
 } // namespace
 
 GameLogo::GameLogo(double seconds) : displayTime(seconds) {
-    partMain.setSkin(logoSkin(U"logo:0"));
-    partSecond.setSkin(logoSkin(U"logo:1"));
+    partMain.setSkin(requiredSkin(U"logo:0"));
+    partSecond.setSkin(requiredSkin(U"logo:1"));
     // Nothing shows before the first update.
     partMain.hidden = 1;
     partSecond.hidden = 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/FatalError.h"
 #include "engine/core/EngineClasses.h"
 #include "engine/core/Format.h"
 #include "engine/core/PlatformUtils.h"
@@ -11,6 +12,7 @@
 #include "engine/platform/FileManager.h"
 #include "engine/platform/PlatformClasses.h"
 #include "engine/platform/PointerFocus.h"
+#include "engine/platform/ResourceManager.h"
 #include "engine/platform/SoundStream.h"
 #include "engine/platform/VekAudio.h"
 #include "engine/platform/VekGraphics.h"
@@ -59,6 +61,14 @@ void deleteAndClear(T*& pointer) {
 } // namespace
 
 VString dataArchivePath() { return getProgramDirectoryWithSlash() + U"VN1" + U".dat"; }
+
+void playMenuMusic() {
+    auto* music = dynamic_cast<SoundStream*>(vek->resourceManager->find(U"musicMenu", true));
+    VEK_ASSERT(music != nullptr);
+    if (vek->audio != nullptr) {
+        vek->audio->playMusic(music, 0.0f);
+    }
+}
 
 GlobalBase::GlobalBase() {
     for (std::int32_t i = 0; i < GUIcolorSet::kColorCount; ++i) {

@@ -81,3 +81,7 @@ private:
 // The data archive's base name: the program folder + "VN1.dat" (the file
 // manager adds the scale set; the graphics service adds ".shaders").
 VString dataArchivePath();
+
+// The menu music at once: the current music plays on when it is the menu's,
+// stopped music starts again. Nothing without an audio service.
+void playMenuMusic();

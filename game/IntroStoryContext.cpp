@@ -17,7 +17,6 @@
 #include "engine/render/gui/IrisWipe.h"
 #include "engine/text/TextKeys.h"
 #include "engine/text/TextTable.h"
-#include "engine/platform/ResourceManager.h"
 #include "engine/core/FatalError.h"
 #include "game/EarthLogo.h"
 #include "game/GameBase.h"
@@ -62,12 +61,6 @@ constexpr float kFighterTilt = -std::numbers::pi_v<float> / 32.0f;
 constexpr double kSignFramesPerSecond = 2.0;
 
 float screenHeight() { return float(vek->graphics != nullptr ? vek->graphics->gameHeight : 480); }
-
-Texture* requiredTexture(const char32_t* name) {
-    auto* texture = dynamic_cast<Texture*>(vek->resourceManager->find(name, true));
-    VEK_ASSERT(texture != nullptr);
-    return texture;
-}
 
 void setPosition(Renderable& renderable, const Vec3f& at) {
     renderable.position = at;

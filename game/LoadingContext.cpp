@@ -9,8 +9,6 @@
 #include "engine/platform/MemoryFile.h"
 #include "engine/platform/ResourceManager.h"
 #include "engine/platform/Sound.h"
-#include "engine/platform/SoundStream.h"
-#include "engine/platform/VekAudio.h"
 #include "engine/render/Quad.h"
 #include "engine/render/Texture.h"
 #include "engine/render/font/FontQuad2.h"
@@ -159,14 +157,6 @@ void loadRow(const ManifestRow& row) {
     }
 }
 
-void startMenuMusic() {
-    auto* music = dynamic_cast<SoundStream*>(vek->resourceManager->find(U"musicMenu", true));
-    VEK_ASSERT(music != nullptr);
-    if (vek->audio != nullptr) {
-        vek->audio->playMusic(music, 0.0f);
-    }
-}
-
 // Until the game's palette is applied the toolkit's base colour is white; our
 // scheme starts all zero, which would leave the bar invisible.
 VColor initialBaseColour() {
@@ -246,7 +236,7 @@ void LoadingContext::runStep(std::int32_t number) {
         game->applySettings();
         return;
     case 3:
-        startMenuMusic();
+        playMenuMusic();
         return;
     case kTrueTypeStep:
         addResource(U"fontTTF", new MemoryFile(U"gfx/font/HATTEN-VN1.ttf", MemoryFile::kOverride));

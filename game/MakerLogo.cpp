@@ -1,11 +1,10 @@
 #include "game/MakerLogo.h"
 
-#include "engine/core/FatalError.h"
 #include "engine/core/Vek.h"
-#include "engine/platform/ResourceManager.h"
 #include "engine/render/Context.h"
 #include "engine/render/Skin.h"
 #include "engine/render/TimedRenderable.h"
+#include "engine/render/gui/GuiResources.h"
 
 namespace {
 
@@ -26,9 +25,7 @@ Context* createMakerLogoContext() {
     screen->duration = kScreenSeconds;
     screen->clearColor = VColor{0, 0, 0, 255};
     auto* mark = new TimedRenderable;
-    auto* skin = dynamic_cast<Skin*>(vek->resourceManager->find(U"halvornmark:0", true));
-    VEK_ASSERT(skin != nullptr);
-    mark->setSkin(skin);
+    mark->setSkin(requiredSkin(U"halvornmark:0"));
     mark->position = Vec3f{0.0f, 0.0f, 0.0f};
     mark->scaleMode = kAspectCorrectedScale;
     mark->delay = 0.0;

@@ -7,8 +7,8 @@
 #include "engine/core/FatalError.h"
 #include "engine/core/Pcg32.h"
 #include "engine/core/Vek.h"
-#include "engine/platform/ResourceManager.h"
 #include "engine/render/Texture.h"
+#include "engine/render/gui/GuiResources.h"
 #include "game/GameBase.h"
 
 namespace {
@@ -74,8 +74,8 @@ void PuppetChicken::draw() {
 }
 
 void spawnPuppetChickens(Renderable* parent) {
-    auto* texture = dynamic_cast<Texture*>(vek->resourceManager->find(U"puppet_chicken", true));
-    VEK_ASSERT(texture != nullptr && !texture->skins.empty());
+    Texture* texture = requiredTexture(U"puppet_chicken");
+    VEK_ASSERT(!texture->skins.empty());
     Pcg32 random;
     random.seed(11, 0);
     for (std::int32_t i = 0; i < PuppetChicken::kCount; ++i) {

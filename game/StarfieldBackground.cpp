@@ -3,14 +3,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/core/FatalError.h"
 #include "engine/core/Vek.h"
-#include "engine/platform/ResourceManager.h"
 #include "engine/platform/VekGraphics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Context.h"
 #include "engine/render/Skin.h"
 #include "engine/render/font/TextLabel.h"
+#include "engine/render/gui/GuiResources.h"
 
 namespace {
 
@@ -45,9 +44,7 @@ StarfieldBackground::StarfieldBackground() {
     direction.kind = kLinear;
     direction.bClamp = 1;
     direction.bAngle = 1;
-    auto* skin = dynamic_cast<Skin*>(vek->resourceManager->find(U"starfieldVN1:0", true));
-    VEK_ASSERT(skin != nullptr);
-    setSkin(skin);
+    setSkin(requiredSkin(U"starfieldVN1:0"));
 }
 
 StarfieldBackground::~StarfieldBackground() = default;

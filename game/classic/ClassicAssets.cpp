@@ -2,6 +2,7 @@
 
 #include "engine/core/Vek.h"
 #include "engine/platform/ResourceManager.h"
+#include "engine/render/gui/GuiResources.h"
 #include "engine/render/Texture.h"
 #include "game/classic/ClassicGameState.h"
 #include "game/classic/ResourceHandle.h"
@@ -10,11 +11,6 @@
 
 namespace {
 
-Texture* findTexture(const char32_t* name) {
-    // Fatal with "Could not find resource '^'." when loading did not register it.
-    return dynamic_cast<Texture*>(vek->resourceManager->find(name, true));
-}
-
 template <typename T>
 T* own(ClassicGameState& game, T* object) {
     game.classicResources->appendChild(object);
@@ -22,11 +18,11 @@ T* own(ClassicGameState& game, T* object) {
 }
 
 Surface* surface(ClassicGameState& game, const char32_t* name) {
-    return own(game, new Surface(findTexture(name), 0));
+    return own(game, new Surface(requiredTexture(name), 0));
 }
 
 SurfaceChain* chain(ClassicGameState& game, const char32_t* name) {
-    return own(game, new SurfaceChain(findTexture(name)));
+    return own(game, new SurfaceChain(requiredTexture(name)));
 }
 
 SurfaceChain* chain(ClassicGameState& game, const char32_t* name, double collisionScale) {

@@ -5,8 +5,6 @@
 #include "engine/core/Pcg32.h"
 #include "engine/core/PlatformUtils.h"
 #include "engine/core/Vek.h"
-#include "engine/platform/ResourceManager.h"
-#include "engine/platform/SoundStream.h"
 #include "engine/platform/VekAudio.h"
 #include "engine/platform/VekGraphics.h"
 #include "engine/platform/VekInput.h"
@@ -45,7 +43,6 @@ constexpr float kBuildLineRow = 240.0f;
 constexpr float kLinksRow = 206.0f;
 constexpr std::int32_t kLinkGap = 2;
 constexpr std::uint32_t kLeftTop = FontQuad2::kLeft | FontQuad2::kTop;
-constexpr float kStartMusicFade = 0.0f;
 constexpr float kGameMusicFade = 1.0f;
 constexpr std::int32_t kCrashLine = 309;
 const VColor kWhite{255, 255, 255, 255};
@@ -124,12 +121,7 @@ void ContextMain::onActivate(std::uint8_t first) {
     MenuScreenContext::onActivate(first);
     game->save();
     buildButtons();
-    auto* music = dynamic_cast<SoundStream*>(vek->resourceManager->find(U"musicMenu", true));
-    VEK_ASSERT(music != nullptr);
-    if (vek->audio != nullptr) {
-        // The current music plays on; stopped music starts again.
-        vek->audio->playMusic(music, kStartMusicFade);
-    }
+    playMenuMusic();
 }
 
 void ContextMain::buildButtons() {

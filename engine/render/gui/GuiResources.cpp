@@ -26,12 +26,16 @@ FontQuad2* requiredFont(const VString& name) { return required<FontQuad2>(name);
 
 Skin* requiredSkin(const VString& name) { return required<Skin>(name); }
 
+Texture* requiredTexture(const VString& name) { return required<Texture>(name); }
+
+Sound* requiredSound(const VString& name) { return required<Sound>(name); }
+
 Quad* requiredAtlasFrame(const VString& imageName, std::int32_t index) {
-    auto* texture = required<Texture>(imageName);
+    Texture* texture = requiredTexture(imageName);
     VEK_ASSERT(index >= 0 && index < static_cast<std::int32_t>(texture->skins.size()));
     auto* quad = dynamic_cast<Quad*>(texture->skins[static_cast<std::size_t>(index)]);
     VEK_ASSERT(quad != nullptr);
     return quad;
 }
 
-void playSoundNamed(const VString& name) { required<Sound>(name)->play(); }
+void playSoundNamed(const VString& name) { requiredSound(name)->play(); }

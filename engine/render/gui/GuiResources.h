@@ -12,11 +12,17 @@
 class FontQuad2;
 class Quad;
 class Skin;
+class Sound;
+class Texture;
 
 // One of the game's fonts, registered under its resource name.
 FontQuad2* requiredFont(const VString& name);
 // A skin registered under its own name (an atlas frame as "image:frame").
 Skin* requiredSkin(const VString& name);
+// A texture registered under its image's name.
+Texture* requiredTexture(const VString& name);
+// A sound effect registered under its name.
+Sound* requiredSound(const VString& name);
 // Atlas frame index of the texture registered under imageName.
 Quad* requiredAtlasFrame(const VString& imageName, std::int32_t index);
 // Plays the sound resource once, to its end.

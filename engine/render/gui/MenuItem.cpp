@@ -7,7 +7,6 @@
 #include "engine/core/Vek.h"
 #include "engine/platform/PointerFocus.h"
 #include "engine/platform/PointerTracker.h"
-#include "engine/platform/ResourceManager.h"
 #include "engine/platform/Sound.h"
 #include "engine/platform/VekGraphics.h"
 #include "engine/platform/VekInput.h"
@@ -88,8 +87,7 @@ void playMenuConfirmSound() { playSoundNamed(U"ui_beeps_4"); }
 
 MenuItem::MenuItem(float x, float y, float z) : calloutRef(this), dialogRef(this) {
     copyColours();
-    pClickSound = dynamic_cast<Sound*>(vek->resourceManager->find(U"ui_beeps_2", true));
-    VEK_ASSERT(pClickSound != nullptr);
+    pClickSound = requiredSound(U"ui_beeps_2");
     pFont = requiredFont(U"fontMedium");
     promptText = textOf(TextKey::CONFIRM);
     position = Vec3f{x, y, z};
