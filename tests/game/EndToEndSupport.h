@@ -1,14 +1,17 @@
 #pragma once
 // What the end-to-end tests share: a private data folder, the fixed settings
 // file next to the test program (where the engine looks for it), the log read
-// back, and a check that lines appear in a given order.
+// back, a check that lines appear in a given order, and a stand-in for the
+// desktop's address opener.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/PlatformUtils.h"
@@ -70,6 +73,43 @@ inline bool ensureProgramFiles() {
     ensureShaderArchive();
     return linkDataArchive();
 }
+
+// A stand-in "xdg-open" first on the search path, below a test's temporary
+// folder, that writes its argument count and first argument as "count|first"
+// into a file. The search path is put back when it goes, whatever the test did.
+class StandInOpener {
+public:
+    explicit StandInOpener(const std::string& root)
+        : bin(std::filesystem::path(root) / "opener"), record(std::filesystem::path(root) / "opened.txt") {
+        std::filesystem::create_directories(bin);
+        {
+            std::ofstream script(bin / "xdg-open");
+            script << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << record.string() << "'\n";
+        }
+        std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+        const char* oldPath = std::getenv("PATH");
+        savedPath = oldPath != nullptr ? oldPath : "";
+        setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+    }
+    ~StandInOpener() { setenv("PATH", savedPath.c_str(), 1); }
+    StandInOpener(const StandInOpener&) = delete;
+    StandInOpener& operator=(const StandInOpener&) = delete;
+
+    // What the opener wrote; it runs detached, so this waits up to five
+    // seconds for it. Empty when it never ran.
+    std::string recorded() const {
+        for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the write may still be under way
+        return logtest::readFile(record.string());
+    }
+
+private:
+    std::filesystem::path bin;
+    std::filesystem::path record;
+    std::string savedPath;
+};
 
 // Index of the first line at or after `from` that contains text; -1 if none.
 inline int findLine(const std::vector<std::string>& lines, const std::string& text, int from = 0) {

@@ -322,18 +322,7 @@ TEST_F(EndToEndTest, ClosingBeforeTheFirstFocusedTickStartsNoEngine) {
 namespace {
 
 TEST_F(EndToEndTest, TheExitAddressIsOpenedAfterShutDownAsOneArgumentNeverThroughAShell) {
-    // A stand-in opener first on the search path records its arguments.
-    const std::filesystem::path bin = std::filesystem::path(home.root) / "opener";
-    std::filesystem::create_directories(bin);
-    const std::filesystem::path record = std::filesystem::path(home.root) / "opened.txt";
-    {
-        std::ofstream script(bin / "xdg-open");
-        script << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << record.string() << "'\n";
-    }
-    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
-    const char* oldPath = std::getenv("PATH");
-    const std::string savedPath = oldPath != nullptr ? oldPath : "";
-    setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+    const e2e::StandInOpener opener(home.root);
 
     host::ShowWindow(window, host::SW_SHOWNORMAL);
     loadAndStayOnTopScreen();
@@ -341,12 +330,9 @@ TEST_F(EndToEndTest, TheExitAddressIsOpenedAfterShutDownAsOneArgumentNeverThroug
     game->exitUrl = fromUtf8(address, true);
     EXPECT_EQ(close(), 0);
     EXPECT_EQ(vek, nullptr);
-    for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    setenv("PATH", savedPath.c_str(), 1);
-    EXPECT_EQ(logtest::readFile(record.string()), "1|" + address);
+    EXPECT_EQ(opener.recorded(), "1|" + address);
+    // A shell would have run the rest in the program's working folder.
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(home.root) / "pwned"));
 }
 

@@ -269,30 +269,14 @@ TEST_F(OptionScreensTest, TheAdvertisementScrollsLeftWithoutEndAndItsButtonQuits
 }
 
 TEST_F(OptionScreensTest, TheVisitedAddressIsOpenedAfterShutDownAsOneArgumentWithoutAShell) {
-    const std::filesystem::path bin = std::filesystem::path(home.root) / "opener";
-    std::filesystem::create_directories(bin);
-    const std::filesystem::path record = std::filesystem::path(home.root) / "opened.txt";
-    {
-        std::ofstream script(bin / "xdg-open");
-        script << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << record.string() << "'\n";
-    }
-    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
-    const char* oldPath = std::getenv("PATH");
-    const std::string savedPath = oldPath != nullptr ? oldPath : "";
-    setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
-
+    const e2e::StandInOpener opener(home.root);
     auto* upsell = show(new ContextUpsell);
     clickItem(upsell->pVisitButton);
     ASSERT_EQ(manager().bFinished, 1);
     // What the shell does with the quit request: the window closes.
     windowProc(nullptr, host::WM_CLOSE, 0, 0);
     EXPECT_EQ(vek, nullptr) << "shut down first";
-    for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    setenv("PATH", savedPath.c_str(), 1);
-    EXPECT_EQ(logtest::readFile(record.string()), "1|" + toUtf8(ContextUpsell::kMakerWebAddress));
+    EXPECT_EQ(opener.recorded(), "1|" + toUtf8(ContextUpsell::kMakerWebAddress));
 }
 
 TEST_F(OptionScreensTest, CreditsCloseThemselvesOnceTheLastLineHasLeftAndSoonerWhileInputIsHeld) {
