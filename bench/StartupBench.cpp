@@ -17,6 +17,7 @@
 #include "engine/core/Vek.h"
 #include "engine/render/gui/ContextManager.h"
 #include "game/MMOGlobal.h"
+#include "game/ProgramEntry.h"
 
 namespace {
 
@@ -35,16 +36,6 @@ std::filesystem::path prepareDataFolder(std::int64_t loadMode) {
     std::ofstream(folder / "VN1.cfg", std::ios::binary) << "[Vek]\r\nloadMode=" << loadMode << "\r\n";
     setenv("XDG_DATA_HOME", home.c_str(), 1);
     return home;
-}
-
-void shutDown() {
-    vek->beginShutdown();
-    GameBase* doomed = game;
-    game = nullptr;
-    delete doomed;
-    vek->finalShutdown();
-    delete vek;
-    vek = nullptr;
 }
 
 void BM_StartUp(benchmark::State& state) {
@@ -75,7 +66,7 @@ void BM_StartUp(benchmark::State& state) {
         if (!vek->loadingFinished) {
             state.SkipWithError("loading did not finish");
         }
-        shutDown();
+        shutdownEngine();
         std::filesystem::remove_all(home);
         state.ResumeTiming();
         firstFrameSum += firstFrame;
