@@ -5,7 +5,6 @@
 #include <numbers>
 
 #include "engine/core/Format.h"
-#include "engine/core/Vek.h"
 #include "engine/platform/VekGraphics.h"
 #include "engine/render/Easing.h"
 #include "engine/render/Renderable.h"
@@ -60,7 +59,7 @@ constexpr float kFighterTilt = -std::numbers::pi_v<float> / 32.0f;
 // The burger joint's sign changes every half second.
 constexpr double kSignFramesPerSecond = 2.0;
 
-float screenHeight() { return float(vek->graphics != nullptr ? vek->graphics->gameHeight : 480); }
+float screenHeight() { return float(gameViewHeight()); }
 
 void setPosition(Renderable& renderable, const Vec3f& at) {
     renderable.position = at;

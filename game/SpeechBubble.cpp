@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Vek.h"
 #include "engine/platform/VekGraphics.h"
 #include "engine/render/GridSkin.h"
 #include "engine/render/Quad.h"
@@ -22,7 +21,6 @@ constexpr double kSecondsPerCharacter = 0.1;
 // Room for one line of text (with the margins: a 68-unit-high balloon).
 constexpr float kMinimumTextHeight = 48.0f;
 
-std::int32_t screenWidth() { return vek->graphics != nullptr ? vek->graphics->gameWidth : 640; }
 
 // v + 4 rounded down to an even number.
 float evenPart(float v) { return 2.0f * std::trunc((v + 4.0f) / 2.0f); }
@@ -67,7 +65,7 @@ void SpeechBubble::setText(const VString& newText, double seconds) {
 }
 
 float SpeechBubble::searchWrapWidth(const VString& newText) {
-    const std::int32_t screen = screenWidth();
+    const std::int32_t screen = gameViewWidth();
     // The last step stops at half the screen even when that is no multiple
     // of the step.
     const auto widest = float(screen / 2);

@@ -39,14 +39,13 @@ constexpr GlowLayer kTitleLayers[] = {
     {0.0f, VColor{255, 255, 255, 255}, false},
 };
 
-std::int32_t screenHeight() { return vek->graphics != nullptr ? vek->graphics->gameHeight : 480; }
 
 } // namespace
 
 TextScrollerContext::TextScrollerContext(const Vec3f& lineVelocity, std::uint8_t fastForwardFlag)
     : velocity(lineVelocity), fastForward(fastForwardFlag) {
     bDeleteWhenClosed = 1;
-    const std::int32_t h = screenHeight();
+    const std::int32_t h = gameViewHeight();
     // The first line's centre lies half a large line below the middle.
     nextLineY = float(-(h / 2) - (game->fontLarge->height / 2));
     // Top edge at y = 0, bottom edge at y = -h.

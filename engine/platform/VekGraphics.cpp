@@ -389,3 +389,7 @@ void VekGraphics::presentationChanged(std::int32_t from, std::int32_t to) {
 }
 
 void* VekGraphics::windowHandle() const { return vek != nullptr ? vek->hWindowHandle : nullptr; }
+
+std::int32_t gameViewWidth() { return vek != nullptr && vek->graphics != nullptr ? vek->graphics->gameWidth : 640; }
+
+std::int32_t gameViewHeight() { return vek != nullptr && vek->graphics != nullptr ? vek->graphics->gameHeight : 480; }

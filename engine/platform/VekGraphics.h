@@ -183,3 +183,8 @@ private:
 
     bool bPresentFailed = false;
 };
+
+// The game's view in logical units, as the graphics service has it; 640 x 480
+// while there is no engine or no graphics service (screens built without one).
+std::int32_t gameViewWidth();
+std::int32_t gameViewHeight();

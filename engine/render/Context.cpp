@@ -108,7 +108,7 @@ void Context::refreshPointer() {
     if (pointerFrame >= vek->frameNumber || pCamera == nullptr)
         return; // already refreshed in this frame
     pointerPrevious = pointerPosition;
-    const float width = static_cast<float>(vek->graphics ? vek->graphics->gameWidth : 640);
+    const float width = static_cast<float>(gameViewWidth());
     const Vec3f mouse = vek->input ? vek->input->mousePosition : Vec3f{};
     const float depth = pCamera->target.z - pCamera->eye.z;
     const float scale = -pCamera->eye.z / (width * 0.5f);

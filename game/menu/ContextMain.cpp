@@ -27,6 +27,7 @@
 #include "game/menu/LegalScreen.h"
 #include "game/menu/MenuButtonExit.h"
 #include "game/menu/MenuButtonText.h"
+#include "game/menu/MenuScreenParts.h"
 
 namespace {
 
@@ -63,20 +64,10 @@ void placeByLeftEdge(MenuButtonText* link, std::int32_t left, float y) {
 
 std::int32_t rightEdge(const MenuButtonText* link, std::int32_t left) { return left + 2 * (link->width / 2); }
 
-// Reads and clears an item's activated flag.
-bool takeActivation(MenuItem* item) {
-    if (item == nullptr || item->bActivated == 0) {
-        return false;
-    }
-    item->bActivated = 0;
-    return true;
-}
-
 } // namespace
 
 std::int32_t menuRowOffset() {
-    const std::int32_t height = vek != nullptr && vek->graphics != nullptr ? vek->graphics->gameHeight : 480;
-    return (height / 2) % kRowHeight;
+    return (gameViewHeight() / 2) % kRowHeight;
 }
 
 VString buildLineText() {

@@ -25,7 +25,6 @@ constexpr std::int32_t kBoxBorder = 3;
 constexpr std::uint32_t kTitleFlags = FontQuad2::kLeft | FontQuad2::kMiddle;
 constexpr std::uint32_t kCentred = FontQuad2::kCentre | FontQuad2::kMiddle;
 
-std::int32_t viewHeight() { return vek->graphics != nullptr ? vek->graphics->gameHeight : 480; }
 
 bool isZero(VColor c) { return c.r == 0 && c.g == 0 && c.b == 0 && c.a == 0; }
 
@@ -49,7 +48,7 @@ void ConfirmDialog::build() {
         *pResult = kNoAnswer;
     const int buttons = (firstCaption.empty() ? 0 : 1) + (secondCaption.empty() ? 0 : 1);
     // The box's centre lies a whole number of cells below the top of the view.
-    const auto off = float((viewHeight() / 2) % kCell);
+    const auto off = float((gameViewHeight() / 2) % kCell);
 
     auto* text = new RenderableParagraph2(requiredFont(U"fontSmall"), GUIcolors.accent, kCentred);
     text->emphasisColor = GUIcolors.pale;

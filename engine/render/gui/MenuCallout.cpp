@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Vek.h"
 #include "engine/platform/VekGraphics.h"
 #include "engine/render/GridSkin.h"
 #include "engine/render/Quad.h"
@@ -17,7 +16,6 @@ constexpr float kWidthStep = 96.0f;
 constexpr float kWrapInset = 4.0f;
 constexpr std::uint32_t kCentred = FontQuad2::kCentre | FontQuad2::kMiddle;
 
-std::int32_t viewWidth() { return vek->graphics != nullptr ? vek->graphics->gameWidth : 640; }
 
 float truncated(float v) { return float(std::int32_t(v)); }
 
@@ -94,7 +92,7 @@ MenuCallout::~MenuCallout() = default;
 void MenuCallout::searchWidth(const VString& text, float minimumWidth) {
     // Wider in steps while the text is taller than half the width or had to
     // split a word, up to half the view.
-    const std::int32_t view = viewWidth();
+    const std::int32_t view = gameViewWidth();
     for (float w = std::max(minimumWidth, kMinimumWidth);; w += kWidthStep) {
         textWidth = w;
         paragraph.wrapWidth = w - kWrapInset;

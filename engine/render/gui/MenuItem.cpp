@@ -45,8 +45,7 @@ Context* contextAbove(const VekBase* object) {
 // inverse of Camera::worldToScreen.
 Vec3f screenToWorld(const Camera& camera, const Vec3f& screen, float z) {
     const float depth = camera.target.z - camera.eye.z;
-    const std::int32_t width = vek->graphics != nullptr ? vek->graphics->gameWidth : 640;
-    const float scale = (z - camera.eye.z) / (float(width) * 0.5f);
+    const float scale = (z - camera.eye.z) / (float(gameViewWidth()) * 0.5f);
     return Vec3f{screen.x * scale + camera.eye.x - depth, screen.y * scale + camera.eye.y - depth * camera.aspect, z};
 }
 

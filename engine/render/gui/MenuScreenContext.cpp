@@ -25,8 +25,7 @@ ClassInfo* MenuScreenContext::classInfo() const { return &staticClassInfo(); }
 MenuScreenContext::MenuScreenContext() {
     // Until the screen is first covered, keys start from the middle of the
     // top edge of the view.
-    const std::int32_t viewHeight = vek != nullptr && vek->graphics != nullptr ? vek->graphics->gameHeight : 480;
-    savedPointer = pCamera->worldToScreen(Vec3f{0.0f, static_cast<float>(viewHeight / 2), 0.0f});
+    savedPointer = pCamera->worldToScreen(Vec3f{0.0f, static_cast<float>(gameViewHeight() / 2), 0.0f});
     savedPointer.z = 0.0f;
 }
 

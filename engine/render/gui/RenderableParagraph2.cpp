@@ -24,13 +24,8 @@ constexpr std::uint32_t kWordFlagsLeftToRight = 65;
 constexpr std::uint32_t kWordFlagsRightToLeft = 68;
 constexpr float kItalicSkew = 0.125f;
 constexpr float kScriptShift = 0.25f;
-constexpr int kLogicalWidth = 640;
 
 bool isRightToLeftCharacter(char32_t c) { return (c >= 0x591 && c <= 0x7FF) || (c >= 0xFB50 && c <= 0xFEFF); }
-
-std::int32_t logicalScreenWidth() {
-    return vek != nullptr && vek->graphics != nullptr ? vek->graphics->gameWidth : kLogicalWidth;
-}
 
 bool readsRightToLeft(const VString& text) {
     return vek != nullptr && vek->textTable != nullptr && vek->textTable->isRightToLeftText(text);
@@ -95,7 +90,7 @@ void RenderableParagraph2::build() {
         return;
     while (lastChild != nullptr)
         lastChild->destroy();
-    const float width = wrapWidth > 0.0f ? wrapWidth : float(logicalScreenWidth());
+    const float width = wrapWidth > 0.0f ? wrapWidth : float(gameViewWidth());
     const auto wrapPixels = std::int32_t(width);
     const bool rightToLeft = (flags & kNoRtl) == 0 && readsRightToLeft(text);
 
