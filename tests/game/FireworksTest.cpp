@@ -168,7 +168,8 @@ TEST_F(FireworksTest, SparksSlowFallFadeToTheEndColourAndGoOut) {
         const FireworkSpark& s = trail.pSparks[i];
         EXPECT_LE(s.scale.x, 0.1f);
         EXPECT_EQ(s.color.r, 255);
-        EXPECT_LE(s.color.g, 255);
+        EXPECT_EQ(s.color.g, s.color.b) << "green and blue fade together towards red";
+        EXPECT_GT(s.color.g, 0) << "a live spark is not yet all red";
         EXPECT_EQ(s.color.a, 255) << "sparks never turn transparent";
     }
 
@@ -312,12 +313,20 @@ TEST_F(FireworksTest, AnExplosionDrawnOverTheMenuBackdrop) {
     auto* rockets = new VekBase;
     screen->addChild(rockets);
     game->contextManager->push(screen);
+    tick();
+    // The rockets fly on a fixed 60 Hz step of their own, not by the engine's
+    // frame time: on a loaded machine one long frame would otherwise carry a
+    // burst past the moment its sparks are still bright.
+    globalRandom.seed(2024, 11);
+    constexpr double kStep = 1.0 / 60.0;
     double launchTimer = 3.0;
     double launchDelay = 0.5;
+    double time = 0.0;
     const FireworkBurst* explosion = nullptr;
-    for (FrameBudget budget; explosion == nullptr && budget.left();) {
-        runFireworkLaunchSchedule(launchTimer, launchDelay, 0.1, 0.6, rockets, 1.0 / 60.0);
-        tick();
+    for (int frame = 0; explosion == nullptr && frame < 60 * 60; ++frame) {
+        runFireworkLaunchSchedule(launchTimer, launchDelay, 0.1, 0.6, rockets, kStep);
+        rockets->update(time, kStep);
+        time += kStep;
         explosion = spreadExplosion(*rockets);
     }
     ASSERT_NE(explosion, nullptr);
