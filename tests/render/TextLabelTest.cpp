@@ -12,7 +12,7 @@ namespace {
 class TextLabelTest : public FontFixture {
 protected:
     void TearDown() override {
-        if (vek->textTable == &*table)
+        if (vek->textTable == table.get())
             vek->textTable = nullptr;
         table.reset();
         FontFixture::TearDown();
