@@ -54,6 +54,13 @@ inline V cmpeq32(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
 // The alpha lanes of `alpha`, the colour lanes of `colour`.
 inline V alphaFrom(V alpha, V colour) { return _mm256_blend_epi16(colour, alpha, 0x88); }
 inline bool allSet(V x) { return _mm256_movemask_epi8(x) == -1; }
+// Each pixel's alpha lane in all four of its lanes: one byte shuffle instead of two word shuffles.
+inline V broadcastAlpha(V x)
+{
+    const V alphaBytes = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7, 6, 7,
+                                          14, 15, 14, 15, 14, 15, 14, 15);
+    return _mm256_shuffle_epi8(x, alphaBytes);
+}
 
 #include "host/raster/ShadeBody.inc"
 
