@@ -130,6 +130,37 @@ struct Edge {
     std::int64_t k = 0, dk = 0, t = 0; // horizontal edges: row is inside when k >= t
 };
 
+// Rows and columns of a rectangle's pixels. Its sides do not move from row
+// to row, so the span is the same on every row; only the first and the last
+// row can lie exactly on a horizontal side that the fill rule leaves out.
+struct RectangleSpan {
+    std::int64_t top = 0, bottom = -1, left = 0, right = -1;
+};
+
+bool rectangleSpan(const Edge* edges, std::int64_t rowFirst, std::int64_t rowStart, std::int64_t rowEnd,
+                   std::int64_t colFirst, std::int64_t colLast, RectangleSpan& r)
+{
+    r.left = colFirst, r.right = colLast;
+    for (int e = 0; e < 4; ++e) {
+        if (edges[e].kind < 0)
+            r.left = std::max(r.left, -edges[e].step.q);
+        else if (edges[e].kind > 0)
+            r.right = std::min(r.right, edges[e].step.q);
+    }
+    auto rowInside = [&](std::int64_t row) {
+        for (int e = 0; e < 4; ++e)
+            if (edges[e].kind == 0 && edges[e].k + edges[e].dk * (row - rowFirst) < edges[e].t)
+                return false;
+        return true;
+    };
+    r.top = rowStart, r.bottom = rowEnd;
+    while (r.top <= r.bottom && !rowInside(r.top))
+        ++r.top;
+    while (r.bottom >= r.top && !rowInside(r.bottom))
+        --r.bottom;
+    return r.top <= r.bottom && r.left <= r.right;
+}
+
 // Gradient of one attribute over the screen.
 struct Plane {
     double f0 = 0, fx = 0, fy = 0;
@@ -137,6 +168,18 @@ struct Plane {
 };
 
 bool isPow2(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
+// Every side along an axis: a rectangle on screen, as sprites, glyphs and
+// backgrounds drawn without rotation are.
+bool isRectangle(const std::int64_t* X, const std::int64_t* Y)
+{
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        if (X[i] != X[j] && Y[i] != Y[j])
+            return false;
+    }
+    return true;
+}
 
 std::int64_t clampStep(double step)
 {
@@ -199,6 +242,9 @@ bool Rasterizer::begin(const DrawState& state, int bandTop, int bandBottom)
     }
     const bool pow2 = isPow2(texture_.width) && isPow2(texture_.height);
     const KernelIsa isa = kernelIsa();
+    // The scalar set is the reference: it takes the general walk everywhere,
+    // so comparing it with the others checks the shortcuts too.
+    fastPaths_ = isa != KernelIsa::Scalar;
     fetchAffine_ = selectFetch(state.filter, pow2, false, isa);
     fetchPersp_ = selectFetch(state.filter, pow2, true, isa);
     tintAffine_ = selectTint(false, isa);
@@ -420,6 +466,13 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
         duRow = clampStep(pu.fy * 4294967296.0);
         dvRow = clampStep(pv.fy * 4294967296.0);
     }
+    if (n == 4 && fastPaths_ && isRectangle(X, Y)) {
+        RectangleSpan r;
+        if (rectangleSpan(edges, rowFirst, rowStart, rowEnd, colFirst, colLast, r))
+            drawRectangle(r.top, r.bottom, r.left, r.right, colFirst, uRow + duRow * (r.top - rowFirst),
+                          vRow + dvRow * (r.top - rowFirst), duRow, dvRow, tex);
+        return true;
+    }
     if (rowStart > rowFirst) {
         const std::int64_t skipped = rowStart - rowFirst;
         for (int e = 0; e < n; ++e) {
@@ -481,6 +534,25 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
         vRow += dvRow;
     }
     return true;
+}
+
+// The rows of a rectangle, its span found once (see rectangleSpan). Texture
+// coordinates step row by row as the general walk steps them, so the pixels
+// are the same.
+void Rasterizer::drawRectangle(std::int64_t top, std::int64_t bottom, std::int64_t xl, std::int64_t xr,
+                               std::int64_t colFirst, std::int64_t uRow, std::int64_t vRow, std::int64_t duRow,
+                               std::int64_t dvRow, SpanTex tex)
+{
+    const SpanTint tint;
+    for (std::int64_t row = top; row <= bottom; ++row) {
+        if (readsTexture_) {
+            tex.u = uRow + tex.du * (xl - colFirst);
+            tex.v = vRow + tex.dv * (xl - colFirst);
+        }
+        drawSpan(static_cast<int>(row), static_cast<int>(xl), static_cast<int>(xr), tex, tint);
+        uRow += duRow;
+        vRow += dvRow;
+    }
 }
 
 void Rasterizer::drawSpan(int y, int x0, int x1, const SpanTex& tex, const SpanTint& tint)

@@ -61,6 +61,8 @@ private:
     // nothing, for a quad it cannot draw as one (not strictly convex, or its
     // fourth vertex off the attribute planes of the first three).
     bool rasterizeConvex(const ScreenVertex** v, int n);
+    void drawRectangle(std::int64_t top, std::int64_t bottom, std::int64_t xl, std::int64_t xr, std::int64_t colFirst,
+                       std::int64_t uRow, std::int64_t vRow, std::int64_t duRow, std::int64_t dvRow, SpanTex tex);
     void drawSpan(int y, int x0, int x1, const SpanTex& tex, const SpanTint& tint);
     void plotPixel(int x, int y, const ClipVertex& attr);
     ScreenVertex toScreen(const ClipVertex& v) const;
@@ -69,6 +71,7 @@ private:
     PixelRect bounds_;          // viewport ∩ target ∩ scissor
     int bandTop_ = 0, bandBottom_ = INT_MAX;
     bool readsTexture_ = false;
+    bool fastPaths_ = true;     // off for the scalar reference set
     bool constantTint_ = true;
     std::uint32_t constTint_ = 0xFFFFFFFFu;
     TextureSource texture_;

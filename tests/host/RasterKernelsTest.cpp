@@ -287,3 +287,83 @@ TEST(RasterKernelsTest, WholeFramesMatchTheScalarReferenceWithEverySetAndAnyThre
         }
     }
 }
+
+// Rectangles on screen take a shortcut past the edge walk in the vector sets;
+// the scalar set walks them as any quad. Each case is drawn over a noisy
+// target with both, and in bands as the worker pool draws them.
+TEST(RasterKernelsTest, RectanglesMatchTheGeneralWalk)
+{
+    constexpr int kW = 61, kH = 47;
+    struct Case {
+        const char* name;
+        double left, top, right, bottom; // pixels
+        bool transposed;                 // the strip given column-first
+        BlendKind blend;
+        FilterKind filter;
+    };
+    const Case cases[] = {
+        {"whole pixels", 3, 4, 35, 30, false, BlendKind::AlphaModulated, FilterKind::Point},
+        {"fractional corners", 2.3, 5.7, 40.61, 33.2, false, BlendKind::AlphaModulated, FilterKind::Bilinear},
+        {"sides on pixel centres", 4.5, 6.5, 20.5, 19.5, false, BlendKind::AlphaAdditive, FilterKind::Bilinear},
+        {"one pixel", 10, 11, 11, 12, false, BlendKind::AlphaModulated, FilterKind::Point},
+        {"one pixel wide, odd height", 7.25, 3, 8.25, 40, false, BlendKind::Replace, FilterKind::Bilinear},
+        {"odd width, one row", 1, 9, 30, 10, false, BlendKind::AlphaModulated, FilterKind::Point},
+        {"off the left and top edges", -9.5, -7.25, 13, 12, false, BlendKind::AlphaModulated, FilterKind::Bilinear},
+        {"off the right and bottom edges", 40.4, 30.1, 75, 60, false, BlendKind::Replace, FilterKind::Point},
+        {"mirrored", 30, 20, 5, 2, false, BlendKind::AlphaModulated, FilterKind::Bilinear},
+        {"transposed", 6, 8, 50, 44, true, BlendKind::AlphaModulated, FilterKind::Bilinear},
+        {"narrower than a pixel, over one centre", 12.4, 3, 13.2, 20, false, BlendKind::Replace, FilterKind::Point},
+    };
+    std::mt19937 rng(17);
+    std::vector<std::uint32_t> texels = texelRuns(rng, 13 * 9); // alpha 0, 255 and between
+    std::vector<std::uint32_t> noise(kW * kH);
+    for (auto& p : noise)
+        p = rng();
+    auto draw = [&](const Case& c, bool queued, int threads) {
+        std::vector<std::uint32_t> target = noise;
+        DrawState s;
+        s.target = {target.data(), kW, kH, kW};
+        s.viewport = {0, 0, kW, kH};
+        s.shader = PixelShaderKind::Textured;
+        s.texture = {texels.data(), 13, 9, 13};
+        s.blend = c.blend;
+        s.filter = c.filter;
+        auto at = [&](double x, double y, float u, float v) {
+            ClipVertex p;
+            p.x = static_cast<float>(x / kW * 2 - 1);
+            p.y = static_cast<float>(1 - y / kH * 2);
+            p.u = u, p.v = v;
+            p.a = 0.8f;
+            return p;
+        };
+        ClipVertex v[4] = {at(c.left, c.top, 0, 0), at(c.right, c.top, 1.5f, 0), at(c.left, c.bottom, 0, 2),
+                           at(c.right, c.bottom, 1.5f, 2)};
+        if (c.transposed)
+            std::swap(v[1], v[2]);
+        if (!queued) {
+            Rasterizer r;
+            if (r.begin(s))
+                r.drawQuad(v[0], v[1], v[2], v[3]);
+            return target;
+        }
+        DrawQueue queue;
+        queue.begin(s);
+        queue.quad(v[0], v[1], v[2], v[3]);
+        WorkerPool pool(threads);
+        queue.run(pool);
+        return target;
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> reference;
+        {
+            KernelIsaScope scope(KernelIsa::Scalar);
+            reference = draw(c, false, 1);
+        }
+        ASSERT_NE(reference, noise) << c.name << ": the case draws nothing";
+        for (KernelIsa isa : vectorSets()) {
+            KernelIsaScope scope(isa);
+            EXPECT_EQ(reference, draw(c, false, 1)) << isaName(isa) << " " << c.name;
+            EXPECT_EQ(reference, draw(c, true, 3)) << isaName(isa) << " " << c.name << ", in bands";
+        }
+    }
+}
