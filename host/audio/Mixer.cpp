@@ -28,6 +28,13 @@ bool exactPhase(double step, double frac) {
     return s == std::floor(s) && f == std::floor(f) && step < 4.0 && frac >= 0.0 && frac < 1.0;
 }
 
+// Balance law: the centre plays at full level on both sides; panning lowers the far side only.
+void sideGains(float volume, float pan, float groupGain, float& left, float& right) {
+    const float gain = std::clamp(volume, 0.0f, 1.0f) * groupGain;
+    left = gain * std::min(1.0f, 1.0f - pan);
+    right = gain * std::min(1.0f, 1.0f + pan);
+}
+
 // `moved` times what the frame loop does per source frame: ++pos, wrapped at the end of a loop.
 void advancePosition(std::int64_t& pos, std::int64_t moved, std::int64_t length, bool loop) {
     if (!loop || length <= 0) {
@@ -348,6 +355,10 @@ void Mixer::renderVoice(Voice& v, float* out, int frames) {
         renderSteady(v, out, frames, groupGain, length);
         return;
     }
+    if (!v.slides[std::size_t(Attribute::Frequency)].active) {
+        renderGliding(v, out, frames, groupGain, length);
+        return;
+    }
     for (int i = 0; i < frames; ++i) {
         if (!v.curValid) {
             finish(v);
@@ -355,10 +366,8 @@ void Mixer::renderVoice(Voice& v, float* out, int frames) {
         }
         advanceSlides(v);
         if (!v.playing) return;
-        // Balance law: the centre plays at full level on both sides; panning lowers the far side only.
-        const float gain = std::clamp(v.volume, 0.0f, 1.0f) * groupGain;
-        const float left = gain * std::min(1.0f, 1.0f - v.pan);
-        const float right = gain * std::min(1.0f, 1.0f + v.pan);
+        float left = 0.0f, right = 0.0f;
+        sideGains(v.volume, v.pan, groupGain, left, right);
         const float f = float(v.frac);
         out[2 * i] += (v.cur[0] + (v.next[0] - v.cur[0]) * f) * left;
         out[2 * i + 1] += (v.cur[1] + (v.next[1] - v.cur[1]) * f) * right;
@@ -385,16 +394,66 @@ void Mixer::renderVoice(Voice& v, float* out, int frames) {
 // every output frame is worked out (whole source frames to move on, and the fraction), then the
 // frames are mixed without a branch. Gains and the step are the same for the whole block.
 void Mixer::renderSteady(Voice& v, float* out, int frames, float groupGain, std::int64_t length) {
-    if (!v.curValid) {
-        finish(v);
-        return;
-    }
-    const float gain = std::clamp(v.volume, 0.0f, 1.0f) * groupGain;
-    const float left = gain * std::min(1.0f, 1.0f - v.pan);
-    const float right = gain * std::min(1.0f, 1.0f + v.pan);
-    const double step = effectiveFrequency(v) / double(rate);
+    float left = 0.0f, right = 0.0f;
+    sideGains(v.volume, v.pan, groupGain, left, right);
+    std::fill(steadyLeft.begin(), steadyLeft.end(), left);
+    std::fill(steadyRight.begin(), steadyRight.end(), right);
     while (frames > 0) {
         const int n = std::min(frames, steadyChunk);
+        if (mixChunk(v, out, n, length) < n || !v.playing) return;
+        out += 2 * n;
+        frames -= n;
+    }
+}
+
+// A voice whose volume or pan slides and whose frequency does not: the slides step frame by frame
+// into the gains of a chunk, and the chunk is mixed as a steady voice's. Where the voice ends inside
+// the chunk, the slides are wound back to where the frame loop leaves them: one step per mixed frame.
+void Mixer::renderGliding(Voice& v, float* out, int frames, float groupGain, std::int64_t length) {
+    while (frames > 0) {
+        const int n = std::min(frames, steadyChunk);
+        const std::array<Slide, 3> slides = v.slides;
+        const float volume = v.volume, pan = v.pan;
+        int k = 0;
+        for (; k < n; ++k) {
+            advanceSlides(v);
+            if (!v.playing) break;  // a fade to a negative volume ended: this frame is not played
+            sideGains(v.volume, v.pan, groupGain, steadyLeft[std::size_t(k)], steadyRight[std::size_t(k)]);
+        }
+        const bool stopped = !v.playing;  // a fade to a negative volume ended at frame k
+        if (k == 0) {
+            if (!v.curValid) {  // the end of the sound comes first
+                v.slides = slides, v.volume = volume, v.pan = pan;
+                finish(v);
+            }
+            return;
+        }
+        v.playing = true;
+        const int mixed = mixChunk(v, out, k, length);
+        if (!v.playing) {  // came to the end of its sound
+            v.slides = slides, v.volume = volume, v.pan = pan;
+            for (int i = 0; i < mixed; ++i) advanceSlides(v);
+            return;
+        }
+        if (stopped) {
+            v.playing = false;
+            return;
+        }
+        out += 2 * n;
+        frames -= n;
+    }
+}
+
+// Mixes `n` frames (at most steadyChunk) of a voice whose frequency stays put, with the gains of
+// steadyLeft and steadyRight; returns the frames mixed, fewer than `n` when the voice came to its end
+// (then finished).
+int Mixer::mixChunk(Voice& v, float* out, int n, std::int64_t length) {
+    if (!v.curValid) {
+        finish(v);
+        return 0;
+    }
+    const double step = effectiveFrequency(v) / double(rate);
+    {
         // Pass 1: positions.
         int at = 0;  // source frames moved on so far (s[0] is the current frame)
         double frac = v.frac;
@@ -483,8 +542,8 @@ void Mixer::renderSteady(Voice& v, float* out, int frames, float groupGain, std:
         // right, next left, next right), so one load takes both; the sums are the frame loop's, in
         // its order, lane by lane.
         int i = 0;
-        const __m128 gains = _mm_setr_ps(left, right, left, right);
         for (; i + 2 <= mixed; i += 2) {
+            const __m128 gains = _mm_setr_ps(steadyLeft[i], steadyRight[i], steadyLeft[i + 1], steadyRight[i + 1]);
             const __m128 a = _mm_loadu_ps(s + 2 * steadyIndex[i]);
             const __m128 b = _mm_loadu_ps(s + 2 * steadyIndex[i + 1]);
             const __m128 from = _mm_movelh_ps(a, b);
@@ -496,23 +555,22 @@ void Mixer::renderSteady(Voice& v, float* out, int frames, float groupGain, std:
         for (; i < mixed; ++i) {
             const float* c = s + 2 * steadyIndex[i];
             const float f = steadyFrac[i];
-            out[2 * i] += (c[0] + (c[2] - c[0]) * f) * left;
-            out[2 * i + 1] += (c[1] + (c[3] - c[1]) * f) * right;
+            out[2 * i] += (c[0] + (c[2] - c[0]) * f) * steadyLeft[i];
+            out[2 * i + 1] += (c[1] + (c[3] - c[1]) * f) * steadyRight[i];
         }
         // The voice's state as the frame loop leaves it.
         const int moved = mixed < n ? steadyIndex[mixed] : at;
         advancePosition(v.pos, moved, length, v.loop);
         if (mixed < n || moved >= valid) {
             finish(v);
-            return;
+            return mixed;
         }
         v.cur[0] = s[2 * moved], v.cur[1] = s[2 * moved + 1];
         v.next[0] = s[2 * moved + 2], v.next[1] = s[2 * moved + 3];
         v.curValid = true;
         v.nextValid = moved + 1 < valid;
         v.frac = frac;
-        out += 2 * n;
-        frames -= n;
+        return n;
     }
 }
 

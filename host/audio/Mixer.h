@@ -83,6 +83,8 @@ private:
     Voice& voiceRef(int voice) const;
     void renderVoice(Voice& v, float* out, int frames);
     void renderSteady(Voice& v, float* out, int frames, float groupGain, std::int64_t length);
+    void renderGliding(Voice& v, float* out, int frames, float groupGain, std::int64_t length);
+    int mixChunk(Voice& v, float* out, int n, std::int64_t length);
     bool fetchFrame(Voice& v, float* frame);
     void prime(Voice& v);
     void advanceSlides(Voice& v);
@@ -100,6 +102,8 @@ private:
     static constexpr int steadyChunk = 256;
     std::array<int, steadyChunk> steadyIndex{};
     std::array<float, steadyChunk> steadyFrac{};
+    std::array<float, steadyChunk> steadyLeft{};   // gains per output frame
+    std::array<float, steadyChunk> steadyRight{};
     std::vector<float> steadyFrames;
 };
 

@@ -311,3 +311,56 @@ TEST(AudioMixer, VoicesWithoutSlidesMixExactlyAsFrameByFrame) {
                                           << c.frequency;
     }
 }
+
+// A voice whose volume or pan slides is mixed a chunk at a time with gains stepped frame by frame;
+// adding a frequency slide to the rate it already has sends it through the frame loop instead, and
+// changes nothing else: both ways must give the very same samples, positions and attributes, also
+// when the sound ends or a fade stops the voice in the middle of a block.
+TEST(AudioMixer, SlidingVolumeAndPanMixExactlyAsFrameByFrame) {
+    struct Case {
+        const char* name;
+        int channels;
+        int rate;
+        float frequency;
+        bool loop;
+        int frames;
+        Mixer::Attribute attribute;
+        float target;
+        std::uint32_t milliseconds;
+    };
+    const Case cases[] = {
+        {"fade on a loop", 1, 22050, 0, true, 700, Mixer::Attribute::Volume, 0.2f, 50},
+        {"fade to a stop", 2, 44100, 0, true, 3000, Mixer::Attribute::Volume, -1.0f, 20},
+        {"pan past the end of the sound", 1, 11025, 30001, false, 400, Mixer::Attribute::Pan, -1.0f, 40},
+        {"fade past the end of the sound", 2, 48000, 0, false, 900, Mixer::Attribute::Volume, 0.0f, 60},
+        {"pan ending inside a block", 2, 22050, 0, true, 500, Mixer::Attribute::Pan, 0.9f, 3},
+    };
+    for (const Case& c : cases) {
+        std::vector<float> outputs[2];
+        for (int frameLoop = 0; frameLoop < 2; ++frameLoop) {
+            Mixer mixer(44100);
+            auto pcm = std::make_shared<PcmData>();
+            pcm->channels = c.channels;
+            pcm->sampleRate = c.rate;
+            for (int i = 0; i < c.frames * c.channels; ++i) pcm->samples.push_back(std::sin(0.23f * float(i)) * 0.5f);
+            const int id = mixer.addVoice(std::make_unique<PcmSource>(pcm), 0, c.loop);
+            mixer.setAttribute(id, Mixer::Attribute::Volume, 0.9f);
+            if (c.frequency > 0) mixer.setAttribute(id, Mixer::Attribute::Frequency, c.frequency);
+            mixer.play(id);
+            mixer.slideAttribute(id, c.attribute, c.target, c.milliseconds);
+            if (frameLoop == 1)
+                mixer.slideAttribute(id, Mixer::Attribute::Frequency, c.frequency > 0 ? c.frequency : float(c.rate),
+                                     100000);
+            for (int block = 0; block < 12; ++block) {
+                const std::vector<float> out = render(mixer, 300);
+                outputs[frameLoop].insert(outputs[frameLoop].end(), out.begin(), out.end());
+                outputs[frameLoop].push_back(float(mixer.position(id)));
+                outputs[frameLoop].push_back(mixer.isPlaying(id) ? 1.0f : 0.0f);
+                outputs[frameLoop].push_back(mixer.attribute(id, Mixer::Attribute::Volume));
+                outputs[frameLoop].push_back(mixer.attribute(id, Mixer::Attribute::Pan));
+                outputs[frameLoop].push_back(mixer.isSliding(id, c.attribute) ? 1.0f : 0.0f);
+            }
+        }
+        EXPECT_EQ(outputs[0], outputs[1]) << c.name;
+    }
+}
