@@ -83,10 +83,9 @@ TEST_F(ClassicEffectsTest, ParticlesFlyWithGravityUntilTheirEnergyIsSpent) {
         EXPECT_EQ(burst->pendingDelete, 0);
     }
     EXPECT_EQ(p.energy, -28);
+    // The pass that finds no live particle also destroys it, so burst is not read again.
     controller().explosionLayer.process();
-    EXPECT_EQ(burst->pendingDelete, 1) << "deleted in the first frame without a live particle";
-    controller().explosionLayer.process();
-    EXPECT_EQ(controller().explosionLayer.childCount, 0);
+    EXPECT_EQ(controller().explosionLayer.childCount, 0) << "deleted in the first frame without a live particle";
 
     // Nothing thrown: gone after its first frame.
     controller().explosionLayer.appendChild(new Smoke(10, 10, 0, 512, 0, 256));
