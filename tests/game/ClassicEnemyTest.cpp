@@ -288,8 +288,11 @@ TEST_F(ClassicEnemyTest, PlanetGlidesInAbsorbsShotsAndSinksWhenAlone) {
     EXPECT_NEAR(planet->y, 200, 1e-3);
     Bullet* shot = new Bullet(0, 320, 300, 0);
     controller().shotLayer.appendChild(shot);
-    for (int i = 0; i < 20 && shot->pendingDelete == 0; ++i) controller().shotLayer.process();
-    EXPECT_EQ(shot->pendingDelete, 1) << "stopped by the planet";
+    const std::int32_t explosionsBefore = controller().explosionLayer.childCount;
+    // The pass that stops the shot also frees it: only the layer is read after it.
+    for (int i = 0; i < 20 && controller().shotLayer.childCount > 0; ++i) controller().shotLayer.process();
+    EXPECT_EQ(controller().shotLayer.childCount, 0);
+    EXPECT_GT(controller().explosionLayer.childCount, explosionsBefore) << "stopped by the planet, not off screen";
     EXPECT_EQ(player(0).score, 0);
     last->pendingDelete = 1;
     int frames = 0;
