@@ -57,6 +57,17 @@ protected:
         layer.appendChild(object);
         return object;
     }
+
+    // Whether a member of a layer has ended: flagged, or already destroyed by
+    // the layer's walk that passed it. Only a member still in the layer is read.
+    static bool ended(const VekListOwner& layer, const ClassicObject* object) {
+        for (const BasicLink* member = layer.firstChild; member != nullptr; member = member->next) {
+            if (member == object) {
+                return object->pendingDelete != 0;
+            }
+        }
+        return true;
+    }
 };
 
 TEST_F(ClassicProjectileTest, BulletAcceleratesAndLeavesTheScreen) {
@@ -73,7 +84,7 @@ TEST_F(ClassicProjectileTest, BulletAcceleratesAndLeavesTheScreen) {
     for (int n = 6; n <= 28; ++n) controller().shotLayer.process();
     EXPECT_EQ(shot->pendingDelete, 0);
     controller().shotLayer.process();
-    EXPECT_EQ(shot->pendingDelete, 1);
+    EXPECT_TRUE(ended(controller().shotLayer, shot));
 }
 
 TEST_F(ClassicProjectileTest, BulletHitsTheFirstReadyEnemyOnce) {
@@ -87,7 +98,7 @@ TEST_F(ClassicProjectileTest, BulletHitsTheFirstReadyEnemyOnce) {
     EXPECT_EQ(first->hits[0].player, 1);
     EXPECT_EQ(first->hits[0].damage, 1);
     EXPECT_TRUE(second->hits.empty());
-    EXPECT_EQ(shot->pendingDelete, 1);
+    EXPECT_TRUE(ended(controller().shotLayer, shot));
     ASSERT_EQ(controller().explosionLayer.childCount, 1);
     auto* spark = dynamic_cast<Explosion*>(controller().explosionLayer.lastChild);
     ASSERT_NE(spark, nullptr);
@@ -104,7 +115,7 @@ TEST_F(ClassicProjectileTest, MissileHeadsForTheMiddleAndDetonatesAboveTheLine) 
     EXPECT_EQ(side->direction, directionOf(200, -200));
     side->pendingDelete = 1;
     int frames = 0;
-    while (missile->pendingDelete == 0 && frames < 100) {
+    while (!ended(controller().shotLayer, missile) && frames < 100) {
         controller().shotLayer.process();
         ++frames;
     }
@@ -122,7 +133,7 @@ TEST_F(ClassicProjectileTest, MissileHeadsForTheMiddleAndDetonatesAboveTheLine) 
     // Fired from above the line it detonates at once.
     Missile* high = put(controller().shotLayer, new Missile(0, 320, 150));
     controller().shotLayer.process();
-    EXPECT_EQ(high->pendingDelete, 1);
+    EXPECT_TRUE(ended(controller().shotLayer, high));
     EXPECT_EQ(ready->hits.size(), 2u);
 }
 
@@ -156,7 +167,7 @@ TEST_F(ClassicProjectileTest, GiftBoxFallsFromARandomPhaseUntilBelowTheField) {
     controller().bonusLayer.process();
     EXPECT_EQ(box->pendingDelete, 0);
     controller().bonusLayer.process();
-    EXPECT_EQ(box->pendingDelete, 1);
+    EXPECT_TRUE(ended(controller().bonusLayer, box));
 }
 
 TEST_F(ClassicProjectileTest, ChickenLegBouncesComesToRestAndVanishes) {
@@ -177,13 +188,13 @@ TEST_F(ClassicProjectileTest, ChickenLegBouncesComesToRestAndVanishes) {
     EXPECT_EQ(leg->spinSpeed, 0);
     EXPECT_GE(leg->restTime, 10);
     EXPECT_LE(leg->restTime, 59);
+    EXPECT_EQ(leg->surface, state.chickenLegChain->getSurf(leg->spinAngle / 8));
     const int rest = leg->restTime;
     for (int i = 0; i < rest; ++i) {
         EXPECT_EQ(leg->pendingDelete, 0);
         controller().legLayer.process();
     }
-    EXPECT_EQ(leg->pendingDelete, 1);
-    EXPECT_EQ(leg->surface, state.chickenLegChain->getSurf(leg->spinAngle / 8));
+    EXPECT_TRUE(ended(controller().legLayer, leg));
 
     // Thrown upwards it rises first.
     ChickenLeg* up = put(controller().legLayer, new ChickenLeg(300, 300));
@@ -210,7 +221,7 @@ TEST_F(ClassicProjectileTest, FeatherSettlesToSinkingTwoPixelsAFrame) {
     EXPECT_EQ(feather->y, y + 2);
     EXPECT_EQ(feather->surface, state.featherChain->getSurf(feather->flutter.value / 2));
     for (int i = 0; i < 79; ++i) controller().featherLayer.process();
-    EXPECT_EQ(feather->pendingDelete, 1) << "after its lifetime";
+    EXPECT_TRUE(ended(controller().featherLayer, feather)) << "after its lifetime";
 }
 
 }  // namespace
