@@ -34,6 +34,7 @@
 #include "host/vcl/EndRequest.h"
 #include "host/win32/MessageQueue.h"
 #include "host/win32/Window.h"
+#include "tests/classic/GameFixture.h"
 #include "tests/classic/KeyboardOnlyDevices.h"
 #include "tests/classic/ProgramFolder.h"
 
@@ -46,30 +47,6 @@ using classic::GameController;
 using classic::TForm1;
 
 enum class Way { closeButton, sigterm, sigint };
-
-// Keys by DirectInput code: each read takes the next queued set, or else the held set. The hook
-// runs first, at every poll of the keyboard.
-class ScriptKeys : public KeyboardOnlyDevices {
-public:
-    bool readKeys(std::uint8_t* down) override {
-        if (beforeRead)
-            beforeRead();
-        std::set<int> now = held;
-        if (!queued.empty()) {
-            now = queued.front();
-            queued.pop_front();
-        }
-        std::fill(down, down + host::kScancodeCount, 0);
-        for (int sc = 0; sc < host::kScancodeCount; ++sc)
-            if (now.count(host::dikOfScancode(sc)) != 0)
-                down[sc] = 1;
-        return true;
-    }
-
-    std::set<int> held;
-    std::deque<std::set<int>> queued;
-    std::function<void()> beforeRead;
-};
 
 // One run of the form's whole program (what its first paint runs) on the generated archive, with
 // an injected clock, in a working folder of its own where the high-score table lands.
@@ -135,7 +112,7 @@ public:
     }
 
     host::EndRequest catching; // before the form, as in the program
-    ScriptKeys keys;
+    GameKeys keys;
     std::unique_ptr<TForm1> form;
     std::function<void(std::int32_t)> onSleep;
     bool requested = false;

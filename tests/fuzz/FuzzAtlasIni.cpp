@@ -47,15 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > (1u << 16))
         return 0;
     fuzzsupport::setUpOnce();
-    static FileManager* files = [] {
-        auto* manager = new FileManager();
-        manager->mode = FileManager::kModeLoose;
-        vek->fileManager = manager;
-        vek->loadMode = 2;
-        writeImage();
-        return manager;
-    }();
-    (void)files;
+    fuzzsupport::looseFiles();
+    static const bool imageWritten = (writeImage(), true);
+    (void)imageWritten;
     fuzzsupport::writeFile("atlas.tga.ini", data, size);
     for (std::int32_t scale : {2, 1}) {
         try {

@@ -27,15 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > (1u << 14))
         return 0;
     fuzzsupport::setUpOnce();
-    static FileManager* files = [] {
-        auto* manager = new FileManager();
-        manager->mode = FileManager::kModeLoose;
-        vek->fileManager = manager;
-        // No resource trackers: the atlas of each run is gone before the next.
-        vek->loadMode = 2;
-        return manager;
-    }();
-    (void)files;
+    fuzzsupport::looseFiles();
     fuzzsupport::writeFile("page.charmap", data, size);
     Texture atlas(64, 64, 1, 0);
     const std::uint32_t skins = skinsFor(size);

@@ -14,6 +14,7 @@
 #include "engine/core/VFile.h"
 #include "engine/core/Vek.h"
 #include "engine/core/VekBase.h"
+#include "engine/platform/FileManager.h"
 
 namespace fuzzsupport {
 
@@ -34,6 +35,19 @@ inline void setUpOnce() {
     engine.hq2x_font = 2;
     engine.logger = new Logger();
     engine.logger->file.reset();
+}
+
+// The engine's file manager, made once, reading loose files from the working
+// folder. No resource trackers: what one run loads is gone before the next.
+inline FileManager& looseFiles() {
+    static FileManager* manager = [] {
+        auto* files = new FileManager();
+        files->mode = FileManager::kModeLoose;
+        vek->fileManager = files;
+        vek->loadMode = 2;
+        return files;
+    }();
+    return *manager;
 }
 
 // Drops the lines queued by the last run.
