@@ -473,7 +473,7 @@ TEST_F(EndToEndTest, GoesThroughTheLogoToTheMainMenuAndEndsWhenBackIsAnsweredYes
     }
     std::unique_ptr<MemoryImageFile> frame(vek->graphics->captureBackBuffer());
     ASSERT_NE(frame, nullptr);
-    EXPECT_TRUE(pngtest::writePng((previousDirectory / "e2e-main-menu.png").string(), *frame));
+    EXPECT_TRUE(pngtest::writePng("e2e-main-menu.png", *frame));
     ASSERT_EQ(frame->width, 1280);
     ASSERT_EQ(frame->height, 720);
     EXPECT_GT(litPixels(*frame, 320, 600, 960, 720), 15000) << "the three large buttons along the bottom";
@@ -584,7 +584,7 @@ TEST_F(EndToEndTest, AWholeClassicGameFromTheMainMenuToANameInTheTable) {
     EXPECT_EQ(controller->state, GameController::kTitle);
     std::unique_ptr<MemoryImageFile> title(vek->graphics->captureBackBuffer());
     ASSERT_NE(title, nullptr);
-    EXPECT_TRUE(pngtest::writePng((previousDirectory / "e2e-classic-title.png").string(), *title));
+    EXPECT_TRUE(pngtest::writePng("e2e-classic-title.png", *title));
     EXPECT_GT(litPixels(*title, 0, 0, title->width, title->height / 4), 500) << "the logo";
 
     // Game 1: fire joins; the cheat skips two waves; every fighter is lost.
@@ -629,7 +629,7 @@ TEST_F(EndToEndTest, AWholeClassicGameFromTheMainMenuToANameInTheTable) {
     }
     EXPECT_GT(score(), 0);
     std::unique_ptr<MemoryImageFile> play(vek->graphics->captureBackBuffer());
-    EXPECT_TRUE(pngtest::writePng((previousDirectory / "e2e-classic-play.png").string(), *play));
+    EXPECT_TRUE(pngtest::writePng("e2e-classic-play.png", *play));
     EXPECT_GT(controller->waveController->childCount, 0) << "the formation";
     while (controller->players[0] != nullptr && controller->players[0]->lives > 0) {
         controller->players[0]->die();
@@ -656,7 +656,7 @@ TEST_F(EndToEndTest, AWholeClassicGameFromTheMainMenuToANameInTheTable) {
     press({host::VK_SPACE});
     EXPECT_EQ(editor->name, U"vek");
     std::unique_ptr<MemoryImageFile> entry(vek->graphics->captureBackBuffer());
-    EXPECT_TRUE(pngtest::writePng((previousDirectory / "e2e-classic-name-entry.png").string(), *entry));
+    EXPECT_TRUE(pngtest::writePng("e2e-classic-name-entry.png", *entry));
     // Down to the last row, where the cursor lands on "end".
     press({host::VK_DOWN});
     press({host::VK_DOWN});

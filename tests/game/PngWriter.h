@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -25,6 +26,13 @@ inline void putChunk(std::vector<std::uint8_t>& out, const char* type, const std
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data.begin(), data.end());
     putBig32(out, static_cast<std::uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+}
+
+// A bare file name lands in the build folder whatever the working directory, so that running a
+// test binary from the source tree never leaves captures among the sources.
+inline std::filesystem::path capturePath(const std::string& path) {
+    const std::filesystem::path p(path);
+    return p.is_relative() ? std::filesystem::path(VEK_TEST_BUILD_DIR) / p : p;
 }
 
 // pixels: the engine's image words (red in the low byte), top row first. Alpha is written opaque:
@@ -57,7 +65,7 @@ inline bool writePng(const std::string& path, int width, int height, const std::
     putChunk(file, "IHDR", header);
     putChunk(file, "IDAT", packed);
     putChunk(file, "IEND", {});
-    std::ofstream out(path, std::ios::binary);
+    std::ofstream out(capturePath(path), std::ios::binary);
     out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     return static_cast<bool>(out);
 }
