@@ -40,6 +40,8 @@ inline V mul16(V a, V b) { return _mm256_mullo_epi16(a, b); }
 inline V mulhiu16(V a, V b) { return _mm256_mulhi_epu16(a, b); }
 inline V min16(V a, V b) { return _mm256_min_epi16(a, b); }
 inline V and_(V a, V b) { return _mm256_and_si256(a, b); }
+inline V or_(V a, V b) { return _mm256_or_si256(a, b); }
+inline V xor_(V a, V b) { return _mm256_xor_si256(a, b); }
 template <int N>
 inline V srl16(V x) { return _mm256_srli_epi16(x, N); }
 template <int Imm>
@@ -60,6 +62,34 @@ inline V broadcastAlpha(V x)
     const V alphaBytes = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7, 6, 7,
                                           14, 15, 14, 15, 14, 15, 14, 15);
     return _mm256_shuffle_epi8(x, alphaBytes);
+}
+
+// The alpha blend of packed pixels (s over d) with one multiply-add of bytes
+// per channel pair: round((s sa + d (255 - sa)) / 255) for the colour and
+// round((255 sa + da (255 - sa)) / 255) for the alpha, the very sums of the
+// 16-bit form. The bytes are biased to signed (x - 128) for the multiply-add;
+// as the two weights add up to 255 the bias comes back as one constant, and
+// no sum leaves 16 signed bits.
+constexpr bool kByteMadd = true;
+inline V blendModulatedBytes(V s, V d)
+{
+    const V bias = set32(0x80808080u);
+    const V sx = xor_(or_(s, set32(0xFF000000u)), bias); // the source alpha byte weighs 255
+    const V dx = xor_(d, bias);
+    // (sa, 255 - sa) in every 16-bit lane of a pixel, for the pixels of the
+    // low and the high unpack.
+    const V alphaLo = _mm256_setr_epi8(3, 3, 3, 3, 3, 3, 3, 3, 7, 7, 7, 7, 7, 7, 7, 7, 3, 3, 3, 3, 3, 3, 3, 3, 7, 7, 7,
+                                       7, 7, 7, 7, 7);
+    const V alphaHi = _mm256_setr_epi8(11, 11, 11, 11, 11, 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15, 11, 11, 11, 11,
+                                       11, 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15);
+    const V flip = set16(static_cast<short>(0xFF00));
+    const V wLo = xor_(_mm256_shuffle_epi8(s, alphaLo), flip);
+    const V wHi = xor_(_mm256_shuffle_epi8(s, alphaHi), flip);
+    const V lo = _mm256_maddubs_epi16(wLo, _mm256_unpacklo_epi8(sx, dx));
+    const V hi = _mm256_maddubs_epi16(wHi, _mm256_unpackhi_epi8(sx, dx));
+    // + 255 * 128 undoes the bias, + 128 rounds; then / 255 as div255 does.
+    const V unbias = set16(static_cast<short>(0x8000));
+    return pack16(mulhiu16(add16(lo, unbias), set16(257)), mulhiu16(add16(hi, unbias), set16(257)));
 }
 
 #include "host/raster/ShadeBody.inc"

@@ -26,6 +26,7 @@ inline V mul16(V a, V b) { return _mm_mullo_epi16(a, b); }
 inline V mulhiu16(V a, V b) { return _mm_mulhi_epu16(a, b); }
 inline V min16(V a, V b) { return _mm_min_epi16(a, b); }
 inline V and_(V a, V b) { return _mm_and_si128(a, b); }
+inline V or_(V a, V b) { return _mm_or_si128(a, b); }
 template <int N>
 inline V srl16(V x) { return _mm_srli_epi16(x, N); }
 template <int Imm>
@@ -43,6 +44,11 @@ inline V alphaFrom(V alpha, V colour)
 inline bool allSet(V x) { return _mm_movemask_epi8(x) == 0xFFFF; }
 // Each pixel's alpha lane in all four of its lanes.
 inline V broadcastAlpha(V x) { return shuf16<0xFF>(x); }
+
+// SSE2 has no multiply-add of bytes: the alpha blend stays in 16-bit lanes.
+constexpr bool kByteMadd = false;
+template <class = void>
+V blendModulatedBytes(V s, V d); // never instantiated here
 
 #include "host/raster/ShadeBody.inc"
 
