@@ -24,7 +24,8 @@ ShadeFn selectShade(PixelShaderKind shader, BlendKind blend, TintMode tint);
 } // namespace sse2
 
 namespace avx2 {
-// Fetches and tints are the SSE2 set's.
+// Fetches the AVX2 set has no faster form of are the SSE2 set's, and so are the tints.
+FetchFn selectFetch(FilterKind filter, bool powerOfTwo, bool perspective);
 ShadeFn selectShade(PixelShaderKind shader, BlendKind blend, TintMode tint);
 } // namespace avx2
 

@@ -1,7 +1,6 @@
 // The AVX2 kernel set: the pixel routines and blends, four pixels per 128-bit
-// half once widened to 16-bit lanes, eight per step. Texture fetches stay with
-// the SSE2 set: eight-lane fetches built on gathers measured slower than it on
-// the processors at hand (bench_raster_vs_sdl, kernel sets). Only this file's functions are built for AVX2 (the
+// half once widened to 16-bit lanes, eight per step (its texture fetches are
+// in SpanKernelsAvx2Fetch.cpp). Only this file's functions are built for AVX2 (the
 // target pragma below, not a flag for the whole program), and they are only
 // called when the processor has it (SpanKernels.cpp). Nothing from a header
 // is instantiated after the pragma, so no AVX2 copy of a shared inline
