@@ -129,6 +129,136 @@ void pointGathered(const TextureSource& t, std::int64_t u, std::int64_t v, std::
                           (static_cast<int>(u >> 32) & (t.width - 1))];
 }
 
+// The vertical half of separable filtering for `columns` texel columns from
+// column x of two rows (wrapping at the row's end): column k is
+// ((256 - fy) a + fy b) >> 1 per channel, and pair k (eight 16-bit lanes at
+// pair + 8 k) holds columns k and k + 1 channel by channel. Four columns a
+// step with one multiply-add of bytes per two columns: as in the blend, the
+// bytes are biased to signed and the bias comes back as one constant (the
+// weights add up to 256). A weight of 256 does not fit a byte, so fy = 0
+// weighs the top row twice, 255 and 1.
+inline void columnPairs(const std::uint32_t* rowA, const std::uint32_t* rowB, int x, int width, int columns, int fy,
+                        std::int16_t* pair)
+{
+    // Columns in steps of four, plus the four after the last for its pairs.
+    const int steps = (columns + 3) / 4;
+    const int need = 4 * steps + 4;
+    alignas(16) std::uint32_t copyA[kChunk + 16], copyB[kChunk + 16];
+    if (fy == 0) {
+        rowB = rowA;
+        fy = 1;
+    }
+    const std::uint32_t* a = rowA + x;
+    const std::uint32_t* b = rowB + x;
+    if (x + need > width) { // the row wraps (or ends) within reach: copy the texels in order
+        for (int k = 0; k < need;) {
+            const int run = std::min(need - k, width - x);
+            std::copy(rowA + x, rowA + x + run, copyA + k);
+            std::copy(rowB + x, rowB + x + run, copyB + k);
+            k += run;
+            x = 0;
+        }
+        a = copyA;
+        b = copyB;
+    }
+    const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i weights = _mm_set1_epi16(static_cast<short>((256 - fy) | fy << 8));
+    const __m128i unbias = _mm_set1_epi16(static_cast<short>(0x8000));
+    auto four = [&](int k, __m128i& lo, __m128i& hi) { // columns k, k + 1 and k + 2, k + 3
+        const __m128i ta = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k)), bias);
+        const __m128i tb = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k)), bias);
+        lo = _mm_srli_epi16(_mm_xor_si128(_mm_maddubs_epi16(weights, _mm_unpacklo_epi8(ta, tb)), unbias), 1);
+        hi = _mm_srli_epi16(_mm_xor_si128(_mm_maddubs_epi16(weights, _mm_unpackhi_epi8(ta, tb)), unbias), 1);
+    };
+    __m128i lo, hi;
+    four(0, lo, hi);
+    for (int s = 0; s < steps; ++s) {
+        __m128i nextLo, nextHi;
+        four(4 * s + 4, nextLo, nextHi);
+        const __m128i mid = _mm_alignr_epi8(hi, lo, 8);      // columns k + 1, k + 2
+        const __m128i after = _mm_alignr_epi8(nextLo, hi, 8); // columns k + 3, k + 4
+        __m128i* p = reinterpret_cast<__m128i*>(pair + 32 * s);
+        _mm_store_si128(p, _mm_unpacklo_epi16(lo, mid));
+        _mm_store_si128(p + 1, _mm_unpackhi_epi16(lo, mid));
+        _mm_store_si128(p + 2, _mm_unpacklo_epi16(hi, after));
+        _mm_store_si128(p + 3, _mm_unpackhi_epi16(hi, after));
+        lo = nextLo;
+        hi = nextHi;
+    }
+}
+
+// Bilinear filtering along one texture row, magnified (0 < du < 1 texel), by
+// columns as the other sets do it (BilinearWay::Separable): each texel column
+// the span touches blended vertically into 8.7 fixed point, then each pixel
+// blends two neighbouring columns. The columns are made one by one (a chunk
+// magnified holds few), the pixels eight at a time: two pixels per register,
+// one multiply-add each.
+template <bool Pow2>
+void bilinearMagnifiedRow(const TextureSource& t, std::int64_t u, std::int64_t v, std::int64_t du, int count,
+                          std::uint32_t* out)
+{
+    const int y0 = wrap<Pow2>(static_cast<int>(v >> 32), t.height);
+    const int y1 = y0 + 1 == t.height ? 0 : y0 + 1;
+    const int fy = static_cast<int>(static_cast<std::uint32_t>(v) >> 24);
+    const std::uint32_t* rowA = t.pixels + static_cast<std::ptrdiff_t>(y0) * t.pitch;
+    const std::uint32_t* rowB = t.pixels + static_cast<std::ptrdiff_t>(y1) * t.pitch;
+    const int first = static_cast<int>(u >> 32);
+    const int columns = static_cast<int>((u + du * (count - 1)) >> 32) - first + 2;
+    // Pair k: columns k and k + 1 side by side, channel by channel, so that
+    // one multiply-add weighs both.
+    alignas(16) std::int16_t pair[(kChunk + 8) * 8];
+    columnPairs(rowA, rowB, wrap<Pow2>(first, t.width), t.width, columns, fy, pair);
+    const __m128i zero = _mm_setzero_si128();
+    const V round = _mm256_set1_epi32(1 << 14);
+    const V w256 = _mm256_set1_epi32(256);
+    // The fractions' top bytes need only the low halves of the coordinates.
+    const auto du32 = static_cast<std::uint32_t>(du);
+    V fraction = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(u))),
+                                  _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(du32)),
+                                                     _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+    const V fractionStep = _mm256_set1_epi32(static_cast<int>(8 * du32));
+    auto pairsOf = [&](std::int64_t a, std::int64_t b) { // pixels at a and b: their pairs, low and high half
+        const int ka = static_cast<int>(a >> 32) - first, kb = static_cast<int>(b >> 32) - first;
+        return _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(pair + 8 * ka))),
+            _mm_load_si128(reinterpret_cast<const __m128i*>(pair + 8 * kb)), 1);
+    };
+    auto weighed = [&](V pairs, V w) { return _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(pairs, w), round), 15); };
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const V fx = _mm256_srli_epi32(fraction, 24);
+        const V w = _mm256_or_si256(_mm256_sub_epi32(w256, fx), _mm256_slli_epi32(fx, 16)); // (256 - fx, fx)
+        // Register j holds pixels j and j + 4, so the packs below come out in order.
+        const V p0 = weighed(pairsOf(u, u + 4 * du), _mm256_shuffle_epi32(w, 0x00));
+        const V p1 = weighed(pairsOf(u + du, u + 5 * du), _mm256_shuffle_epi32(w, 0x55));
+        const V p2 = weighed(pairsOf(u + 2 * du, u + 6 * du), _mm256_shuffle_epi32(w, 0xAA));
+        const V p3 = weighed(pairsOf(u + 3 * du, u + 7 * du), _mm256_shuffle_epi32(w, 0xFF));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_packus_epi16(_mm256_packs_epi32(p0, p1), _mm256_packs_epi32(p2, p3)));
+        fraction = _mm256_add_epi32(fraction, fractionStep);
+        u += 8 * du;
+    }
+    for (; i < count; ++i, u += du) {
+        const int k = static_cast<int>(u >> 32) - first;
+        const int fx = static_cast<int>(static_cast<std::uint32_t>(u) >> 24);
+        const __m128i p = _mm_load_si128(reinterpret_cast<const __m128i*>(pair + 8 * k));
+        const __m128i sum = _mm_srli_epi32(
+            _mm_add_epi32(_mm_madd_epi16(p, _mm_set1_epi32((256 - fx) | fx << 16)), _mm_set1_epi32(1 << 14)), 15);
+        out[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(sum, zero), zero)));
+    }
+}
+
+template <bool Pow2>
+const std::uint32_t* bilinearSpan(const TextureSource& t, const SpanTex& s, int first, int count,
+                                  std::uint32_t* buffer)
+{
+    if (s.dv == 0 && s.du > 0 && s.du < kOne) {
+        bilinearMagnifiedRow<Pow2>(t, s.u + s.du * first, s.v, s.du, count, buffer);
+        return buffer;
+    }
+    return sse2::selectFetch(FilterKind::Bilinear, Pow2, false)(t, s, first, count, buffer);
+}
+
 template <bool Pow2>
 const std::uint32_t* pointSpan(const TextureSource& t, const SpanTex& s, int first, int count, std::uint32_t* buffer)
 {
@@ -152,6 +282,8 @@ FetchFn selectFetch(FilterKind filter, bool powerOfTwo, bool perspective)
 {
     if (filter == FilterKind::Point && !perspective)
         return powerOfTwo ? &pointSpan<true> : &pointSpan<false>;
+    if (filter == FilterKind::Bilinear && !perspective)
+        return powerOfTwo ? &bilinearSpan<true> : &bilinearSpan<false>;
     return sse2::selectFetch(filter, powerOfTwo, perspective);
 }
 

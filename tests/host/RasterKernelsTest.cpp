@@ -85,6 +85,34 @@ TEST(RasterKernelsTest, EveryRoutineBlendAndTintMatchesTheScalarReference)
                 }
 }
 
+// The blends' arithmetic edges: every source alpha over every target value,
+// for channel values at the ends and the middle of the range.
+TEST(RasterKernelsTest, BlendsMatchTheScalarReferenceForEveryAlpha)
+{
+    std::vector<std::uint32_t> texels, target;
+    for (std::uint32_t sa = 0; sa < 256; ++sa)
+        for (std::uint32_t s : {0u, 1u, 127u, 128u, 254u, 255u})
+            for (std::uint32_t d = 0; d < 256; ++d) {
+                texels.push_back(s | (255 - s) << 8 | (s ^ 0x55) << 16 | sa << 24);
+                target.push_back(d | (255 - d) << 8 | s << 16 | (d ^ 0xA5) << 24);
+            }
+    const int count = static_cast<int>(texels.size());
+    for (KernelIsa isa : vectorSets())
+        for (BlendKind blend : {BlendKind::AlphaModulated, BlendKind::AlphaAdditive})
+            for (TintMode m : {TintMode::White, TintMode::Constant}) {
+                const std::uint32_t constTint = m == TintMode::White ? 0xFFFFFFFFu : 0xC0FF4080u;
+                std::vector<std::uint32_t> expected = target, actual = target;
+                selectShade(PixelShaderKind::Textured, blend, m, KernelIsa::Scalar)(expected.data(), texels.data(),
+                                                                                    nullptr, constTint, count);
+                selectShade(PixelShaderKind::Textured, blend, m, isa)(actual.data(), texels.data(), nullptr, constTint,
+                                                                      count);
+                for (int i = 0; i < count; ++i)
+                    ASSERT_EQ(expected[i], actual[i]) << isaName(isa) << " blend " << static_cast<int>(blend)
+                                                      << " tint " << static_cast<int>(m) << " texel " << std::hex
+                                                      << texels[i] << " over " << target[i];
+            }
+}
+
 TEST(RasterKernelsTest, EveryFilteringPathMatchesTheScalarReference)
 {
     constexpr std::int64_t kOne = std::int64_t(1) << 32;
@@ -99,6 +127,8 @@ TEST(RasterKernelsTest, EveryFilteringPathMatchesTheScalarReference)
         {"one to one at a fraction across the edge", 55 * kOne + kOne / 2, 63 * kOne + kOne / 2, kOne, 0},
         {"magnified along a row", 4 * kOne + 12345, 6 * kOne + kOne / 7, kOne / 5, 0},
         {"magnified from a negative start", -3 * kOne - 99, -kOne / 3, kOne * 7 / 10, 0},
+        {"magnified on a texel row, wrapping", 60 * kOne + 5, 7 * kOne, kOne * 3 / 8, 0},
+        {"magnified far, two columns", 11 * kOne + kOne / 2, 3 * kOne + 1, kOne / 70, 0},
         {"minified along a row", kOne / 9, 2 * kOne, kOne * 17 / 10, 0},
         {"rotated", 10 * kOne + 777, 3 * kOne + 4321, kOne * 7 / 10, kOne * 3 / 10},
         {"rotated backwards", 20 * kOne, 30 * kOne, -kOne * 4 / 10, -kOne * 9 / 10},
