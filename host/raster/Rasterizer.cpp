@@ -565,8 +565,10 @@ void Rasterizer::drawSpan(int y, int x0, int x1, const SpanTex& tex, const SpanT
     const ShadeFn shade = spanVaryingTint_ ? shadeVarying_ : shadeConst_;
     const int count = x1 - x0 + 1;
     // The next row's span lies about here: ask for its lines now, since
-    // blending waits on the target far more than on arithmetic.
-    if (y + 1 < state_.target.height) {
+    // blending waits on the target far more than on arithmetic. Only for
+    // short spans: along a long one the processor's own prefetcher already
+    // streams the rows, and the extra requests only queue behind it.
+    if (count <= 256 && y + 1 < state_.target.height) {
         const char* next = reinterpret_cast<const char*>(row + state_.target.pitch + x0);
         for (int b = 0; b < count * 4; b += 64)
             _mm_prefetch(next + b, _MM_HINT_T0);
