@@ -137,12 +137,13 @@ ID3D11DeviceContext::~ID3D11DeviceContext() { finishPendingDraws(); }
 
 void ID3D11DeviceContext::finishPendingDraws()
 {
-    if (queue_.empty())
-        return;
-    const int threads = std::max(2, raster::rasterThreads());
-    if (!pool_ || pool_->threads() != threads)
-        pool_ = std::make_unique<raster::WorkerPool>(threads);
-    queue_.run(*pool_);
+    if (!queue_.empty()) {
+        // One thread records clears only, and draws them here itself.
+        const int threads = raster::rasterThreads();
+        if (!pool_ || pool_->threads() != threads)
+            pool_ = std::make_unique<raster::WorkerPool>(threads);
+        queue_.run(*pool_);
+    }
     for (const ComPtr<ID3D11Texture2D>& t : queuedTextures_)
         t->setPendingDraws(nullptr);
     queuedTextures_.clear();
@@ -159,12 +160,13 @@ void ID3D11DeviceContext::markPending(ID3D11Texture2D* texture)
     queuedTextures_.emplace_back(texture);
 }
 
-bool ID3D11DeviceContext::record(ID3D11Texture2D* target, ID3D11Texture2D* source)
+bool ID3D11DeviceContext::record(ID3D11Texture2D* target, ID3D11Texture2D* source, bool evenOnOneThread)
 {
-    if (raster::rasterThreads() <= 1 || (queuedTarget_ && queuedTarget_ != target) ||
-        (source && source == queuedTarget_) || (target->pendingDraws() != nullptr && target->pendingDraws() != this)) {
+    const bool oneThread = raster::rasterThreads() <= 1 && !evenOnOneThread;
+    if (oneThread || (queuedTarget_ && queuedTarget_ != target) || (source && source == queuedTarget_) ||
+        (target->pendingDraws() != nullptr && target->pendingDraws() != this)) {
         finishPendingDraws();
-        if (raster::rasterThreads() <= 1)
+        if (oneThread)
             return false;
     }
     queuedTarget_ = target;
@@ -179,11 +181,10 @@ void ID3D11DeviceContext::ClearRenderTargetView(ID3D11RenderTargetView* view, co
         return;
     const std::uint32_t word = raster::packUnorm(colour);
     ID3D11Texture2D* t = view->texture();
-    if (record(t, nullptr)) {
-        queue_.clear(t->unsettledView(), word);
-        return;
-    }
-    std::fill(t->storage().begin(), t->storage().end(), word);
+    // Recorded even on one thread: a frame commonly clears and then draws a
+    // background over all of it, and the clear is then never drawn.
+    record(t, nullptr, true);
+    queue_.clear(t->unsettledView(), word);
 }
 
 bool ID3D11DeviceContext::prepare(raster::DrawState& state)
@@ -283,12 +284,21 @@ void ID3D11DeviceContext::draw(UINT count, UINT first, INT baseVertex, bool inde
     };
 
     ID3D11Texture2D* source = resources_[0] ? resources_[0]->texture() : nullptr;
+    ID3D11Texture2D* target = renderTarget_->texture();
+    const std::size_t n = elements_.size();
+    const bool quad = topology_ == D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP && n == 4 &&
+                      std::find(elements_.begin(), elements_.end(), kStripCut) == elements_.end();
+    // What is recorded for the target and not drawn yet would be covered
+    // whole by this quad: it is dropped (unless the quad reads the target).
+    if (quad && queuedTarget_ == target && source != target && !queue_.empty() &&
+        rasterizer_.quadOverwritesTarget(vertex(elements_[0]), vertex(elements_[1]), vertex(elements_[2]),
+                                         vertex(elements_[3])))
+        queue_.discard();
     PrimitiveSink sink{&rasterizer_, nullptr};
-    if (record(renderTarget_->texture(), source)) {
+    if (record(target, source)) {
         queue_.begin(state);
         sink.queue = &queue_;
     }
-    const std::size_t n = elements_.size();
     switch (topology_) {
     case D3D11_PRIMITIVE_TOPOLOGY_POINTLIST:
         for (std::size_t k = 0; k < n; ++k)
@@ -304,10 +314,8 @@ void ID3D11DeviceContext::draw(UINT count, UINT first, INT baseVertex, bool inde
         break;
     case D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP:
         // The engine's quads are four-vertex strips: drawn as one polygon.
-        if (n == 4 && elements_[0] != kStripCut && elements_[1] != kStripCut && elements_[2] != kStripCut &&
-            elements_[3] != kStripCut) {
-            sink.quad(vertex(elements_[0]), vertex(elements_[1]), vertex(elements_[2]),
-                                 vertex(elements_[3]));
+        if (quad) {
+            sink.quad(vertex(elements_[0]), vertex(elements_[1]), vertex(elements_[2]), vertex(elements_[3]));
             break;
         }
         [[fallthrough]];

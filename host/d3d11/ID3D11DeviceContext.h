@@ -17,7 +17,10 @@
 // access to the target's or a used texture's pixels (a present, Map,
 // UpdateSubresource, CopyResource, a read-back), a draw into another target or
 // one that samples the target, Flush, or the context's end. The pixels are
-// exactly those of drawing each call at once, which is what one thread does.
+// exactly those of drawing each call at once, which is what one thread does
+// (one thread records its clears only). A quad that writes every pixel of the
+// target (a full-screen background with the replace blend) drops what is
+// recorded for the target before it, which could never show.
 
 #include "host/d3d11/ComPtr.h"
 #include "host/d3d11/ID3D11BlendState.h"
@@ -93,8 +96,9 @@ private:
     void draw(UINT count, UINT first, INT baseVertex, bool indexed);
     bool prepare(raster::DrawState& state);
     // Whether this draw or clear into `target` is recorded rather than drawn
-    // now; finishes the recorded ones first where the order needs it.
-    bool record(ID3D11Texture2D* target, ID3D11Texture2D* source);
+    // now (on one thread, only when `evenOnOneThread`); finishes the recorded
+    // ones first where the order needs it.
+    bool record(ID3D11Texture2D* target, ID3D11Texture2D* source, bool evenOnOneThread = false);
     void markPending(ID3D11Texture2D* texture);
 
     ComPtr<ID3D11InputLayout> layout_;

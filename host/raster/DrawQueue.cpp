@@ -118,6 +118,11 @@ void DrawQueue::run(WorkerPool& pool)
             drawBand(band * kBandRows, std::min(height, (band + 1) * kBandRows));
         });
     }
+    discard();
+}
+
+void DrawQueue::discard()
+{
     draws_.clear();
     primitives_.clear();
     vertices_.clear();

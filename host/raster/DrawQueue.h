@@ -35,6 +35,9 @@ public:
 
     // Draws everything recorded and empties the queue.
     void run(WorkerPool& pool);
+    // Empties the queue drawing nothing: for when the next draw writes every
+    // pixel of the target anyway (a background over a cleared frame).
+    void discard();
 
 private:
     enum class Kind : std::uint8_t { Point, Line, Triangle, Quad };

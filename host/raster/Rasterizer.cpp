@@ -296,6 +296,39 @@ void Rasterizer::drawQuad(const ClipVertex& a, const ClipVertex& b, const ClipVe
     drawTriangle(c, b, d);
 }
 
+bool Rasterizer::quadOverwritesTarget(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
+                                      const ClipVertex& d) const
+{
+    const PixelView& t = state_.target;
+    if (state_.blend != BlendKind::Replace || bounds_.left != 0 || bounds_.top != 0 || bounds_.right != t.width ||
+        bounds_.bottom != t.height)
+        return false;
+    const ClipVertex* v[4] = {&a, &b, &d, &c}; // the strip's corners in turn
+    std::int64_t X[4], Y[4];
+    for (int i = 0; i < 4; ++i) {
+        if (!finite(*v[i]) || outsideMask(*v[i]) != 0)
+            return false;
+        const ScreenVertex s = toScreen(*v[i]);
+        X[i] = std::llround(s.x * kSubpixel);
+        Y[i] = std::llround(s.y * kSubpixel);
+    }
+    // The four corners of one box, each once, taken round it: then the quad
+    // (or its two triangles) covers the box. Its sides are kept clear of
+    // every pixel centre, so the fill rule has nothing to decide.
+    const std::int64_t left = *std::min_element(X, X + 4), right = *std::max_element(X, X + 4);
+    const std::int64_t top = *std::min_element(Y, Y + 4), bottom = *std::max_element(Y, Y + 4);
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4, k = (i + 2) % 4;
+        if ((X[i] != left && X[i] != right) || (Y[i] != top && Y[i] != bottom) ||
+            (X[i] == X[j]) == (Y[i] == Y[j]) || X[i] == X[k] || Y[i] == Y[k])
+            return false;
+    }
+    const std::int64_t firstCentre = kSubpixel / 2;
+    return left < firstCentre && top < firstCentre &&
+           right > static_cast<std::int64_t>(t.width - 1) * kSubpixel + firstCentre &&
+           bottom > static_cast<std::int64_t>(t.height - 1) * kSubpixel + firstCentre;
+}
+
 void Rasterizer::rasterizeClipped(const ClipVertex* poly, int count)
 {
     if (count < 3)

@@ -48,6 +48,13 @@ public:
     void drawLine(const ClipVertex& a, const ClipVertex& b);
     void drawPoint(const ClipVertex& a);
 
+    // Whether drawQuad(a, b, c, d) would write every pixel of the target
+    // whatever was there before: the replace blend, no viewport or scissor
+    // leaving pixels out, and a rectangle on screen reaching past every pixel
+    // centre of the target. (Whole draws only: not for a begin with a band.)
+    bool quadOverwritesTarget(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
+                              const ClipVertex& d) const;
+
 private:
     struct ScreenVertex {
         double x, y;      // pixels

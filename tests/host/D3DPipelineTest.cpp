@@ -110,7 +110,7 @@ struct EngineRig {
         D3D11_TEXTURE2D_DESC td;
         td.Width = static_cast<UINT>(w), td.Height = static_cast<UINT>(h);
         td.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
-        td.BindFlags = D3D11_BIND_RENDER_TARGET;
+        td.BindFlags = D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE; // a draw may read it back
         device->CreateTexture2D(&td, nullptr, target.GetAddressOf());
         device->CreateRenderTargetView(target.Get(), nullptr, rtv.GetAddressOf());
 
@@ -467,4 +467,64 @@ TEST(D3DPipelineTest, IndexedPointsAndLinesUseTheWireframeRoutine)
         for (int x = 0; x < 64; ++x)
             lit += rig.pixel(x, y) == 0xFFFF0000u ? 1 : 0;
     EXPECT_EQ(lit, 1);
+}
+
+TEST(D3DPipelineTest, AQuadOverTheWholeTargetLeavesThePixelsOfDrawingEverything)
+{
+    // A quad that writes every pixel of the target drops the clear (and any
+    // draw) recorded before it. Each case is drawn twice over an earlier
+    // picture and a red clear: once as it comes, once with the clear made to
+    // happen first (reading a pixel does that); the targets must agree.
+    struct Case {
+        const char* name;
+        float x, y, w, h, angle;
+        int blend;
+        std::uint32_t colour;
+        bool scissor, textured, readsTarget;
+    };
+    const Case cases[] = {
+        {"whole target", 0, 0, 640, 480, 0, 0, 0xFF30A050u, false, false, false},
+        {"whole target, textured", 0, 0, 640, 480, 0, 0, 0xFFFFFFFFu, false, true, false},
+        {"past every edge", 3.7f, -2.2f, 700, 520, 0, 0, 0xFF30A050u, false, true, false},
+        {"a row short", 0, 1, 640, 480, 0, 0, 0xFF30A050u, false, false, false},
+        {"two columns short", -1.5f, 0, 640, 480, 0, 0, 0xFF30A050u, false, true, false},
+        {"sides on pixel centres", 0, 0, 639, 479, 0, 0, 0xFF30A050u, false, false, false},
+        {"turned a little", 0, 0, 700, 540, 0.01f, 0, 0xFF30A050u, false, false, false},
+        {"blended", 0, 0, 640, 480, 0, 1, 0x8030A050u, false, false, false},
+        {"scissored", 0, 0, 640, 480, 0, 0, 0xFF30A050u, true, false, false},
+        {"reads the target", 0, 0, 640, 480, 0, 0, 0xFFFFFFFFu, false, true, true},
+    };
+    const std::vector<std::uint32_t> tex = checker(16, 2, 0xFF2060E0u, 0xFFF0F0F0u);
+    for (int threads : {1, 4}) {
+        raster::setRasterThreads(threads);
+        for (const Case& c : cases) {
+            auto run = [&](bool clearFirst) {
+                EngineRig rig(640, 480);
+                const auto t = rig.texture(16, 16, tex);
+                ComPtr<ID3D11ShaderResourceView> self;
+                if (c.readsTarget)
+                    EXPECT_EQ(rig.device->CreateShaderResourceView(rig.target.Get(), nullptr, self.GetAddressOf()),
+                              S_OK);
+                rig.state("pixel.textured", 0, t.Get()); // an earlier picture
+                rig.draw(EngineRig::quad(300, 200), D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+                rig.clear(1, 0, 0, 1);
+                if (clearFirst)
+                    rig.pixel(0, 0);
+                rig.state(c.textured ? "pixel.textured" : "pixel.solid", c.blend,
+                          c.readsTarget ? self.Get() : t.Get());
+                rig.colour(c.colour);
+                if (c.scissor) {
+                    rig.ctx->RSSetState(rig.withScissor.Get());
+                    D3D11_RECT r;
+                    r.left = 1, r.top = 0, r.right = 640, r.bottom = 480;
+                    rig.ctx->RSSetScissorRects(1, &r);
+                }
+                rig.setWorld(c.x, c.y, c.angle);
+                rig.draw(EngineRig::quad(c.w, c.h, 0, 0, 3, 3), D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+                return std::vector<std::uint32_t>(rig.target->pixels(), rig.target->pixels() + 640 * 480);
+            };
+            EXPECT_EQ(run(true), run(false)) << c.name << ", " << threads << " threads";
+        }
+    }
+    raster::setRasterThreads(0);
 }
