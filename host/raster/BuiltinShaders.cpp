@@ -1,5 +1,7 @@
 #include "host/raster/BuiltinShaders.h"
 
+#include <xmmintrin.h>
+
 #include <cstring>
 
 namespace host::raster {
@@ -12,15 +14,20 @@ constexpr std::string_view kPixelNames[] = {
 };
 static_assert(std::size(kPixelNames) == static_cast<std::size_t>(PixelShaderKind::Count));
 
+// Row r of the product is the sum over k of a[r][k] times row k of b, added
+// in the order k = 0..3 onto zero: four columns at once, and each column
+// rounds exactly as a plain loop over k would.
 void multiply(const float a[16], const float b[16], float out[16])
 {
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) {
-            float s = 0;
-            for (int k = 0; k < 4; ++k)
-                s += a[r * 4 + k] * b[k * 4 + c];
-            out[r * 4 + c] = s;
-        }
+    const __m128 b0 = _mm_loadu_ps(b), b1 = _mm_loadu_ps(b + 4), b2 = _mm_loadu_ps(b + 8), b3 = _mm_loadu_ps(b + 12);
+    for (int r = 0; r < 4; ++r) {
+        const float* ar = a + r * 4;
+        __m128 s = _mm_add_ps(_mm_setzero_ps(), _mm_mul_ps(_mm_set1_ps(ar[0]), b0));
+        s = _mm_add_ps(s, _mm_mul_ps(_mm_set1_ps(ar[1]), b1));
+        s = _mm_add_ps(s, _mm_mul_ps(_mm_set1_ps(ar[2]), b2));
+        s = _mm_add_ps(s, _mm_mul_ps(_mm_set1_ps(ar[3]), b3));
+        _mm_storeu_ps(out + r * 4, s);
+    }
 }
 
 float readFloat(const std::uint8_t* p)

@@ -3,6 +3,7 @@
 // and the three blend equations, all checked pixel for pixel against
 // reference formulas.
 
+#include "host/raster/BuiltinShaders.h"
 #include "host/raster/Rasterizer.h"
 #include "host/raster/SpanKernels.h"
 
@@ -10,6 +11,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <vector>
 
 using namespace host::raster;
@@ -374,4 +377,41 @@ TEST(RasterShadeTest, BilinearSpriteAtAFractionalPositionUsesTheSameWeightsEvery
                                 texel(x0 + 1, y0 + 1)[ch] * w11 + 128) >> 8;
             ASSERT_EQ(s.pixel(x, y), expected) << x << "," << y;
         }
+}
+
+TEST(RasterShadeTest, VertexRoutineRoundsAsThePlainProductOfItsMatrices)
+{
+    // Clip positions decide which pixels a sprite covers: the product of the
+    // three matrices must round exactly as world * view * projection summed
+    // term by term, whatever way it is computed.
+    auto product = [](const float* a, const float* b, float* out) {
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) {
+                float s = 0;
+                for (int k = 0; k < 4; ++k)
+                    s += a[r * 4 + k] * b[k * 4 + c];
+                out[r * 4 + c] = s;
+            }
+    };
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> value(-700.0f, 700.0f);
+    for (int round = 0; round < 200; ++round) {
+        float m[3][16];
+        for (auto& matrix : m)
+            for (float& f : matrix)
+                f = rng() % 4 == 0 ? static_cast<float>(rng() % 3) - 1.0f : value(rng);
+        float wv[16], wvp[16];
+        product(m[0], m[1], wv);
+        product(wv, m[2], wvp);
+        std::uint8_t vertex[kEngineVertexStride] = {};
+        const float pos[3] = {value(rng), value(rng), value(rng)};
+        std::memcpy(vertex, pos, sizeof pos);
+        const ClipVertex v = EngineVertexShader(m[0], m[1], m[2]).run(vertex);
+        const float expected[4] = {
+            pos[0] * wvp[0] + pos[1] * wvp[4] + pos[2] * wvp[8] + wvp[12],
+            pos[0] * wvp[1] + pos[1] * wvp[5] + pos[2] * wvp[9] + wvp[13],
+            pos[0] * wvp[2] + pos[1] * wvp[6] + pos[2] * wvp[10] + wvp[14],
+            pos[0] * wvp[3] + pos[1] * wvp[7] + pos[2] * wvp[11] + wvp[15]};
+        ASSERT_EQ(std::memcmp(&v.x, expected, sizeof expected), 0) << "round " << round;
+    }
 }
