@@ -94,8 +94,9 @@ unsigned outsideMask(const ClipVertex& v)
 }
 
 // Walks floor(M / a) as M grows by a fixed step each row, exactly.
+// (Fields are left unset until init: edges are set up per draw, and cheaply.)
 struct FloorStepper {
-    std::int64_t q = 0, r = 0, a = 1, dq = 0, dr = 0;
+    std::int64_t q, r, a, dq, dr;
     void init(std::int64_t m, std::int64_t divisor, std::int64_t step)
     {
         a = divisor;
@@ -125,41 +126,10 @@ struct FloorStepper {
 };
 
 struct Edge {
-    int kind = 0; // -1 bounds from the left, +1 from the right, 0 horizontal
+    int kind; // -1 bounds from the left, +1 from the right, 0 horizontal
     FloorStepper step;
-    std::int64_t k = 0, dk = 0, t = 0; // horizontal edges: row is inside when k >= t
+    std::int64_t k, dk, t; // horizontal edges: row is inside when k >= t
 };
-
-// Rows and columns of a rectangle's pixels. Its sides do not move from row
-// to row, so the span is the same on every row; only the first and the last
-// row can lie exactly on a horizontal side that the fill rule leaves out.
-struct RectangleSpan {
-    std::int64_t top = 0, bottom = -1, left = 0, right = -1;
-};
-
-bool rectangleSpan(const Edge* edges, std::int64_t rowFirst, std::int64_t rowStart, std::int64_t rowEnd,
-                   std::int64_t colFirst, std::int64_t colLast, RectangleSpan& r)
-{
-    r.left = colFirst, r.right = colLast;
-    for (int e = 0; e < 4; ++e) {
-        if (edges[e].kind < 0)
-            r.left = std::max(r.left, -edges[e].step.q);
-        else if (edges[e].kind > 0)
-            r.right = std::min(r.right, edges[e].step.q);
-    }
-    auto rowInside = [&](std::int64_t row) {
-        for (int e = 0; e < 4; ++e)
-            if (edges[e].kind == 0 && edges[e].k + edges[e].dk * (row - rowFirst) < edges[e].t)
-                return false;
-        return true;
-    };
-    r.top = rowStart, r.bottom = rowEnd;
-    while (r.top <= r.bottom && !rowInside(r.top))
-        ++r.top;
-    while (r.bottom >= r.top && !rowInside(r.bottom))
-        --r.bottom;
-    return r.top <= r.bottom && r.left <= r.right;
-}
 
 // Gradient of one attribute over the screen.
 struct Plane {
@@ -181,6 +151,21 @@ bool isRectangle(const std::int64_t* X, const std::int64_t* Y)
     return true;
 }
 
+// std::llround (halves away from zero), without the library call for the
+// values positions and steps take.
+std::int64_t roundToInt(double x)
+{
+    if (!(std::fabs(x) < 4.0e18))
+        return std::llround(x);
+    std::int64_t i = static_cast<std::int64_t>(x); // toward zero; x - i is then exact
+    const double f = x - static_cast<double>(i);
+    if (f >= 0.5)
+        ++i;
+    else if (f <= -0.5)
+        --i;
+    return i;
+}
+
 std::int64_t clampStep(double step)
 {
     constexpr double kMax = 4096.0 * 4294967296.0; // 4096 texels per pixel is far beyond any use
@@ -188,7 +173,7 @@ std::int64_t clampStep(double step)
         return step < 0 ? static_cast<std::int64_t>(-kMax) : 0; // NaN: 0
     if (step > kMax)
         return static_cast<std::int64_t>(kMax);
-    return static_cast<std::int64_t>(std::llround(step));
+    return roundToInt(step);
 }
 
 double wrapTexel(double x, int size)
@@ -309,8 +294,8 @@ bool Rasterizer::quadOverwritesTarget(const ClipVertex& a, const ClipVertex& b, 
         if (!finite(*v[i]) || outsideMask(*v[i]) != 0)
             return false;
         const ScreenVertex s = toScreen(*v[i]);
-        X[i] = std::llround(s.x * kSubpixel);
-        Y[i] = std::llround(s.y * kSubpixel);
+        X[i] = roundToInt(s.x * kSubpixel);
+        Y[i] = roundToInt(s.y * kSubpixel);
     }
     // The four corners of one box, each once, taken round it: then the quad
     // (or its two triangles) covers the box. Its sides are kept clear of
@@ -352,8 +337,8 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
 {
     std::int64_t X[4], Y[4];
     for (int i = 0; i < n; ++i) {
-        X[i] = std::llround(v[i]->x * kSubpixel);
-        Y[i] = std::llround(v[i]->y * kSubpixel);
+        X[i] = roundToInt(v[i]->x * kSubpixel);
+        Y[i] = roundToInt(v[i]->y * kSubpixel);
     }
     // Orientation from the first three; a quad must be strictly convex and
     // turn the same way at every corner, or it is left to the caller.
@@ -400,29 +385,6 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
     const std::int64_t rowEnd = std::min<std::int64_t>(rowLast, bandBottom_ - 1);
     if (rowStart > rowEnd || colFirst > colLast)
         return true;
-
-    // Edge i -> i+1 with E(P) = dx (Py - Yi) - dy (Px - Xi), positive inside. The
-    // top-left rule keeps pixels exactly on a top or left edge (dy < 0, or
-    // dy == 0 with dx > 0) and drops those on the other edges.
-    Edge edges[4];
-    const std::int64_t yc0 = rowFirst * kSubpixel + kSubpixel / 2;
-    for (int e = 0; e < n; ++e) {
-        const int i = e, j = (e + 1) % n;
-        const std::int64_t dx = X[j] - X[i], dy = Y[j] - Y[i];
-        const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
-        const std::int64_t t = topLeft ? 0 : 1;
-        const std::int64_t k = dx * (yc0 - Y[i]) - dy * (kSubpixel / 2 - X[i]);
-        Edge& ed = edges[e];
-        ed.t = t;
-        if (dy == 0) {
-            ed.kind = 0;
-            ed.k = k;
-            ed.dk = dx * kSubpixel;
-        } else {
-            ed.kind = dy < 0 ? -1 : 1;
-            ed.step.init(k - t, kSubpixel * (dy < 0 ? -dy : dy), dx * kSubpixel);
-        }
-    }
 
     // Attribute planes, from the snapped positions.
     double px[3], py[3];
@@ -500,12 +462,41 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
         dvRow = clampStep(pv.fy * 4294967296.0);
     }
     if (n == 4 && fastPaths_ && isRectangle(X, Y)) {
-        RectangleSpan r;
-        if (rectangleSpan(edges, rowFirst, rowStart, rowEnd, colFirst, colLast, r))
-            drawRectangle(r.top, r.bottom, r.left, r.right, colFirst, uRow + duRow * (r.top - rowFirst),
-                          vRow + dvRow * (r.top - rowFirst), duRow, dvRow, tex);
+        // The sides do not move from row to row, so every row has the span
+        // the edge walk would find on it: by the fill rule pixel centres on
+        // the left and the top sides are in, those on the right and the
+        // bottom sides are out. colFirst and rowFirst already start at the
+        // left and the top sides.
+        const std::int64_t right = std::min(colLast, floorDiv(xMax - kSubpixel / 2 - 1, kSubpixel));
+        const std::int64_t bottom = std::min(rowEnd, floorDiv(yMax - kSubpixel / 2 - 1, kSubpixel));
+        if (rowStart <= bottom && colFirst <= right)
+            drawRectangle(rowStart, bottom, colFirst, right, colFirst, uRow + duRow * (rowStart - rowFirst),
+                          vRow + dvRow * (rowStart - rowFirst), duRow, dvRow, tex);
         return true;
     }
+    // Edge i -> i+1 with E(P) = dx (Py - Yi) - dy (Px - Xi), positive inside. The
+    // top-left rule keeps pixels exactly on a top or left edge (dy < 0, or
+    // dy == 0 with dx > 0) and drops those on the other edges.
+    Edge edges[4];
+    const std::int64_t yc0 = rowFirst * kSubpixel + kSubpixel / 2;
+    for (int e = 0; e < n; ++e) {
+        const int i = e, j = (e + 1) % n;
+        const std::int64_t dx = X[j] - X[i], dy = Y[j] - Y[i];
+        const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
+        const std::int64_t t = topLeft ? 0 : 1;
+        const std::int64_t k = dx * (yc0 - Y[i]) - dy * (kSubpixel / 2 - X[i]);
+        Edge& ed = edges[e];
+        ed.t = t;
+        if (dy == 0) {
+            ed.kind = 0;
+            ed.k = k;
+            ed.dk = dx * kSubpixel;
+        } else {
+            ed.kind = dy < 0 ? -1 : 1;
+            ed.step.init(k - t, kSubpixel * (dy < 0 ? -dy : dy), dx * kSubpixel);
+        }
+    }
+
     if (rowStart > rowFirst) {
         const std::int64_t skipped = rowStart - rowFirst;
         for (int e = 0; e < n; ++e) {
@@ -569,7 +560,7 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
     return true;
 }
 
-// The rows of a rectangle, its span found once (see rectangleSpan). Texture
+// The rows of a rectangle, its span found once. Texture
 // coordinates step row by row as the general walk steps them, so the pixels
 // are the same.
 void Rasterizer::drawRectangle(std::int64_t top, std::int64_t bottom, std::int64_t xl, std::int64_t xr,
