@@ -107,12 +107,13 @@ struct FloorStepper {
     }
     void next()
     {
+        // Without a branch: whether the remainder carries follows the edge's
+        // slope, which a branch predictor guesses badly.
         q += dq;
         r += dr;
-        if (r >= a) {
-            r -= a;
-            ++q;
-        }
+        const std::int64_t carry = r >= a ? 1 : 0;
+        q += carry;
+        r -= a & -carry;
     }
     // The same as n calls of next().
     void skip(std::int64_t n)
