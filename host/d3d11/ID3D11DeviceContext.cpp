@@ -227,11 +227,10 @@ void ID3D11DeviceContext::draw(UINT count, UINT first, INT baseVertex, bool inde
     // The vertex index of every element of the draw.
     const bool strip = topology_ == D3D11_PRIMITIVE_TOPOLOGY_LINESTRIP ||
                        topology_ == D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP;
-    elements_.clear();
-    elements_.reserve(count);
+    elements_.resize(count);
     if (!indexed) {
         for (UINT k = 0; k < count; ++k)
-            elements_.push_back(static_cast<std::int64_t>(first) + k);
+            elements_[k] = static_cast<std::int64_t>(first) + k;
     } else {
         const std::size_t width = indexFormat_ == DXGI_FORMAT_R16_UINT ? 2 : 4;
         const std::uint8_t* data = indexBuffer_->data();
@@ -245,10 +244,7 @@ void ID3D11DeviceContext::draw(UINT count, UINT first, INT baseVertex, bool inde
                                    : static_cast<std::uint32_t>(data[at]) | static_cast<std::uint32_t>(data[at + 1]) << 8 |
                                          static_cast<std::uint32_t>(data[at + 2]) << 16 |
                                          static_cast<std::uint32_t>(data[at + 3]) << 24;
-            if (strip && index == cut)
-                elements_.push_back(kStripCut);
-            else
-                elements_.push_back(static_cast<std::int64_t>(index) + baseVertex);
+            elements_[k] = strip && index == cut ? kStripCut : static_cast<std::int64_t>(index) + baseVertex;
         }
     }
 
@@ -265,13 +261,17 @@ void ID3D11DeviceContext::draw(UINT count, UINT first, INT baseVertex, bool inde
     if (vbSize >= vertexOffset_ + static_cast<std::size_t>(raster::kEngineVertexStride))
         available = stride == 0 ? 1 : static_cast<std::int64_t>((vbSize - vertexOffset_ - raster::kEngineVertexStride) / stride + 1);
     std::int64_t lo = INT64_MAX, hi = -1;
-    for (std::int64_t e : elements_)
+    bool missing = false;
+    for (std::int64_t e : elements_) {
         if (e >= 0 && e < available) {
             lo = std::min(lo, e);
             hi = std::max(hi, e);
+        } else {
+            missing = missing || e != kStripCut;
         }
+    }
     static const std::uint8_t zeros[raster::kEngineVertexStride] = {};
-    const raster::ClipVertex zeroVertex = shader.run(zeros);
+    const raster::ClipVertex zeroVertex = missing ? shader.run(zeros) : raster::ClipVertex{};
     transformed_.clear();
     if (hi >= lo) {
         transformed_.resize(static_cast<std::size_t>(hi - lo + 1));

@@ -231,6 +231,12 @@ bool Rasterizer::begin(const DrawState& state, int bandTop, int bandBottom)
     // The scalar set is the reference: it takes the general walk everywhere,
     // so comparing it with the others checks the shortcuts too.
     fastPaths_ = isa != KernelIsa::Scalar;
+    // Draws come in runs of the same pipeline state (sprites, glyphs): their
+    // kernels are those of the draw before.
+    const KernelChoice choice{true, isa, state.shader, state.blend, state.filter, pow2};
+    if (choice == kernels_)
+        return true;
+    kernels_ = choice;
     fetchAffine_ = selectFetch(state.filter, pow2, false, isa);
     fetchPersp_ = selectFetch(state.filter, pow2, true, isa);
     tintAffine_ = selectTint(false, isa);

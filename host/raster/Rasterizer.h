@@ -82,6 +82,17 @@ private:
     bool constantTint_ = true;
     std::uint32_t constTint_ = 0xFFFFFFFFu;
     TextureSource texture_;
+    // What the kernels below were chosen for.
+    struct KernelChoice {
+        bool chosen = false;
+        KernelIsa isa = KernelIsa::Scalar;
+        PixelShaderKind shader = PixelShaderKind::Solid;
+        BlendKind blend = BlendKind::Replace;
+        FilterKind filter = FilterKind::Point;
+        bool powerOfTwo = false;
+        bool operator==(const KernelChoice&) const = default;
+    };
+    KernelChoice kernels_;
     FetchFn fetchAffine_ = nullptr;
     FetchFn fetchPersp_ = nullptr;
     TintFn tintAffine_ = nullptr;
