@@ -340,6 +340,84 @@ void Rasterizer::rasterizeTriangle(const ScreenVertex& va, const ScreenVertex& v
     rasterizeConvex(v, 3);
 }
 
+// Set once per primitive and kept in a local: the kernels called for each
+// span cannot change it, so nothing in it is read again from the rasterizer
+// row after row.
+struct Rasterizer::SpanRun {
+    std::uint32_t* pixels;
+    std::ptrdiff_t pitch;
+    int height;
+    bool readsTexture, varyingTint;
+    std::uint32_t constTint;
+    const TextureSource* texture;
+    const float* colorization;
+    FetchFn fetch;
+    TintFn tint;
+    ShadeFn shade;
+};
+
+Rasterizer::SpanRun Rasterizer::spanRun() const
+{
+    return {state_.target.pixels,
+            state_.target.pitch,
+            state_.target.height,
+            readsTexture_,
+            spanVaryingTint_,
+            constTint_,
+            &texture_,
+            state_.colorization,
+            spanPersp_ ? fetchPersp_ : fetchAffine_,
+            spanPersp_ ? tintPersp_ : tintAffine_,
+            spanVaryingTint_ ? shadeVarying_ : shadeConst_};
+}
+
+inline void Rasterizer::drawSpan(const SpanRun& run, int y, int x0, int x1, const SpanTex& tex, const SpanTint& tint)
+{
+    alignas(16) std::uint32_t texBuf[kChunk];
+    alignas(16) std::uint32_t tintBuf[kChunk];
+    std::uint32_t* row = run.pixels + y * run.pitch;
+    const int count = x1 - x0 + 1;
+    // The next row's span lies about here: ask for its lines now, since
+    // blending waits on the target far more than on arithmetic. Only for
+    // short spans: along a long one the processor's own prefetcher already
+    // streams the rows, and the extra requests only queue behind it.
+    if (count <= 256 && y + 1 < run.height) {
+        const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(row + run.pitch + x0);
+        const std::uintptr_t to = from + static_cast<std::uintptr_t>(count) * 4 - 1;
+        for (std::uintptr_t line = from & ~std::uintptr_t(63); line <= to; line += 64)
+            _mm_prefetch(reinterpret_cast<const char*>(line), _MM_HINT_T0);
+    }
+    for (int first = 0; first < count; first += kChunk) {
+        const int n = std::min(kChunk, count - first);
+        const std::uint32_t* texels = run.readsTexture ? run.fetch(*run.texture, tex, first, n, texBuf) : nullptr;
+        const std::uint32_t* tints = nullptr;
+        if (run.varyingTint) {
+            run.tint(tint, run.colorization, first, n, tintBuf);
+            tints = tintBuf;
+        }
+        run.shade(row + x0 + first, texels, tints, run.constTint, n);
+    }
+}
+
+// The rows of a rectangle, its span found once. Texture coordinates step
+// row by row as the general walk steps them, so the pixels are the same.
+void Rasterizer::drawRectangle(const SpanRun& run, std::int64_t top, std::int64_t bottom, std::int64_t xl,
+                               std::int64_t xr, std::int64_t colFirst, std::int64_t uRow, std::int64_t vRow,
+                               std::int64_t duRow, std::int64_t dvRow, SpanTex tex)
+{
+    const SpanRun local = run;
+    const SpanTint tint;
+    for (std::int64_t row = top; row <= bottom; ++row) {
+        if (local.readsTexture) {
+            tex.u = uRow + tex.du * (xl - colFirst);
+            tex.v = vRow + tex.dv * (xl - colFirst);
+        }
+        drawSpan(local, static_cast<int>(row), static_cast<int>(xl), static_cast<int>(xr), tex, tint);
+        uRow += duRow;
+        vRow += dvRow;
+    }
+}
+
 bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
 {
     std::int64_t X[4], Y[4];
@@ -477,7 +555,7 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
         const std::int64_t right = std::min(colLast, floorDiv(xMax - kSubpixel / 2 - 1, kSubpixel));
         const std::int64_t bottom = std::min(rowEnd, floorDiv(yMax - kSubpixel / 2 - 1, kSubpixel));
         if (rowStart <= bottom && colFirst <= right)
-            drawRectangle(rowStart, bottom, colFirst, right, colFirst, uRow + duRow * (rowStart - rowFirst),
+            drawRectangle(spanRun(), rowStart, bottom, colFirst, right, colFirst, uRow + duRow * (rowStart - rowFirst),
                           vRow + dvRow * (rowStart - rowFirst), duRow, dvRow, tex);
         return true;
     }
@@ -516,6 +594,7 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
         uRow += duRow * skipped;
         vRow += dvRow * skipped;
     }
+    const SpanRun run = spanRun();
     for (std::int64_t row = rowStart; row <= rowEnd; ++row) {
         std::int64_t xl = colFirst, xr = colLast;
         bool inside = true;
@@ -552,7 +631,7 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
                 tint.q = persp ? static_cast<float>(pq.at(sx, sy, px[0], py[0])) : 1.0f;
                 tint.dq = persp ? static_cast<float>(pq.fx) : 0.0f;
             }
-            drawSpan(static_cast<int>(row), static_cast<int>(xl), static_cast<int>(xr), tex, tint);
+            drawSpan(run, static_cast<int>(row), static_cast<int>(xl), static_cast<int>(xr), tex, tint);
         }
         for (int e = 0; e < n; ++e) {
             Edge& ed = edges[e];
@@ -565,55 +644,6 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
         vRow += dvRow;
     }
     return true;
-}
-
-// The rows of a rectangle, its span found once. Texture
-// coordinates step row by row as the general walk steps them, so the pixels
-// are the same.
-void Rasterizer::drawRectangle(std::int64_t top, std::int64_t bottom, std::int64_t xl, std::int64_t xr,
-                               std::int64_t colFirst, std::int64_t uRow, std::int64_t vRow, std::int64_t duRow,
-                               std::int64_t dvRow, SpanTex tex)
-{
-    const SpanTint tint;
-    for (std::int64_t row = top; row <= bottom; ++row) {
-        if (readsTexture_) {
-            tex.u = uRow + tex.du * (xl - colFirst);
-            tex.v = vRow + tex.dv * (xl - colFirst);
-        }
-        drawSpan(static_cast<int>(row), static_cast<int>(xl), static_cast<int>(xr), tex, tint);
-        uRow += duRow;
-        vRow += dvRow;
-    }
-}
-
-void Rasterizer::drawSpan(int y, int x0, int x1, const SpanTex& tex, const SpanTint& tint)
-{
-    alignas(16) std::uint32_t texBuf[kChunk];
-    alignas(16) std::uint32_t tintBuf[kChunk];
-    std::uint32_t* row = state_.target.pixels + static_cast<std::ptrdiff_t>(y) * state_.target.pitch;
-    const FetchFn fetch = spanPersp_ ? fetchPersp_ : fetchAffine_;
-    const TintFn tintFn = spanPersp_ ? tintPersp_ : tintAffine_;
-    const ShadeFn shade = spanVaryingTint_ ? shadeVarying_ : shadeConst_;
-    const int count = x1 - x0 + 1;
-    // The next row's span lies about here: ask for its lines now, since
-    // blending waits on the target far more than on arithmetic. Only for
-    // short spans: along a long one the processor's own prefetcher already
-    // streams the rows, and the extra requests only queue behind it.
-    if (count <= 256 && y + 1 < state_.target.height) {
-        const char* next = reinterpret_cast<const char*>(row + state_.target.pitch + x0);
-        for (int b = 0; b < count * 4; b += 64)
-            _mm_prefetch(next + b, _MM_HINT_T0);
-    }
-    for (int first = 0; first < count; first += kChunk) {
-        const int n = std::min(kChunk, count - first);
-        const std::uint32_t* texels = readsTexture_ ? fetch(texture_, tex, first, n, texBuf) : nullptr;
-        const std::uint32_t* tints = nullptr;
-        if (spanVaryingTint_) {
-            tintFn(tint, state_.colorization, first, n, tintBuf);
-            tints = tintBuf;
-        }
-        shade(row + x0 + first, texels, tints, constTint_, n);
-    }
 }
 
 void Rasterizer::plotPixel(int x, int y, const ClipVertex& attr)
@@ -633,7 +663,7 @@ void Rasterizer::plotPixel(int x, int y, const ClipVertex& attr)
         tex.u = texelFixed(wrapTexel(attr.u * static_cast<double>(texture_.width) - shift, texture_.width));
         tex.v = texelFixed(wrapTexel(attr.v * static_cast<double>(texture_.height) - shift, texture_.height));
     }
-    drawSpan(y, x, x, tex, SpanTint{});
+    drawSpan(spanRun(), y, x, x, tex, SpanTint{});
 }
 
 void Rasterizer::drawLine(const ClipVertex& a, const ClipVertex& b)

@@ -68,9 +68,13 @@ private:
     // nothing, for a quad it cannot draw as one (not strictly convex, or its
     // fourth vertex off the attribute planes of the first three).
     bool rasterizeConvex(const ScreenVertex** v, int n);
-    void drawRectangle(std::int64_t top, std::int64_t bottom, std::int64_t xl, std::int64_t xr, std::int64_t colFirst,
-                       std::int64_t uRow, std::int64_t vRow, std::int64_t duRow, std::int64_t dvRow, SpanTex tex);
-    void drawSpan(int y, int x0, int x1, const SpanTex& tex, const SpanTint& tint);
+    // What every span of one primitive draws with (see spanRun).
+    struct SpanRun;
+    SpanRun spanRun() const;
+    static void drawRectangle(const SpanRun& run, std::int64_t top, std::int64_t bottom, std::int64_t xl,
+                              std::int64_t xr, std::int64_t colFirst, std::int64_t uRow, std::int64_t vRow,
+                              std::int64_t duRow, std::int64_t dvRow, SpanTex tex);
+    static void drawSpan(const SpanRun& run, int y, int x0, int x1, const SpanTex& tex, const SpanTint& tint);
     void plotPixel(int x, int y, const ClipVertex& attr);
     ScreenVertex toScreen(const ClipVertex& v) const;
 
@@ -101,7 +105,7 @@ private:
     ShadeFn shadeConstant_ = nullptr;
     ShadeFn shadeVarying_ = nullptr;
     ShadeFn shadeConst_ = nullptr; // the white or constant one, per triangle
-    // Per-triangle choices made by rasterizeTriangle for drawSpan.
+    // Per-triangle choices made by rasterizeConvex for its spans.
     bool spanPersp_ = false;
     bool spanVaryingTint_ = false;
 };

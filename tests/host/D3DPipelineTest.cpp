@@ -502,9 +502,10 @@ TEST(D3DPipelineTest, AQuadOverTheWholeTargetLeavesThePixelsOfDrawingEverything)
                 EngineRig rig(640, 480);
                 const auto t = rig.texture(16, 16, tex);
                 ComPtr<ID3D11ShaderResourceView> self;
-                if (c.readsTarget)
+                if (c.readsTarget) {
                     EXPECT_EQ(rig.device->CreateShaderResourceView(rig.target.Get(), nullptr, self.GetAddressOf()),
                               S_OK);
+                }
                 rig.state("pixel.textured", 0, t.Get()); // an earlier picture
                 rig.draw(EngineRig::quad(300, 200), D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
                 rig.clear(1, 0, 0, 1);
