@@ -248,6 +248,14 @@ void bilinearMagnifiedRow(const TextureSource& t, std::int64_t u, std::int64_t v
     }
 }
 
+// The SSE2 set's fetch for what this set has no faster form of, chosen once.
+template <FilterKind F, bool Pow2>
+FetchFn sse2Fetch()
+{
+    static const FetchFn fetch = sse2::selectFetch(F, Pow2, false);
+    return fetch;
+}
+
 template <bool Pow2>
 const std::uint32_t* bilinearSpan(const TextureSource& t, const SpanTex& s, int first, int count,
                                   std::uint32_t* buffer)
@@ -256,7 +264,7 @@ const std::uint32_t* bilinearSpan(const TextureSource& t, const SpanTex& s, int 
         bilinearMagnifiedRow<Pow2>(t, s.u + s.du * first, s.v, s.du, count, buffer);
         return buffer;
     }
-    return sse2::selectFetch(FilterKind::Bilinear, Pow2, false)(t, s, first, count, buffer);
+    return sse2Fetch<FilterKind::Bilinear, Pow2>()(t, s, first, count, buffer);
 }
 
 template <bool Pow2>
@@ -264,6 +272,12 @@ const std::uint32_t* pointSpan(const TextureSource& t, const SpanTex& s, int fir
 {
     const std::int64_t u = s.u + s.du * first;
     const std::int64_t v = s.v + s.dv * first;
+    if (s.dv == 0 && s.du == kOne) {
+        // One texel per pixel along a row: the row itself, unless it wraps.
+        const int x0 = wrap<Pow2>(static_cast<int>(u >> 32), t.width);
+        if (x0 + count <= t.width)
+            return t.pixels + static_cast<std::ptrdiff_t>(wrap<Pow2>(static_cast<int>(v >> 32), t.height)) * t.pitch + x0;
+    }
     if (s.dv == 0 && s.du > 0 && s.du < kOne) {
         pointMagnifiedRow<Pow2>(t, u, v, s.du, count, buffer);
         return buffer;
@@ -272,8 +286,7 @@ const std::uint32_t* pointSpan(const TextureSource& t, const SpanTex& s, int fir
         pointGathered(t, u, v, s.du, s.dv, count, buffer);
         return buffer;
     }
-    // One to one along a row (mostly a pointer into the texture) and the rest.
-    return sse2::selectFetch(FilterKind::Point, Pow2, false)(t, s, first, count, buffer);
+    return sse2Fetch<FilterKind::Point, Pow2>()(t, s, first, count, buffer);
 }
 
 } // namespace
