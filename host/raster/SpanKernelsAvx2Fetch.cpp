@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
@@ -54,6 +55,11 @@ struct Lanes8 {
     V whole() const
     {
         return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), 0xDD));
+    }
+    // The fractions (low halves) of the eight pixels' coordinates.
+    V fraction() const
+    {
+        return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), 0x88));
     }
     void advance(V step)
     {
@@ -248,6 +254,100 @@ void bilinearMagnifiedRow(const TextureSource& t, std::int64_t u, std::int64_t v
     }
 }
 
+// Bilinear filtering in any direction from a power-of-two texture, each pixel
+// weighing its four texels (BilinearWay::FourWeights), eight pixels a step.
+// A pixel's two texels of a row are side by side in memory unless the row
+// wraps between them, so each row pair comes in one 64-bit load, and one
+// multiply-add of bytes weighs it: texels biased to signed as in the blend,
+// the four weights (adding up to 256) as unsigned bytes. The one weight that
+// can reach 256 is the top left's when fy = 0, where the bottom row weighs
+// nothing: the bottom row is then the top row again and takes 1 of the 256.
+inline V times255(V x) { return _mm256_sub_epi32(_mm256_slli_epi32(x, 8), x); }
+
+void bilinearGathered(const TextureSource& t, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv,
+                      int count, std::uint32_t* out)
+{
+    const V xMask = _mm256_set1_epi32(t.width - 1), yMask = _mm256_set1_epi32(t.height - 1);
+    const V pitch = _mm256_set1_epi32(t.pitch);
+    const V one = _mm256_set1_epi32(1), w256 = _mm256_set1_epi32(256), round = _mm256_set1_epi32(128);
+    const V bias = _mm256_set1_epi8(static_cast<char>(0x80));
+    const V unbias = _mm256_set1_epi16(static_cast<short>(0x8080)); // + 256 * 128 for the bias, + 128 to round
+    // The two texels of a row pair, channel by channel.
+    const V interleave = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2, 6, 3,
+                                          7, 8, 12, 9, 13, 10, 14, 11, 15);
+    // A pixel's weight pair (top: bytes 0, 1; bottom: bytes 2, 3) for each of
+    // its channels, for the pixels of registers [0 1 | 4 5] and [2 3 | 6 7].
+    const V topA = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4,
+                                    5, 4, 5, 4, 5);
+    const V topB = _mm256_add_epi8(topA, _mm256_set1_epi8(8));
+    const V bottomA = _mm256_add_epi8(topA, _mm256_set1_epi8(2));
+    const V bottomB = _mm256_add_epi8(topA, _mm256_set1_epi8(10));
+    const std::uint32_t* pixels = t.pixels;
+    Lanes8 us = Lanes8::start(u, du), vs = Lanes8::start(v, dv);
+    const V uStep = _mm256_set1_epi64x(8 * du), vStep = _mm256_set1_epi64x(8 * dv);
+    for (int i = 0; i < count; i += 8) {
+        const V x0 = _mm256_and_si256(us.whole(), xMask);
+        const V y0 = _mm256_and_si256(vs.whole(), yMask);
+        const V fx = _mm256_srli_epi32(us.fraction(), 24);
+        const V fy = _mm256_srli_epi32(vs.fraction(), 24);
+        const V flat = _mm256_cmpeq_epi32(fy, _mm256_setzero_si256()); // -1 where fy = 0
+        const V y1 = _mm256_and_si256(_mm256_add_epi32(_mm256_add_epi32(y0, one), flat), yMask);
+        // The weights as byte pairs: top (w00, w10) = 256 - g + 255 w10 and
+        // bottom (w01, w11) = g + 255 w11, with g = fy (the bottom row's
+        // share; 1 when fy = 0), so w00 = 256 - g - w10 and w01 = g - w11.
+        const V w11 = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi16(fx, fy), round), 8);
+        const V w10 = _mm256_sub_epi32(fx, w11);
+        const V g = _mm256_sub_epi32(fy, flat);
+        const V topWeights = _mm256_add_epi32(_mm256_sub_epi32(w256, g), times255(w10));
+        const V bottomWeights = _mm256_add_epi32(g, times255(w11));
+        const V w = _mm256_or_si256(topWeights, _mm256_slli_epi32(bottomWeights, 16));
+        const V top = _mm256_add_epi32(_mm256_mullo_epi32(y0, pitch), x0);
+        const V bottom = _mm256_add_epi32(_mm256_mullo_epi32(y1, pitch), x0);
+        V pairs[4]; // the row pairs of pixels 0 1 4 5 and 2 3 6 7, top then bottom
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(x0, xMask)) == 0) {
+            const V order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+            const V topOrdered = _mm256_permutevar8x32_epi32(top, order);
+            const V bottomOrdered = _mm256_permutevar8x32_epi32(bottom, order);
+            const auto* base = reinterpret_cast<const long long*>(pixels);
+            pairs[0] = _mm256_i32gather_epi64(base, _mm256_castsi256_si128(topOrdered), 4);
+            pairs[1] = _mm256_i32gather_epi64(base, _mm256_extracti128_si256(topOrdered, 1), 4);
+            pairs[2] = _mm256_i32gather_epi64(base, _mm256_castsi256_si128(bottomOrdered), 4);
+            pairs[3] = _mm256_i32gather_epi64(base, _mm256_extracti128_si256(bottomOrdered, 1), 4);
+        } else { // some pixel's right-hand texel wraps to the row's start
+            alignas(32) int x[8], topIndex[8], bottomIndex[8];
+            alignas(32) std::uint64_t p[16];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(x), x0);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(topIndex), top);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(bottomIndex), bottom);
+            constexpr int order[8] = {0, 1, 4, 5, 2, 3, 6, 7};
+            for (int k = 0; k < 8; ++k) {
+                const int j = order[k];
+                const int step = x[j] == t.width - 1 ? 1 - t.width : 1;
+                p[k] = pixels[topIndex[j]] | std::uint64_t(pixels[topIndex[j] + step]) << 32;
+                p[8 + k] = pixels[bottomIndex[j]] | std::uint64_t(pixels[bottomIndex[j] + step]) << 32;
+            }
+            for (int k = 0; k < 4; ++k)
+                pairs[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(p + 4 * k));
+        }
+        auto texels = [&](int k) { return _mm256_xor_si256(_mm256_shuffle_epi8(pairs[k], interleave), bias); };
+        const V sumA = _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(w, topA), texels(0)),
+                                        _mm256_maddubs_epi16(_mm256_shuffle_epi8(w, bottomA), texels(2)));
+        const V sumB = _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(w, topB), texels(1)),
+                                        _mm256_maddubs_epi16(_mm256_shuffle_epi8(w, bottomB), texels(3)));
+        const V result = _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(sumA, unbias), 8),
+                                             _mm256_srli_epi16(_mm256_add_epi16(sumB, unbias), 8));
+        if (i + 8 <= count) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), result);
+        } else { // the last few pixels; the lanes past the span read in-range texels and go nowhere
+            alignas(32) std::uint32_t rest[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(rest), result);
+            std::copy(rest, rest + (count - i), out + i);
+        }
+        us.advance(uStep);
+        vs.advance(vStep);
+    }
+}
+
 // The SSE2 set's fetch for what this set has no faster form of, chosen once.
 template <FilterKind F, bool Pow2>
 FetchFn sse2Fetch()
@@ -262,6 +362,11 @@ const std::uint32_t* bilinearSpan(const TextureSource& t, const SpanTex& s, int 
 {
     if (s.dv == 0 && s.du > 0 && s.du < kOne) {
         bilinearMagnifiedRow<Pow2>(t, s.u + s.du * first, s.v, s.du, count, buffer);
+        return buffer;
+    }
+    // One texel per pixel along a row: the SSE2 set's row runs.
+    if (Pow2 && !(s.dv == 0 && s.du == kOne)) {
+        bilinearGathered(t, s.u + s.du * first, s.v + s.dv * first, s.du, s.dv, count, buffer);
         return buffer;
     }
     return sse2Fetch<FilterKind::Bilinear, Pow2>()(t, s, first, count, buffer);
