@@ -1,5 +1,7 @@
 #include "host/raster/DrawQueue.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +12,19 @@ namespace {
 // busy to the end, large enough that a sprite's set-up is not repeated in
 // many bands.
 constexpr int kBandRows = 16;
+
+// A row of one word, 32 bytes a step (a plain loop is stored a word at a time).
+void fillRow(std::uint32_t* p, int count, std::uint32_t word)
+{
+    const __m128i w = _mm_set1_epi32(static_cast<int>(word));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), w);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 4), w);
+    }
+    for (; i < count; ++i)
+        p[i] = word;
+}
 
 } // namespace
 
@@ -92,7 +107,7 @@ void DrawQueue::drawBand(int top, int bottom) const
         if (d.isClear) {
             const PixelView& t = d.state.target;
             for (int y = top; y < bottom; ++y)
-                std::fill_n(t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch, t.width, d.clearWord);
+                fillRow(t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch, t.width, d.clearWord);
             continue;
         }
         if (!raster.begin(d.state, top, bottom))

@@ -529,3 +529,22 @@ TEST(D3DPipelineTest, AQuadOverTheWholeTargetLeavesThePixelsOfDrawingEverything)
     }
     raster::setRasterThreads(0);
 }
+
+TEST(D3DPipelineTest, ClearFillsEveryPixelOfTargetsOfAnyWidth)
+{
+    for (int threads : {1, 4}) {
+        raster::setRasterThreads(threads);
+        for (int width : {1, 7, 8, 13, 33}) {
+            EngineRig rig(width, 37);
+            rig.state("pixel.solid", 0, nullptr);
+            rig.draw(EngineRig::quad(640, 480), D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP); // white all over
+            rig.clear(0.2f, 0.4f, 0.6f, 0.8f);
+            int wrong = 0;
+            for (int y = 0; y < 37; ++y)
+                for (int x = 0; x < width; ++x)
+                    wrong += rig.pixel(x, y) != 0xCC996633u ? 1 : 0;
+            EXPECT_EQ(wrong, 0) << width << " pixels wide, " << threads << " threads";
+        }
+    }
+    raster::setRasterThreads(0);
+}
