@@ -27,11 +27,15 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) // b > 0
 
 bool finite(const ClipVertex& v)
 {
-    const float* f = &v.x;
-    for (int i = 0; i < 10; ++i)
-        if (!std::isfinite(f[i]))
-            return false;
-    return true;
+    // Infinity or NaN times zero is NaN, and NaN spreads through a sum: the
+    // ten values (position, colour, texture coordinates) in one test.
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 position = _mm_loadu_ps(&v.x), colour = _mm_loadu_ps(&v.r);
+    const float texture[4] = {v.u, v.v, 0, 0};
+    const __m128 uv = _mm_loadu_ps(texture);
+    const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(position, zero), _mm_mul_ps(colour, zero)),
+                                  _mm_mul_ps(uv, zero));
+    return _mm_movemask_ps(_mm_cmpeq_ps(sum, zero)) == 0xF;
 }
 
 float planeDistance(const ClipVertex& v, int plane)
@@ -86,11 +90,12 @@ int clipPolygon(ClipVertex* poly, int count, int maxCount)
 // Per-vertex code of the planes it lies outside of.
 unsigned outsideMask(const ClipVertex& v)
 {
-    unsigned m = 0;
-    for (int p = 0; p < kPlanes; ++p)
-        if (planeDistance(v, p) < 0)
-            m |= 1u << p;
-    return m;
+    // planeDistance for every plane, spelled out so that no switch is taken.
+    const float g = kGuard * v.w;
+    return static_cast<unsigned>(v.z < 0) | static_cast<unsigned>(v.w - v.z < 0) << 1 |
+           static_cast<unsigned>(g - v.x < 0) << 2 | static_cast<unsigned>(g + v.x < 0) << 3 |
+           static_cast<unsigned>(g - v.y < 0) << 4 | static_cast<unsigned>(g + v.y < 0) << 5 |
+           static_cast<unsigned>(v.w - kMinW < 0) << 6;
 }
 
 // Walks floor(M / a) as M grows by a fixed step each row, exactly.

@@ -172,19 +172,16 @@ TEST(RasterFillTest, TrianglesBehindTheEyeOrWithBadNumbersAreSkipped)
     CoverageTarget t(16, 16);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    ClipVertex a = t.at(0, 0), b = t.at(16, 0), c = t.at(0, 16);
+    ClipVertex a = t.at(0, 0), b = t.at(16, 0), c = t.at(0, 16), d = t.at(16, 16);
     for (float bad : {nan, inf, -inf}) {
-        ClipVertex x = a;
-        x.x = bad;
-        t.raster.drawTriangle(x, b, c);
-        x = a;
-        x.w = bad;
-        t.raster.drawTriangle(x, b, c);
-        x = a;
-        x.u = bad;
-        t.raster.drawTriangle(x, b, c);
-        t.raster.drawLine(x, b);
-        t.raster.drawPoint(x);
+        for (int field = 0; field < 10; ++field) { // x, y, z, w, r, g, b, a, u, v
+            ClipVertex x = a;
+            (&x.x)[field] = bad;
+            t.raster.drawTriangle(x, b, c);
+            t.raster.drawQuad(b, x, d, c);
+            t.raster.drawLine(x, b);
+            t.raster.drawPoint(x);
+        }
     }
     // Entirely behind the eye (w < 0), and a huge but finite triangle.
     ClipVertex na = a, nb = b, nc = c;
