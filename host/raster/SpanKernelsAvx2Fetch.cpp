@@ -348,6 +348,81 @@ void bilinearGathered(const TextureSource& t, std::int64_t u, std::int64_t v, st
     }
 }
 
+// One pixel of four-weight filtering, texel columns x0 and x1 of two rows
+// (the weights add up to 256).
+inline std::uint32_t fourWeightsPixel(const std::uint32_t* rowA, const std::uint32_t* rowB, int x0, int x1,
+                                      const int w[4])
+{
+    const std::uint32_t c[4] = {rowA[x0], rowA[x1], rowB[x0], rowB[x1]};
+    std::uint32_t out = 0;
+    for (int ch = 0; ch < 32; ch += 8) {
+        int sum = 128;
+        for (int k = 0; k < 4; ++k)
+            sum += static_cast<int>(c[k] >> ch & 0xFF) * w[k];
+        out |= static_cast<std::uint32_t>(sum >> 8) << ch;
+    }
+    return out;
+}
+
+// Bilinear filtering one texel per pixel along a row (a sprite drawn at its
+// size at a fractional position): every pixel has the same four weights, so
+// eight pixels are eight texels and their right-hand neighbours from each
+// row, weighed with one multiply-add of bytes per row as bilinearGathered does.
+// Returns the row itself when the span sits on texel centres.
+template <bool Pow2>
+const std::uint32_t* bilinearOneToOne(const TextureSource& t, std::int64_t u, std::int64_t v, int count,
+                                      std::uint32_t* out)
+{
+    const int x = wrap<Pow2>(static_cast<int>(u >> 32), t.width);
+    const int y0 = wrap<Pow2>(static_cast<int>(v >> 32), t.height);
+    const int fx = static_cast<int>(static_cast<std::uint32_t>(u) >> 24);
+    const int fy = static_cast<int>(static_cast<std::uint32_t>(v) >> 24);
+    const std::uint32_t* rowA = t.pixels + static_cast<std::ptrdiff_t>(y0) * t.pitch;
+    if (fx == 0 && fy == 0 && x + count <= t.width)
+        return rowA + x;
+    const std::uint32_t* rowB = t.pixels + static_cast<std::ptrdiff_t>(y0 + 1 == t.height ? 0 : y0 + 1) * t.pitch;
+    const int w11 = (fx * fy + 128) >> 8;
+    const int weights[4] = {256 - fx - fy + w11, fx - w11, fy - w11, w11};
+    // As bytes: with fy = 0 the bottom row is the top row again and takes 1
+    // of the top left's weight (which could be 256).
+    const int g = fy == 0 ? 1 : fy;
+    const std::uint32_t* bottom = fy == 0 ? rowA : rowB;
+    const V top = _mm256_set1_epi16(static_cast<short>((256 - g - weights[1]) | weights[1] << 8));
+    const V low = _mm256_set1_epi16(static_cast<short>((g - w11) | w11 << 8));
+    const V bias = _mm256_set1_epi8(static_cast<char>(0x80));
+    const V unbias = _mm256_set1_epi16(static_cast<short>(0x8080));
+    auto load = [&](const std::uint32_t* p) {
+        return _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), bias);
+    };
+    // Runs of pixels whose right-hand texel is on the row, each followed by
+    // the one whose right-hand texel wraps to the row's start.
+    for (int i = 0; i < count;) {
+        const int column = wrap<Pow2>(x + i, t.width);
+        const int end = i + std::min(count - i, t.width - 1 - column);
+        const int offset = column - i; // pixel i of this run reads texel columns offset + i and offset + i + 1
+        const std::uint32_t* a = rowA + offset;
+        const std::uint32_t* b = bottom + offset;
+        for (; i + 8 <= end; i += 8) {
+            const V a0 = load(a + i), a1 = load(a + i + 1), b0 = load(b + i), b1 = load(b + i + 1);
+            // Pixels 0 1 4 5 in the low unpacks, 2 3 6 7 in the high ones.
+            const V lo = _mm256_add_epi16(_mm256_maddubs_epi16(top, _mm256_unpacklo_epi8(a0, a1)),
+                                          _mm256_maddubs_epi16(low, _mm256_unpacklo_epi8(b0, b1)));
+            const V hi = _mm256_add_epi16(_mm256_maddubs_epi16(top, _mm256_unpackhi_epi8(a0, a1)),
+                                          _mm256_maddubs_epi16(low, _mm256_unpackhi_epi8(b0, b1)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                                _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(lo, unbias), 8),
+                                                    _mm256_srli_epi16(_mm256_add_epi16(hi, unbias), 8)));
+        }
+        for (; i < end; ++i)
+            out[i] = fourWeightsPixel(rowA, rowB, offset + i, offset + i + 1, weights);
+        if (i < count) {
+            out[i] = fourWeightsPixel(rowA, rowB, t.width - 1, 0, weights);
+            ++i;
+        }
+    }
+    return out;
+}
+
 // The SSE2 set's fetch for what this set has no faster form of, chosen once.
 template <FilterKind F, bool Pow2>
 FetchFn sse2Fetch()
@@ -364,8 +439,9 @@ const std::uint32_t* bilinearSpan(const TextureSource& t, const SpanTex& s, int 
         bilinearMagnifiedRow<Pow2>(t, s.u + s.du * first, s.v, s.du, count, buffer);
         return buffer;
     }
-    // One texel per pixel along a row: the SSE2 set's row runs.
-    if (Pow2 && !(s.dv == 0 && s.du == kOne)) {
+    if (s.dv == 0 && s.du == kOne)
+        return bilinearOneToOne<Pow2>(t, s.u + s.du * first, s.v, count, buffer);
+    if (Pow2) {
         bilinearGathered(t, s.u + s.du * first, s.v + s.dv * first, s.du, s.dv, count, buffer);
         return buffer;
     }

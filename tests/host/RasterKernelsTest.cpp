@@ -124,6 +124,8 @@ TEST(RasterKernelsTest, EveryFilteringPathMatchesTheScalarReference)
         {"one to one at texel centres", 3 * kOne, 5 * kOne, kOne, 0},
         {"one to one across the right edge", 50 * kOne, 2 * kOne, kOne, 0},
         {"one to one at a fraction", 7 * kOne + kOne / 3, 9 * kOne + kOne / 5, kOne, 0},
+        {"one to one at a fraction on a texel row", 2 * kOne + kOne / 4, 6 * kOne, kOne, 0},
+        {"one to one from half a texel left of the edge", -kOne / 2, 4 * kOne + kOne / 3, kOne, 0},
         {"one to one at a fraction across the edge", 55 * kOne + kOne / 2, 63 * kOne + kOne / 2, kOne, 0},
         {"magnified along a row", 4 * kOne + 12345, 6 * kOne + kOne / 7, kOne / 5, 0},
         {"magnified from a negative start", -3 * kOne - 99, -kOne / 3, kOne * 7 / 10, 0},
