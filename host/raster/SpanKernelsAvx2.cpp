@@ -70,26 +70,36 @@ inline V broadcastAlpha(V x)
 // as the two weights add up to 255 the bias comes back as one constant, and
 // no sum leaves 16 signed bits.
 constexpr bool kByteMadd = true;
-inline V blendModulatedBytes(V s, V d)
-{
-    const V bias = set32(0x80808080u);
-    const V sx = xor_(or_(s, set32(0xFF000000u)), bias); // the source alpha byte weighs 255
-    const V dx = xor_(d, bias);
+// Made once per span: the compiler would otherwise build some of these
+// constants again for every group of pixels. The empty asm statements hide
+// their values from it, so they stay in registers.
+struct ByteBlend {
+    V bias = set32(0x80808080u);
+    V sourceAlpha = set32(0xFF000000u);
+    V flip = set16(static_cast<short>(0xFF00));
     // (sa, 255 - sa) in every 16-bit lane of a pixel, for the pixels of the
     // low and the high unpack.
-    const V alphaLo = _mm256_setr_epi8(3, 3, 3, 3, 3, 3, 3, 3, 7, 7, 7, 7, 7, 7, 7, 7, 3, 3, 3, 3, 3, 3, 3, 3, 7, 7, 7,
-                                       7, 7, 7, 7, 7);
-    const V alphaHi = _mm256_setr_epi8(11, 11, 11, 11, 11, 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15, 11, 11, 11, 11,
-                                       11, 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15);
-    const V flip = set16(static_cast<short>(0xFF00));
-    const V wLo = xor_(_mm256_shuffle_epi8(s, alphaLo), flip);
-    const V wHi = xor_(_mm256_shuffle_epi8(s, alphaHi), flip);
-    const V lo = _mm256_maddubs_epi16(wLo, _mm256_unpacklo_epi8(sx, dx));
-    const V hi = _mm256_maddubs_epi16(wHi, _mm256_unpackhi_epi8(sx, dx));
+    V alphaLo = _mm256_setr_epi8(3, 3, 3, 3, 3, 3, 3, 3, 7, 7, 7, 7, 7, 7, 7, 7, 3, 3, 3, 3, 3, 3, 3, 3, 7, 7, 7, 7, 7,
+                                 7, 7, 7);
+    V alphaHi = _mm256_setr_epi8(11, 11, 11, 11, 11, 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15, 11, 11, 11, 11, 11,
+                                 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15);
     // + 255 * 128 undoes the bias, + 128 rounds; then / 255 as div255 does.
-    const V unbias = set16(static_cast<short>(0x8000));
-    return pack16(mulhiu16(add16(lo, unbias), set16(257)), mulhiu16(add16(hi, unbias), set16(257)));
-}
+    V unbias = set16(static_cast<short>(0x8000));
+    V by257 = set16(257);
+
+    ByteBlend() { asm("" : "+x"(bias), "+x"(sourceAlpha), "+x"(flip), "+x"(alphaLo), "+x"(alphaHi), "+x"(unbias), "+x"(by257)); }
+
+    V modulated(V s, V d) const
+    {
+        const V sx = xor_(or_(s, sourceAlpha), bias); // the source alpha byte weighs 255
+        const V dx = xor_(d, bias);
+        const V wLo = xor_(_mm256_shuffle_epi8(s, alphaLo), flip);
+        const V wHi = xor_(_mm256_shuffle_epi8(s, alphaHi), flip);
+        const V lo = _mm256_maddubs_epi16(wLo, _mm256_unpacklo_epi8(sx, dx));
+        const V hi = _mm256_maddubs_epi16(wHi, _mm256_unpackhi_epi8(sx, dx));
+        return pack16(mulhiu16(add16(lo, unbias), by257), mulhiu16(add16(hi, unbias), by257));
+    }
+};
 
 #include "host/raster/ShadeBody.inc"
 

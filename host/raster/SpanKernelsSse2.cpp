@@ -47,8 +47,10 @@ inline V broadcastAlpha(V x) { return shuf16<0xFF>(x); }
 
 // SSE2 has no multiply-add of bytes: the alpha blend stays in 16-bit lanes.
 constexpr bool kByteMadd = false;
-template <class = void>
-V blendModulatedBytes(V s, V d); // never instantiated here
+struct ByteBlend {
+    template <class = void>
+    V modulated(V s, V d) const; // never instantiated here
+};
 
 #include "host/raster/ShadeBody.inc"
 
