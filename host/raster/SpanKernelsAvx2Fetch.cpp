@@ -223,11 +223,15 @@ void bilinearMagnifiedRow(const TextureSource& t, std::int64_t u, std::int64_t v
                                   _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(du32)),
                                                      _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
     const V fractionStep = _mm256_set1_epi32(static_cast<int>(8 * du32));
+    // Coordinates from the first column on, so that a pixel's pair lies
+    // (r >> 32) * 16 bytes into the pairs: (r >> 28) with the fraction's
+    // bits cleared.
+    std::int64_t r = u - (static_cast<std::int64_t>(first) << 32);
+    const char* pairBytes = reinterpret_cast<const char*>(pair);
     auto pairsOf = [&](std::int64_t a, std::int64_t b) { // pixels at a and b: their pairs, low and high half
-        const int ka = static_cast<int>(a >> 32) - first, kb = static_cast<int>(b >> 32) - first;
-        return _mm256_inserti128_si256(
-            _mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(pair + 8 * ka))),
-            _mm_load_si128(reinterpret_cast<const __m128i*>(pair + 8 * kb)), 1);
+        const auto* pa = reinterpret_cast<const __m128i*>(pairBytes + ((a >> 28) & ~std::int64_t(15)));
+        const auto* pb = reinterpret_cast<const __m128i*>(pairBytes + ((b >> 28) & ~std::int64_t(15)));
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_load_si128(pa)), _mm_load_si128(pb), 1);
     };
     auto weighed = [&](V pairs, V w) { return _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(pairs, w), round), 15); };
     int i = 0;
@@ -235,15 +239,16 @@ void bilinearMagnifiedRow(const TextureSource& t, std::int64_t u, std::int64_t v
         const V fx = _mm256_srli_epi32(fraction, 24);
         const V w = _mm256_or_si256(_mm256_sub_epi32(w256, fx), _mm256_slli_epi32(fx, 16)); // (256 - fx, fx)
         // Register j holds pixels j and j + 4, so the packs below come out in order.
-        const V p0 = weighed(pairsOf(u, u + 4 * du), _mm256_shuffle_epi32(w, 0x00));
-        const V p1 = weighed(pairsOf(u + du, u + 5 * du), _mm256_shuffle_epi32(w, 0x55));
-        const V p2 = weighed(pairsOf(u + 2 * du, u + 6 * du), _mm256_shuffle_epi32(w, 0xAA));
-        const V p3 = weighed(pairsOf(u + 3 * du, u + 7 * du), _mm256_shuffle_epi32(w, 0xFF));
+        const V p0 = weighed(pairsOf(r, r + 4 * du), _mm256_shuffle_epi32(w, 0x00));
+        const V p1 = weighed(pairsOf(r + du, r + 5 * du), _mm256_shuffle_epi32(w, 0x55));
+        const V p2 = weighed(pairsOf(r + 2 * du, r + 6 * du), _mm256_shuffle_epi32(w, 0xAA));
+        const V p3 = weighed(pairsOf(r + 3 * du, r + 7 * du), _mm256_shuffle_epi32(w, 0xFF));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
                             _mm256_packus_epi16(_mm256_packs_epi32(p0, p1), _mm256_packs_epi32(p2, p3)));
         fraction = _mm256_add_epi32(fraction, fractionStep);
-        u += 8 * du;
+        r += 8 * du;
     }
+    u += du * i;
     for (; i < count; ++i, u += du) {
         const int k = static_cast<int>(u >> 32) - first;
         const int fx = static_cast<int>(static_cast<std::uint32_t>(u) >> 24);
