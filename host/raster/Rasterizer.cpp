@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace host::raster {
@@ -353,6 +354,9 @@ struct Rasterizer::SpanRun {
     std::ptrdiff_t pitch;
     int height;
     bool readsTexture, varyingTint;
+    // Replace blend with point sampling (or no texture): a pixel is a
+    // function of its texel alone, whatever the target held.
+    bool replacesTexel;
     std::uint32_t constTint;
     const TextureSource* texture;
     const float* colorization;
@@ -368,6 +372,7 @@ Rasterizer::SpanRun Rasterizer::spanRun() const
             state_.target.height,
             readsTexture_,
             spanVaryingTint_,
+            state_.blend == BlendKind::Replace && (state_.filter == FilterKind::Point || !readsTexture_),
             constTint_,
             &texture_,
             state_.colorization,
@@ -412,12 +417,23 @@ void Rasterizer::drawRectangle(const SpanRun& run, std::int64_t top, std::int64_
 {
     const SpanRun local = run;
     const SpanTint tint;
+    // A layer scaled up with point sampling reads each texture row for
+    // several screen rows in turn: when a row reads the very texels of the
+    // row above (same texture row, same columns) and its pixels depend on
+    // nothing else, it is a copy of that row.
+    const bool rowsCanRepeat = local.replacesTexel && tex.dv == 0 && duRow == 0;
+    const std::size_t bytes = static_cast<std::size_t>(xr - xl + 1) * sizeof(std::uint32_t);
     for (std::int64_t row = top; row <= bottom; ++row) {
-        if (local.readsTexture) {
-            tex.u = uRow + tex.du * (xl - colFirst);
-            tex.v = vRow + tex.dv * (xl - colFirst);
+        if (rowsCanRepeat && row > top && (vRow >> 32) == ((vRow - dvRow) >> 32)) {
+            std::uint32_t* pixels = local.pixels + row * local.pitch + xl;
+            std::memcpy(pixels, pixels - local.pitch, bytes);
+        } else {
+            if (local.readsTexture) {
+                tex.u = uRow + tex.du * (xl - colFirst);
+                tex.v = vRow + tex.dv * (xl - colFirst);
+            }
+            drawSpan(local, static_cast<int>(row), static_cast<int>(xl), static_cast<int>(xr), tex, tint);
         }
-        drawSpan(local, static_cast<int>(row), static_cast<int>(xl), static_cast<int>(xr), tex, tint);
         uRow += duRow;
         vRow += dvRow;
     }

@@ -4,6 +4,7 @@
 // reference formulas.
 
 #include "host/raster/BuiltinShaders.h"
+#include "host/raster/DrawQueue.h"
 #include "host/raster/Rasterizer.h"
 #include "host/raster/SpanKernels.h"
 
@@ -413,5 +414,77 @@ TEST(RasterShadeTest, VertexRoutineRoundsAsThePlainProductOfItsMatrices)
             pos[0] * wvp[2] + pos[1] * wvp[6] + pos[2] * wvp[10] + wvp[14],
             pos[0] * wvp[3] + pos[1] * wvp[7] + pos[2] * wvp[11] + wvp[15]};
         ASSERT_EQ(std::memcmp(&v.x, expected, sizeof expected), 0) << "round " << round;
+    }
+}
+
+TEST(RasterShadeTest, LayersScaledUpMatchTheScalarReferenceRowForRow)
+{
+    // A rectangle that reads each texture row for several screen rows may
+    // copy a row from the one above (replace blend, point sampling). Each
+    // case is drawn over noise by the scalar reference, which never does, by
+    // the widest kernel set, and in bands over three threads.
+    constexpr int kW = 53, kH = 41;
+    struct Case {
+        const char* name;
+        double top, bottom; // rows, in pixels; the rectangle spans columns 2.5 .. 47.25
+        float v0, v1;       // texture rows at the top and the bottom
+        PixelShaderKind shader;
+        BlendKind blend;
+        FilterKind filter;
+        float alpha;
+    };
+    const Case cases[] = {
+        {"scaled up", 1, 39.5, 0, 1, PixelShaderKind::Textured, BlendKind::Replace, FilterKind::Point, 1},
+        {"upside down", 3.2, 40, 1, 0, PixelShaderKind::Textured, BlendKind::Replace, FilterKind::Point, 1},
+        {"wrapping rows", -4.5, 38, -0.3f, 2.6f, PixelShaderKind::Textured, BlendKind::Replace, FilterKind::Point, 1},
+        {"tinted", 0, 41, 0, 1, PixelShaderKind::GrayscaleProper, BlendKind::Replace, FilterKind::Point, 0.6f},
+        {"no texture", 5, 30, 0, 1, PixelShaderKind::Solid, BlendKind::Replace, FilterKind::Point, 0.3f},
+        {"bilinear", 1, 39.5, 0, 1, PixelShaderKind::Textured, BlendKind::Replace, FilterKind::Bilinear, 1},
+        {"blended", 1, 39.5, 0, 1, PixelShaderKind::Textured, BlendKind::AlphaModulated, FilterKind::Point, 1},
+    };
+    std::mt19937 rng(11);
+    std::vector<std::uint32_t> texels(7 * 5), noise(kW * kH);
+    for (auto& t : texels)
+        t = rng();
+    for (auto& p : noise)
+        p = rng();
+    auto draw = [&](const Case& c, KernelIsa isa, int threads) {
+        const KernelIsa saved = kernelIsa();
+        setKernelIsa(isa);
+        std::vector<std::uint32_t> target = noise;
+        DrawState s;
+        s.target = {target.data(), kW, kH, kW};
+        s.viewport = {0, 0, kW, kH};
+        s.shader = c.shader;
+        s.blend = c.blend;
+        s.filter = c.filter;
+        s.texture = {texels.data(), 7, 5, 7};
+        auto at = [&](double x, double y, float u, float v) {
+            ClipVertex p;
+            p.x = static_cast<float>(x / kW * 2 - 1);
+            p.y = static_cast<float>(1 - y / kH * 2);
+            p.u = u, p.v = v, p.a = c.alpha, p.g = 0.5f;
+            return p;
+        };
+        const ClipVertex v[4] = {at(2.5, c.top, 0, c.v0), at(47.25, c.top, 1, c.v0), at(2.5, c.bottom, 0, c.v1),
+                                 at(47.25, c.bottom, 1, c.v1)};
+        if (threads == 1) {
+            Rasterizer r;
+            if (r.begin(s))
+                r.drawQuad(v[0], v[1], v[2], v[3]);
+        } else {
+            DrawQueue queue;
+            queue.begin(s);
+            queue.quad(v[0], v[1], v[2], v[3]);
+            WorkerPool pool(threads);
+            queue.run(pool);
+        }
+        setKernelIsa(saved);
+        return target;
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::uint32_t> reference = draw(c, KernelIsa::Scalar, 1);
+        EXPECT_EQ(reference, draw(c, bestKernelIsa(), 1)) << c.name;
+        EXPECT_EQ(reference, draw(c, bestKernelIsa(), 3)) << c.name << ", in bands";
     }
 }
