@@ -51,10 +51,11 @@ inline V rgbaLanes16(short r, short g, short b, short a)
 {
     return _mm256_set_epi16(a, b, g, r, a, b, g, r, a, b, g, r, a, b, g, r);
 }
-inline V cmpeq32(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
 // The alpha lanes of `alpha`, the colour lanes of `colour`.
 inline V alphaFrom(V alpha, V colour) { return _mm256_blend_epi16(colour, alpha, 0x88); }
-inline bool allSet(V x) { return _mm256_movemask_epi8(x) == -1; }
+// Whether x has none, or all, of the bits of mask.
+inline bool noBitsOf(V x, V mask) { return _mm256_testz_si256(x, mask); }
+inline bool allBitsOf(V x, V mask) { return _mm256_testc_si256(x, mask); }
 // Each pixel's alpha lane in all four of its lanes: one byte shuffle instead of two word shuffles.
 inline V broadcastAlpha(V x)
 {

@@ -42,6 +42,9 @@ inline V alphaFrom(V alpha, V colour)
     return _mm_or_si128(_mm_and_si128(mask, alpha), _mm_andnot_si128(mask, colour));
 }
 inline bool allSet(V x) { return _mm_movemask_epi8(x) == 0xFFFF; }
+// Whether x has none, or all, of the bits of mask.
+inline bool noBitsOf(V x, V mask) { return allSet(cmpeq32(and_(x, mask), vzero())); }
+inline bool allBitsOf(V x, V mask) { return allSet(cmpeq32(and_(x, mask), mask)); }
 // Each pixel's alpha lane in all four of its lanes.
 inline V broadcastAlpha(V x) { return shuf16<0xFF>(x); }
 
