@@ -123,6 +123,7 @@ void pointGathered(const TextureSource& t, std::int64_t u, std::int64_t v, std::
         const V index = _mm256_add_epi32(_mm256_mullo_epi32(y, pitch), x);
         alignas(32) int idx[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(idx), index);
+#pragma GCC unroll 8
         for (int k = 0; k < 8; ++k)
             out[i + k] = static_cast<std::uint32_t>(pixels[idx[k]]);
         us.advance(uStep);
