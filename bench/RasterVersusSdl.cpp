@@ -77,7 +77,8 @@ int main(int argc, char** argv)
         pixman.setScene(s);
         pixmanBilinear.setScene(s);
         for (int threads : {1, allThreads}) {
-            host::raster::setRasterThreads(threads);
+            // All threads through the default setting, as the programs run.
+            host::raster::setRasterThreads(threads == allThreads ? 0 : threads);
             Timing a, b, c, d, e;
             // One frame of each first: caches, textures and worker threads warm.
             ours.drawFrame(), oursBilinear.drawFrame(), sdl.drawFrame(), pixman.drawFrame(), pixmanBilinear.drawFrame();

@@ -10,8 +10,11 @@ std::atomic<int> gThreads{0};
 
 int defaultThreads()
 {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return std::clamp(static_cast<int>(cores), 1, kMaxRasterThreads);
+    // Asked once: the count comes from the system (a few microseconds of
+    // file reads each time), and every draw asks for the thread count.
+    static const int threads =
+        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxRasterThreads);
+    return threads;
 }
 
 } // namespace
