@@ -105,6 +105,21 @@ void pointMagnifiedRow(const TextureSource& t, std::int64_t u, std::int64_t v, s
         out[i] = row[wrap<Pow2>(static_cast<int>(u >> 32), width)];
 }
 
+// Texel offsets of rows, y * pitch: a shift when the pitch is a power of two
+// (as it is for the power-of-two textures read here), which costs less than
+// a 32-bit multiply.
+struct RowOffsets {
+    V pitch;
+    __m128i shift;
+    bool byShift;
+    explicit RowOffsets(int p)
+        : pitch(_mm256_set1_epi32(p)), shift(_mm_cvtsi32_si128(__builtin_ctz(static_cast<unsigned>(p | 1 << 30)))),
+          byShift(p > 0 && (p & (p - 1)) == 0)
+    {
+    }
+    V operator()(V y) const { return byShift ? _mm256_sll_epi32(y, shift) : _mm256_mullo_epi32(y, pitch); }
+};
+
 // Point sampling in any direction from a power-of-two texture: coordinates
 // wrap with a mask. The eight texels are read one by one from the indices
 // stored, which measured faster than a gather.
@@ -112,7 +127,7 @@ void pointGathered(const TextureSource& t, std::int64_t u, std::int64_t v, std::
                    int count, std::uint32_t* out)
 {
     const V xMask = _mm256_set1_epi32(t.width - 1), yMask = _mm256_set1_epi32(t.height - 1);
-    const V pitch = _mm256_set1_epi32(t.pitch);
+    const RowOffsets rows(t.pitch);
     const int* pixels = reinterpret_cast<const int*>(t.pixels);
     Lanes8 us = Lanes8::start(u, du), vs = Lanes8::start(v, dv);
     const V uStep = _mm256_set1_epi64x(8 * du), vStep = _mm256_set1_epi64x(8 * dv);
@@ -120,7 +135,7 @@ void pointGathered(const TextureSource& t, std::int64_t u, std::int64_t v, std::
     for (; i + 8 <= count; i += 8) {
         const V x = _mm256_and_si256(us.whole(), xMask);
         const V y = _mm256_and_si256(vs.whole(), yMask);
-        const V index = _mm256_add_epi32(_mm256_mullo_epi32(y, pitch), x);
+        const V index = _mm256_add_epi32(rows(y), x);
         alignas(32) int idx[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(idx), index);
 #pragma GCC unroll 8
@@ -274,7 +289,7 @@ void bilinearGathered(const TextureSource& t, std::int64_t u, std::int64_t v, st
                       int count, std::uint32_t* out)
 {
     const V xMask = _mm256_set1_epi32(t.width - 1), yMask = _mm256_set1_epi32(t.height - 1);
-    const V pitch = _mm256_set1_epi32(t.pitch);
+    const V pitch = _mm256_set1_epi32(t.pitch); // (a shift in place of the multiply measured slower here)
     const V one = _mm256_set1_epi32(1), w256 = _mm256_set1_epi32(256), round = _mm256_set1_epi32(128);
     const V bias = _mm256_set1_epi8(static_cast<char>(0x80));
     const V unbias = _mm256_set1_epi16(static_cast<short>(0x8080)); // + 256 * 128 for the bias, + 128 to round
