@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace host {
 namespace {
@@ -31,6 +32,28 @@ void swapRedBlue(const std::uint32_t* from, std::uint32_t* to, int count)
         const std::uint32_t p = from[i];
         to[i] = (p & 0xFF00FF00u) | (p & 0xFFu) << 16 | (p >> 16 & 0xFFu);
     }
+}
+
+// Whether an SDL renderer draws through an OpenGL that runs on the CPU (Mesa's
+// llvmpipe, softpipe or swrast, as on a machine without a GPU): every pixel
+// of a frame the CPU already drew would be drawn a second time.
+bool drawsThroughSoftwareGl(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    // The renderer's context is the current one right after its creation.
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name)
+        return false;
+    const std::string_view gl(reinterpret_cast<const char*>(name));
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (gl.find(software) != std::string_view::npos)
+            return true;
+    return false;
 }
 
 bool headlessDriver()
@@ -151,10 +174,11 @@ HRESULT IDXGISwapChain::Present(UINT syncInterval, UINT flags)
 // renderer would upload the picture as a texture and draw it again, which
 // without a GPU means a software OpenGL drawing every pixel a second time.
 // A renderer is only made when vertical sync is asked for (the window
-// surface has none) or the window surface cannot be had.
+// surface has none) or the window surface cannot be had, and vertical sync
+// is given up rather than drawn through an OpenGL that runs on the CPU.
 void IDXGISwapChain::show()
 {
-    if (!renderer_ && vsync_ <= 0 && showOnSurface())
+    if (!renderer_ && (vsync_ <= 0 || softwareGl_) && showOnSurface())
         return;
     showWithRenderer();
 }
@@ -200,7 +224,16 @@ void IDXGISwapChain::showWithRenderer()
 {
     if (!renderer_) {
         const Uint32 sync = vsync_ > 0 ? SDL_RENDERER_PRESENTVSYNC : 0;
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | sync);
+        if (!softwareGl_) {
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | sync);
+            if (renderer_ && drawsThroughSoftwareGl(renderer_)) {
+                SDL_DestroyRenderer(renderer_);
+                renderer_ = nullptr;
+                softwareGl_ = true;
+                if (showOnSurface())
+                    return;
+            }
+        }
         if (!renderer_)
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) {

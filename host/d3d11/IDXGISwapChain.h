@@ -109,6 +109,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     int textureWidth_ = 0, textureHeight_ = 0;
     int vsync_ = -1;
+    bool softwareGl_ = false; // the accelerated renderer turned out to run on the CPU
 };
 
 } // namespace host

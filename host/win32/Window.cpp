@@ -115,6 +115,12 @@ HWND CreateWindowExW(DWORD exStyle, const std::string& className, const std::str
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return nullptr;
     }
+    // Windows show pictures drawn by the CPU: SDL is to give window surfaces
+    // the display server's own framebuffer, not an OpenGL texture (without a
+    // GPU, a software OpenGL drawing every frame again). SDL settles this at
+    // the first window surface of the process, which the background paint
+    // below may already ask for. The environment's setting still wins.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if ((style & WS_POPUP) != 0) {
         flags |= SDL_WINDOW_BORDERLESS;
