@@ -1,9 +1,12 @@
 // The AVX2 texture fetches: eight pixels' texture coordinates stepped at once
 // in 64-bit lanes (the same 32.32 sums as the one-pixel loops), then the
 // texels read by a permute (magnified rows, where eight pixels fall within
-// eight neighbouring texels) or by index. Spans these do not cover go to the
-// SSE2 set's fetches. As in SpanKernelsAvx2.cpp, only this file's functions are
-// built for AVX2, and only called when the processor has it.
+// eight neighbouring texels), by index or by 64-bit gathers, and filtered
+// with multiply-adds of bytes (four weights) or of 16-bit columns (the
+// separable way), always to the very sums of the scalar set. Spans these do
+// not cover (non-power-of-two textures turned or minified, perspective) go to
+// the SSE2 set's fetches. As in SpanKernelsAvx2.cpp, only this file's
+// functions are built for AVX2, and only called when the processor has it.
 
 #include "host/raster/KernelSets.h"
 
