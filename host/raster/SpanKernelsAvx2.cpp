@@ -38,7 +38,6 @@ inline V sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
 inline V mul16(V a, V b) { return _mm256_mullo_epi16(a, b); }
 inline V mulhiu16(V a, V b) { return _mm256_mulhi_epu16(a, b); }
 inline V min16(V a, V b) { return _mm256_min_epi16(a, b); }
-inline V and_(V a, V b) { return _mm256_and_si256(a, b); }
 inline V or_(V a, V b) { return _mm256_or_si256(a, b); }
 inline V xor_(V a, V b) { return _mm256_xor_si256(a, b); }
 template <int N>
