@@ -184,6 +184,9 @@ void ID3D11DeviceContext::ClearRenderTargetView(ID3D11RenderTargetView* view, co
     // Recorded even on one thread: a frame commonly clears and then draws a
     // background over all of it, and the clear is then never drawn.
     record(t, nullptr, true);
+    // Whatever is recorded for the target before is covered whole: a frame
+    // commonly clears at its start and again with its scene's colour.
+    queue_.discard();
     queue_.clear(t->unsettledView(), word);
 }
 

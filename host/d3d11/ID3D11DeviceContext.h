@@ -18,9 +18,9 @@
 // UpdateSubresource, CopyResource, a read-back), a draw into another target or
 // one that samples the target, Flush, or the context's end. The pixels are
 // exactly those of drawing each call at once, which is what one thread does
-// (one thread records its clears only). A quad that writes every pixel of the
-// target (a full-screen background with the replace blend) drops what is
-// recorded for the target before it, which could never show.
+// (one thread records its clears only). A clear, or a quad that writes every
+// pixel of the target (a full-screen background with the replace blend),
+// drops what is recorded for the target before it, which could never show.
 
 #include "host/d3d11/ComPtr.h"
 #include "host/d3d11/ID3D11BlendState.h"

@@ -548,3 +548,30 @@ TEST(D3DPipelineTest, ClearFillsEveryPixelOfTargetsOfAnyWidth)
     }
     raster::setRasterThreads(0);
 }
+
+TEST(D3DPipelineTest, AClearDropsOnlyTheDrawsOfItsOwnTarget)
+{
+    // Draws recorded for one target survive a clear of another; a second
+    // clear of the same target leaves its own colour.
+    for (int threads : {1, 4}) {
+        raster::setRasterThreads(threads);
+        EngineRig rig(64, 48);
+        D3D11_TEXTURE2D_DESC td;
+        td.Width = 64, td.Height = 48, td.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+        td.BindFlags = D3D11_BIND_RENDER_TARGET;
+        ComPtr<ID3D11Texture2D> other;
+        ComPtr<ID3D11RenderTargetView> otherView;
+        ASSERT_EQ(rig.device->CreateTexture2D(&td, nullptr, other.GetAddressOf()), S_OK);
+        ASSERT_EQ(rig.device->CreateRenderTargetView(other.Get(), nullptr, otherView.GetAddressOf()), S_OK);
+        ID3D11RenderTargetView* views[] = {otherView.Get()};
+        rig.ctx->OMSetRenderTargets(1, views, nullptr);
+        rig.state("pixel.solid", 0, nullptr);
+        rig.draw(EngineRig::quad(640, 480), D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+        rig.clear(1, 0, 0, 1); // the rig's own target, not the one drawn into
+        rig.clear(0, 1, 0, 1);
+        rig.clear(0, 0, 1, 1);
+        EXPECT_EQ(other->pixels()[64 * 20 + 30], 0xFFFFFFFFu) << threads << " threads";
+        EXPECT_EQ(rig.pixel(30, 20), 0xFFFF0000u) << threads << " threads";
+    }
+    raster::setRasterThreads(0);
+}
