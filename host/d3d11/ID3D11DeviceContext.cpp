@@ -221,8 +221,11 @@ void ID3D11DeviceContext::draw(UINT count, UINT first, INT baseVertex, bool inde
 {
     if (count == 0 || topology_ == D3D11_PRIMITIVE_TOPOLOGY_UNDEFINED)
         return;
+    // Recorded draws are begun band by band when they are drawn; here the
+    // rasterizer is only needed to draw now, or to see a quad cover the target.
+    const bool recording = raster::rasterThreads() > 1;
     raster::DrawState state;
-    if (!prepare(state) || !rasterizer_.begin(state))
+    if (!prepare(state) || (!recording && !rasterizer_.begin(state)))
         return;
     if (indexed && (!indexBuffer_ || (indexFormat_ != DXGI_FORMAT_R16_UINT && indexFormat_ != DXGI_FORMAT_R32_UINT)))
         return;
@@ -294,6 +297,7 @@ void ID3D11DeviceContext::draw(UINT count, UINT first, INT baseVertex, bool inde
     // What is recorded for the target and not drawn yet would be covered
     // whole by this quad: it is dropped (unless the quad reads the target).
     if (quad && queuedTarget_ == target && source != target && !queue_.empty() &&
+        state.blend == raster::BlendKind::Replace && (!recording || rasterizer_.begin(state)) &&
         rasterizer_.quadOverwritesTarget(vertex(elements_[0]), vertex(elements_[1]), vertex(elements_[2]),
                                          vertex(elements_[3])))
         queue_.discard();

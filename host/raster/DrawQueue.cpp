@@ -73,8 +73,10 @@ void DrawQueue::add(Kind kind, const ClipVertex* v, int count)
             d.bottom = INT_MAX;
             return;
         }
-        d.top = std::min(d.top, static_cast<int>(std::floor(y)) - 1);
-        d.bottom = std::max(d.bottom, static_cast<int>(std::ceil(y)) + 2);
+        // floor and ceil from the truncation, exact within these bounds.
+        const int whole = static_cast<int>(y);
+        d.top = std::min(d.top, whole - (whole > y ? 1 : 0) - 1);
+        d.bottom = std::max(d.bottom, whole + (whole < y ? 1 : 0) + 2);
     }
 }
 
