@@ -6,6 +6,10 @@ target_include_directories(vek_options INTERFACE ${CMAKE_SOURCE_DIR})
 if(VEK_SANITIZE)
   target_compile_options(vek_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(vek_options INTERFACE -fsanitize=address,undefined)
+  # Executables only: libraries stay loaded until exit so that leak reports can name them.
+  set(vek_is_executable "$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>")
+  target_sources(vek_options INTERFACE "$<${vek_is_executable}:${CMAKE_SOURCE_DIR}/cmake/KeepLibrariesLoaded.c>")
+  target_link_options(vek_options INTERFACE "$<${vek_is_executable}:LINKER:--export-dynamic-symbol=dlclose>")
 endif()
 
 # vek_library(NAME [DEPS dep...]): one static library from every .cpp of the calling folder.
@@ -38,6 +42,11 @@ function(vek_test area)
     VEK_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VEK_TEST_PROGRAM_DIR="${CMAKE_BINARY_DIR}/bin"
     VEK_TEST_BUILD_DIR="${CMAKE_BINARY_DIR}")
   target_link_libraries(${target} PRIVATE vek_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(VEK_SANITIZE)
+    # Test bodies are mostly expanded assertion macros: optimising them under the sanitizers
+    # doubles their compile time and finds nothing more. The code under test keeps its level.
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
   add_test(NAME ${area} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(${area} PROPERTIES LABELS ${area})
 endfunction()
