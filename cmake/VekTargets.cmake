@@ -42,6 +42,10 @@ function(vek_test area)
     VEK_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VEK_TEST_PROGRAM_DIR="${CMAKE_BINARY_DIR}/bin"
     VEK_TEST_BUILD_DIR="${CMAKE_BINARY_DIR}")
   target_link_libraries(${target} PRIVATE vek_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Every test file starts with the same heavy headers: parsing them once per binary instead of
+  # once per file takes about a fifth off a cold build.
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>
+    <algorithm> <cstdint> <filesystem> <fstream> <functional> <memory> <string> <vector>)
   if(VEK_SANITIZE)
     # Test bodies are mostly expanded assertion macros: optimising them under the sanitizers
     # doubles their compile time and finds nothing more. The code under test keeps its level.
