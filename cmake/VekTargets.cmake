@@ -44,12 +44,18 @@ function(vek_test area)
   target_link_libraries(${target} PRIVATE vek_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   # Every test file starts with the same heavy headers: parsing them once per binary instead of
   # once per file takes about a fifth off a cold build.
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>
-    <algorithm> <cstdint> <filesystem> <fstream> <functional> <memory> <string> <vector>)
+  # (C++ only: the sanitizer tree adds a C file to every executable.)
+  set(headers gtest/gtest.h gmock/gmock.h
+    algorithm cstdint filesystem fstream functional memory string vector)
+  list(TRANSFORM headers REPLACE "^(.+)$" "$<$<COMPILE_LANGUAGE:CXX>:<\\1$<ANGLE-R>>")
+  target_precompile_headers(${target} PRIVATE ${headers})
+  # Test bodies are mostly expanded assertion macros: optimising them fully doubles their compile
+  # time and finds nothing more; the code under test keeps the tree's level. -Og keeps them easy
+  # to step through; under the sanitizers -O0 is cheaper still.
   if(VEK_SANITIZE)
-    # Test bodies are mostly expanded assertion macros: optimising them under the sanitizers
-    # doubles their compile time and finds nothing more. The code under test keeps its level.
     target_compile_options(${target} PRIVATE -O0)
+  else()
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Og>)
   endif()
   add_test(NAME ${area} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(${area} PROPERTIES LABELS ${area})
