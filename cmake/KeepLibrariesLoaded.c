@@ -1,4 +1,4 @@
-/* Linked into every program and test binary of the sanitizer tree, and nowhere else.
+/* Linked into every program and test binary of the sanitizer and fuzzing trees, and nowhere else.
  *
  * SDL's video driver loads the system's EGL and software OpenGL libraries at run time and
  * unloads them when it shuts down, before LeakSanitizer looks at the heap at exit. Whatever
