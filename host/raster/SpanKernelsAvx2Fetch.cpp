@@ -9,6 +9,7 @@
 // functions are built for AVX2, and only called when the processor has it.
 
 #include "host/raster/KernelSets.h"
+#include "host/raster/TexelAddressing.h"
 
 #include <immintrin.h>
 
@@ -28,21 +29,6 @@ namespace {
 
 using V = __m256i;
 constexpr std::int64_t kOne = std::int64_t(1) << 32;
-
-inline int wrapIndex(int x, int size)
-{
-    int r = x % size;
-    return r < 0 ? r + size : r;
-}
-
-template <bool Pow2>
-inline int wrap(int x, int size)
-{
-    if constexpr (Pow2)
-        return x & (size - 1);
-    else
-        return wrapIndex(x, size);
-}
 
 // Texture coordinates of eight pixels, u + k du for k = 0..7, in 64-bit
 // lanes: pixels 0, 1, 4, 5 in `a` and 2, 3, 6, 7 in `b`, so that the whole
@@ -222,13 +208,9 @@ template <bool Pow2>
 void bilinearMagnifiedRow(const TextureSource& t, std::int64_t u, std::int64_t v, std::int64_t du, int count,
                           std::uint32_t* out)
 {
-    const int y0 = wrap<Pow2>(static_cast<int>(v >> 32), t.height);
-    const int y1 = y0 + 1 == t.height ? 0 : y0 + 1;
-    const int fy = static_cast<int>(static_cast<std::uint32_t>(v) >> 24);
-    const std::uint32_t* rowA = t.pixels + static_cast<std::ptrdiff_t>(y0) * t.pitch;
-    const std::uint32_t* rowB = t.pixels + static_cast<std::ptrdiff_t>(y1) * t.pitch;
+    const auto [rowA, rowB, fy] = bilinearRows<Pow2>(t, v);
     const int first = static_cast<int>(u >> 32);
-    const int columns = static_cast<int>((u + du * (count - 1)) >> 32) - first + 2;
+    const int columns = bilinearColumns(u, du, count);
     // Pair k: columns k and k + 1 side by side, channel by channel, so that
     // one multiply-add weighs both.
     alignas(16) std::int16_t pair[(kChunk + 8) * 8];

@@ -1,4 +1,5 @@
 #include "host/raster/KernelSets.h"
+#include "host/raster/TexelAddressing.h"
 
 #include <emmintrin.h>
 
@@ -58,21 +59,6 @@ struct ByteBlend {
 #include "host/raster/ShadeBody.inc"
 
 // ---- texture fetch ----
-
-inline int wrapIndex(int x, int size)
-{
-    int r = x % size;
-    return r < 0 ? r + size : r;
-}
-
-template <bool Pow2>
-inline int wrap(int x, int size)
-{
-    if constexpr (Pow2)
-        return x & (size - 1);
-    else
-        return wrapIndex(x, size);
-}
 
 // Filters four texels with 8-bit fractions fx, fy. The four weights are whole
 // numbers that add up to 256, so the weighted sum never leaves 16 bits.
@@ -181,13 +167,9 @@ template <bool Pow2>
 void bilinearAlongRow(const TextureSource& t, std::int64_t u, std::int64_t v, std::int64_t du, int count,
                       std::uint32_t* out)
 {
-    const int y0 = wrap<Pow2>(static_cast<int>(v >> 32), t.height);
-    const int y1 = y0 + 1 == t.height ? 0 : y0 + 1;
-    const int fy = static_cast<int>(static_cast<std::uint32_t>(v) >> 24);
-    const std::uint32_t* rowA = t.pixels + static_cast<std::ptrdiff_t>(y0) * t.pitch;
-    const std::uint32_t* rowB = t.pixels + static_cast<std::ptrdiff_t>(y1) * t.pitch;
+    const auto [rowA, rowB, fy] = bilinearRows<Pow2>(t, v);
     const int first = static_cast<int>(u >> 32);
-    const int columns = static_cast<int>((u + du * (count - 1)) >> 32) - first + 2;
+    const int columns = bilinearColumns(u, du, count);
     // Neighbouring columns side by side, channel by channel, so that one
     // multiply-add weighs a pixel's two columns: pair k is (k, k + 1).
     alignas(16) std::int16_t pair[(kChunk + 1) * 8];
