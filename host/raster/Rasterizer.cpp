@@ -190,6 +190,18 @@ double wrapTexel(double x, int size)
     return x - std::floor(x / size) * size;
 }
 
+// The whole texel of a 32.32 coordinate, wrapped into 0..size-1.
+int wrapTexelIndex(std::int64_t fixed, int size)
+{
+    const int x = static_cast<int>(fixed >> 32);
+    if ((size & (size - 1)) == 0)
+        return x & (size - 1);
+    const int r = x % size;
+    return r < 0 ? r + size : r;
+}
+
+constexpr std::int64_t kTexelOne = std::int64_t(1) << 32;
+
 std::int64_t texelFixed(double x)
 {
     return static_cast<std::int64_t>(std::floor(x * 4294967296.0));
@@ -357,6 +369,7 @@ struct Rasterizer::SpanRun {
     // Replace blend with point sampling (or no texture): a pixel is a
     // function of its texel alone, whatever the target held.
     bool replacesTexel;
+    bool pointSampled;
     std::uint32_t constTint;
     const TextureSource* texture;
     const float* colorization;
@@ -373,6 +386,7 @@ Rasterizer::SpanRun Rasterizer::spanRun() const
             readsTexture_,
             spanVaryingTint_,
             state_.blend == BlendKind::Replace && (state_.filter == FilterKind::Point || !readsTexture_),
+            state_.filter == FilterKind::Point,
             constTint_,
             &texture_,
             state_.colorization,
@@ -381,22 +395,32 @@ Rasterizer::SpanRun Rasterizer::spanRun() const
             spanVaryingTint_ ? shadeVarying_ : shadeConst_};
 }
 
+// The next row's span lies about here: ask for its lines now, since
+// blending waits on the target far more than on arithmetic. Only for short
+// spans: along a long one the processor's own prefetcher already streams the
+// rows, and the extra requests only queue behind it.
+// (Always inlined: GCC takes a function that only prefetches for one without
+// effects, and drops the calls.)
+[[gnu::always_inline]] inline void prefetchRowBelow(const std::uint32_t* row, std::ptrdiff_t pitch, int count)
+{
+    if (count > 256)
+        return;
+    const char* from = reinterpret_cast<const char*>(row + pitch);
+    const std::uintptr_t misalign = reinterpret_cast<std::uintptr_t>(from) & 63;
+    const int lines = static_cast<int>((misalign + static_cast<std::uintptr_t>(count) * 4 + 63) >> 6);
+    from -= misalign;
+    for (int k = 0; k < lines; ++k)
+        _mm_prefetch(from + 64 * k, _MM_HINT_T0);
+}
+
 inline void Rasterizer::drawSpan(const SpanRun& run, int y, int x0, int x1, const SpanTex& tex, const SpanTint& tint)
 {
     alignas(16) std::uint32_t texBuf[kChunk];
     alignas(16) std::uint32_t tintBuf[kChunk];
     std::uint32_t* row = run.pixels + y * run.pitch;
     const int count = x1 - x0 + 1;
-    // The next row's span lies about here: ask for its lines now, since
-    // blending waits on the target far more than on arithmetic. Only for
-    // short spans: along a long one the processor's own prefetcher already
-    // streams the rows, and the extra requests only queue behind it.
-    if (count <= 256 && y + 1 < run.height) {
-        const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(row + run.pitch + x0);
-        const std::uintptr_t to = from + static_cast<std::uintptr_t>(count) * 4 - 1;
-        for (std::uintptr_t line = from & ~std::uintptr_t(63); line <= to; line += 64)
-            _mm_prefetch(reinterpret_cast<const char*>(line), _MM_HINT_T0);
-    }
+    if (y + 1 < run.height)
+        prefetchRowBelow(row + x0, run.pitch, count);
     for (int first = 0; first < count; first += kChunk) {
         const int n = std::min(kChunk, count - first);
         const std::uint32_t* texels = run.readsTexture ? run.fetch(*run.texture, tex, first, n, texBuf) : nullptr;
@@ -422,17 +446,33 @@ void Rasterizer::drawRectangle(const SpanRun& run, std::int64_t top, std::int64_
     // row above (same texture row, same columns) and its pixels depend on
     // nothing else, it is a copy of that row.
     const bool rowsCanRepeat = local.replacesTexel && tex.dv == 0 && duRow == 0;
-    const std::size_t bytes = static_cast<std::size_t>(xr - xl + 1) * sizeof(std::uint32_t);
+    // A sprite drawn at its size with point sampling (any row step): each row
+    // reads a run of one texture row as it stands, so the pixel routine reads
+    // the texture itself, with no fetch and no chunks between.
+    const bool texelRuns =
+        local.readsTexture && local.pointSampled && !local.varyingTint && tex.du == kTexelOne && tex.dv == 0;
+    const TextureSource& texture = *local.texture;
+    const int count = static_cast<int>(xr - xl + 1);
+    const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(std::uint32_t);
     for (std::int64_t row = top; row <= bottom; ++row) {
+        std::uint32_t* pixels = local.pixels + row * local.pitch + xl;
         if (rowsCanRepeat && row > top && (vRow >> 32) == ((vRow - dvRow) >> 32)) {
-            std::uint32_t* pixels = local.pixels + row * local.pitch + xl;
             std::memcpy(pixels, pixels - local.pitch, bytes);
         } else {
             if (local.readsTexture) {
                 tex.u = uRow + tex.du * (xl - colFirst);
                 tex.v = vRow + tex.dv * (xl - colFirst);
             }
-            drawSpan(local, static_cast<int>(row), static_cast<int>(xl), static_cast<int>(xr), tex, tint);
+            const int column = texelRuns ? wrapTexelIndex(tex.u, texture.width) : 0;
+            if (texelRuns && column + count <= texture.width) {
+                if (row < local.height - 1)
+                    prefetchRowBelow(pixels, local.pitch, count);
+                const std::uint32_t* texels =
+                    texture.pixels + static_cast<std::ptrdiff_t>(wrapTexelIndex(tex.v, texture.height)) * texture.pitch;
+                local.shade(pixels, texels + column, nullptr, local.constTint, count);
+            } else {
+                drawSpan(local, static_cast<int>(row), static_cast<int>(xl), static_cast<int>(xr), tex, tint);
+            }
         }
         uRow += duRow;
         vRow += dvRow;

@@ -332,6 +332,7 @@ TEST(RasterKernelsTest, RectanglesMatchTheGeneralWalk)
         bool transposed;                 // the strip given column-first
         BlendKind blend;
         FilterKind filter;
+        float uRight = 1.5f, vBottom = 2; // texture coordinates of the right and the bottom sides
     };
     const Case cases[] = {
         {"whole pixels", 3, 4, 35, 30, false, BlendKind::AlphaModulated, FilterKind::Point},
@@ -345,6 +346,12 @@ TEST(RasterKernelsTest, RectanglesMatchTheGeneralWalk)
         {"mirrored", 30, 20, 5, 2, false, BlendKind::AlphaModulated, FilterKind::Bilinear},
         {"transposed", 6, 8, 50, 44, true, BlendKind::AlphaModulated, FilterKind::Bilinear},
         {"narrower than a pixel, over one centre", 12.4, 3, 13.2, 20, false, BlendKind::Replace, FilterKind::Point},
+        // One texel a pixel along the rows: the texture read in place.
+        {"one texel a pixel", 3, 4, 16, 13, false, BlendKind::AlphaModulated, FilterKind::Point, 1, 1},
+        {"one texel a pixel, rows stretched", 20, 2, 33, 40, false, BlendKind::AlphaAdditive, FilterKind::Point, 1, 1},
+        {"one texel a pixel, wrapping", 5.25, 6.5, 31.25, 24.5, false, BlendKind::AlphaModulated, FilterKind::Point, 2,
+         2},
+        {"one texel a pixel, off the left edge", -6, 30, 7, 39, false, BlendKind::Replace, FilterKind::Point, 1, 1},
     };
     std::mt19937 rng(17);
     std::vector<std::uint32_t> texels = texelRuns(rng, 13 * 9); // alpha 0, 255 and between
@@ -368,8 +375,8 @@ TEST(RasterKernelsTest, RectanglesMatchTheGeneralWalk)
             p.a = 0.8f;
             return p;
         };
-        ClipVertex v[4] = {at(c.left, c.top, 0, 0), at(c.right, c.top, 1.5f, 0), at(c.left, c.bottom, 0, 2),
-                           at(c.right, c.bottom, 1.5f, 2)};
+        ClipVertex v[4] = {at(c.left, c.top, 0, 0), at(c.right, c.top, c.uRight, 0), at(c.left, c.bottom, 0, c.vBottom),
+                           at(c.right, c.bottom, c.uRight, c.vBottom)};
         if (c.transposed)
             std::swap(v[1], v[2]);
         if (!queued) {
