@@ -13,7 +13,7 @@
 
 namespace host::raster {
 
-inline constexpr int kChunk = 64;
+inline constexpr int kChunk = 256;
 
 struct TextureSource {
     const std::uint32_t* pixels = nullptr;
