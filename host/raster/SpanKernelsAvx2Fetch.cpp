@@ -147,7 +147,9 @@ void pointGathered(const TextureSource& t, std::int64_t u, std::int64_t v, std::
 // step with one multiply-add of bytes per two columns: as in the blend, the
 // bytes are biased to signed and the bias comes back as one constant (the
 // weights add up to 256). A weight of 256 does not fit a byte, so fy = 0
-// weighs the top row twice, 255 and 1.
+// weighs the top row twice, 255 and 1. Each column also carries the rounding
+// of the horizontal half: 64 more, which the pixels' weights (adding up to
+// 256) turn into the 1 << 14 their sums round with.
 inline void columnPairs(const std::uint32_t* rowA, const std::uint32_t* rowB, int x, int width, int columns, int fy,
                         std::int16_t* pair)
 {
@@ -174,12 +176,12 @@ inline void columnPairs(const std::uint32_t* rowA, const std::uint32_t* rowB, in
     }
     const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
     const __m128i weights = _mm_set1_epi16(static_cast<short>((256 - fy) | fy << 8));
-    const __m128i unbias = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i unbias = _mm_set1_epi16(static_cast<short>(0x8000 + 128)); // + 128 halved: the 64
     auto four = [&](int k, __m128i& lo, __m128i& hi) { // columns k, k + 1 and k + 2, k + 3
         const __m128i ta = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k)), bias);
         const __m128i tb = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k)), bias);
-        lo = _mm_srli_epi16(_mm_xor_si128(_mm_maddubs_epi16(weights, _mm_unpacklo_epi8(ta, tb)), unbias), 1);
-        hi = _mm_srli_epi16(_mm_xor_si128(_mm_maddubs_epi16(weights, _mm_unpackhi_epi8(ta, tb)), unbias), 1);
+        lo = _mm_srli_epi16(_mm_add_epi16(_mm_maddubs_epi16(weights, _mm_unpacklo_epi8(ta, tb)), unbias), 1);
+        hi = _mm_srli_epi16(_mm_add_epi16(_mm_maddubs_epi16(weights, _mm_unpackhi_epi8(ta, tb)), unbias), 1);
     };
     __m128i lo, hi;
     four(0, lo, hi);
@@ -216,7 +218,6 @@ void bilinearMagnifiedRow(const TextureSource& t, std::int64_t u, std::int64_t v
     alignas(16) std::int16_t pair[(kChunk + 8) * 8];
     columnPairs(rowA, rowB, wrap<Pow2>(first, t.width), t.width, columns, fy, pair);
     const __m128i zero = _mm_setzero_si128();
-    const V round = _mm256_set1_epi32(1 << 14);
     const V w256 = _mm256_set1_epi32(256);
     // The fractions' top bytes need only the low halves of the coordinates.
     const auto du32 = static_cast<std::uint32_t>(du);
@@ -234,7 +235,7 @@ void bilinearMagnifiedRow(const TextureSource& t, std::int64_t u, std::int64_t v
         const auto* pb = reinterpret_cast<const __m128i*>(pairBytes + ((b >> 28) & ~std::int64_t(15)));
         return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_load_si128(pa)), _mm_load_si128(pb), 1);
     };
-    auto weighed = [&](V pairs, V w) { return _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(pairs, w), round), 15); };
+    auto weighed = [&](V pairs, V w) { return _mm256_srli_epi32(_mm256_madd_epi16(pairs, w), 15); }; // rounded: see columnPairs
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         const V fx = _mm256_srli_epi32(fraction, 24);
@@ -254,8 +255,7 @@ void bilinearMagnifiedRow(const TextureSource& t, std::int64_t u, std::int64_t v
         const int k = static_cast<int>(u >> 32) - first;
         const int fx = static_cast<int>(static_cast<std::uint32_t>(u) >> 24);
         const __m128i p = _mm_load_si128(reinterpret_cast<const __m128i*>(pair + 8 * k));
-        const __m128i sum = _mm_srli_epi32(
-            _mm_add_epi32(_mm_madd_epi16(p, _mm_set1_epi32((256 - fx) | fx << 16)), _mm_set1_epi32(1 << 14)), 15);
+        const __m128i sum = _mm_srli_epi32(_mm_madd_epi16(p, _mm_set1_epi32((256 - fx) | fx << 16)), 15);
         out[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(sum, zero), zero)));
     }
 }
