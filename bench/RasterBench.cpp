@@ -42,7 +42,8 @@ bool skipWithoutIsa(benchmark::State& state, KernelIsa isa)
 
 // One fetch kernel alone: 64-pixel spans (one chunk) from a 256 x 256
 // texture, a texture row further each time; pixels per second.
-void fetchKernel(benchmark::State& state, FilterKind filter, std::int64_t du, std::int64_t dv, KernelIsa isa)
+void fetchKernel(benchmark::State& state, FilterKind filter, std::int64_t du, std::int64_t dv, KernelIsa isa,
+                 int count = host::raster::kChunk)
 {
     if (skipWithoutIsa(state, isa))
         return;
@@ -53,16 +54,18 @@ void fetchKernel(benchmark::State& state, FilterKind filter, std::int64_t du, st
     span.u = 10 * kOne + kOne / 3, span.v = 3 * kOne + kOne / 7, span.du = du, span.dv = dv;
     alignas(32) std::uint32_t buffer[host::raster::kChunk];
     for (auto _ : state) {
-        benchmark::DoNotOptimize(fetch(texture, span, 0, host::raster::kChunk, buffer));
+        benchmark::DoNotOptimize(fetch(texture, span, 0, count, buffer));
         benchmark::ClobberMemory();
         span.v += kOne;
     }
-    state.SetItemsProcessed(state.iterations() * host::raster::kChunk);
+    state.SetItemsProcessed(state.iterations() * count);
 }
 
 // The alpha blend of a textured, untinted routine alone, over a 1280-pixel
-// row; pixels per second.
-void blendKernel(benchmark::State& state, KernelIsa isa)
+// row, or along it in spans of `span` pixels (the short rows of turned
+// sprites and glyphs, where the last few pixels of each span weigh); pixels
+// per second.
+void blendKernel(benchmark::State& state, KernelIsa isa, int span)
 {
     if (skipWithoutIsa(state, isa))
         return;
@@ -71,11 +74,13 @@ void blendKernel(benchmark::State& state, KernelIsa isa)
     const host::raster::ShadeFn shade = host::raster::selectShade(
         host::raster::PixelShaderKind::Textured, host::raster::BlendKind::AlphaModulated, host::raster::TintMode::White,
         isa);
+    const int spans = 1280 / span;
     for (auto _ : state) {
-        shade(row.data(), texels.data(), nullptr, 0xFFFFFFFFu, 1280);
+        for (int k = 0; k < spans; ++k)
+            shade(row.data() + k * span, texels.data() + k * span, nullptr, 0xFFFFFFFFu, span);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * 1280);
+    state.SetItemsProcessed(state.iterations() * spans * span);
 }
 
 void drawScene(benchmark::State& state, bench::Scene scene, bool bilinear)
@@ -105,11 +110,14 @@ BENCHMARK_CAPTURE(drawScene, gameframe_bilinear, bench::Scene::GameFrame, true)-
     BENCHMARK_CAPTURE(fetchKernel, point_magnified_##isa, FilterKind::Point, kOne / 5, 0, KernelIsa::isa);            \
     BENCHMARK_CAPTURE(fetchKernel, point_rotated_##isa, FilterKind::Point, kOne * 7 / 10, kOne * 3 / 10,               \
                       KernelIsa::isa);                                                                                 \
+    BENCHMARK_CAPTURE(fetchKernel, point_rotated_13_pixels_##isa, FilterKind::Point, kOne * 7 / 10, kOne * 3 / 10,     \
+                      KernelIsa::isa, 13);                                                                             \
     BENCHMARK_CAPTURE(fetchKernel, bilinear_magnified_##isa, FilterKind::Bilinear, kOne / 5, 0, KernelIsa::isa);      \
     BENCHMARK_CAPTURE(fetchKernel, bilinear_one_to_one_##isa, FilterKind::Bilinear, kOne, 0, KernelIsa::isa);         \
     BENCHMARK_CAPTURE(fetchKernel, bilinear_rotated_##isa, FilterKind::Bilinear, kOne * 7 / 10, kOne * 3 / 10,         \
                       KernelIsa::isa);                                                                                 \
-    BENCHMARK_CAPTURE(blendKernel, alpha_blend_##isa, KernelIsa::isa)
+    BENCHMARK_CAPTURE(blendKernel, alpha_blend_##isa, KernelIsa::isa, 1280);                                          \
+    BENCHMARK_CAPTURE(blendKernel, alpha_blend_spans_of_13_##isa, KernelIsa::isa, 13)
 KERNEL_BENCHMARKS(Sse2);
 KERNEL_BENCHMARKS(Avx2);
 

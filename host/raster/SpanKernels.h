@@ -14,6 +14,7 @@
 namespace host::raster {
 
 inline constexpr int kChunk = 256;
+static_assert(kChunk % 8 == 0);
 
 struct TextureSource {
     const std::uint32_t* pixels = nullptr;
@@ -39,6 +40,8 @@ struct SpanTint {
     float q = 1, dq = 0;
 };
 
+// A fetch's buffer holds kChunk texels (count <= kChunk), and it may write
+// past the count up to the next multiple of 8 (kChunk is one).
 using FetchFn = const std::uint32_t* (*)(const TextureSource& tex, const SpanTex& span, int first, int count,
                                          std::uint32_t* buffer);
 using TintFn = void (*)(const SpanTint& span, const float colorization[4], int first, int count,

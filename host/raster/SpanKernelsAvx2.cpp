@@ -63,6 +63,18 @@ inline V broadcastAlpha(V x)
     return _mm256_shuffle_epi8(x, alphaBytes);
 }
 
+// The first `count` words of a group (0 < count < 8) under a mask: the words
+// past them are neither read nor written, wherever they lie.
+inline V firstWords(int count) { return _mm256_cmpgt_epi32(set32(static_cast<std::uint32_t>(count)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)); }
+inline void copyIn(std::uint32_t* group, const std::uint32_t* from, int count)
+{
+    vstore(group, _mm256_maskload_epi32(reinterpret_cast<const int*>(from), firstWords(count)));
+}
+inline void copyOut(std::uint32_t* to, const std::uint32_t* group, int count)
+{
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(to), firstWords(count), vload(group));
+}
+
 // The alpha blend of packed pixels (s over d) with one multiply-add of bytes
 // per channel pair: round((s sa + d (255 - sa)) / 255) for the colour and
 // round((255 sa + da (255 - sa)) / 255) for the alpha, the very sums of the

@@ -111,7 +111,9 @@ struct RowOffsets {
 
 // Point sampling in any direction from a power-of-two texture: coordinates
 // wrap with a mask. The eight texels are read one by one from the indices
-// stored, which measured faster than a gather.
+// stored, which measured faster than a gather. The last group is whole too:
+// its lanes past the span read texels that exist (the mask wraps them) and
+// land in the buffer's spare room.
 void pointGathered(const TextureSource& t, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv,
                    int count, std::uint32_t* out)
 {
@@ -120,8 +122,7 @@ void pointGathered(const TextureSource& t, std::int64_t u, std::int64_t v, std::
     const int* pixels = reinterpret_cast<const int*>(t.pixels);
     Lanes8 us = Lanes8::start(u, du), vs = Lanes8::start(v, dv);
     const V uStep = _mm256_set1_epi64x(8 * du), vStep = _mm256_set1_epi64x(8 * dv);
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
+    for (int i = 0; i < count; i += 8) {
         const V x = _mm256_and_si256(us.whole(), xMask);
         const V y = _mm256_and_si256(vs.whole(), yMask);
         const V index = _mm256_add_epi32(rows(y), x);
@@ -133,11 +134,6 @@ void pointGathered(const TextureSource& t, std::int64_t u, std::int64_t v, std::
         us.advance(uStep);
         vs.advance(vStep);
     }
-    u += du * i;
-    v += dv * i;
-    for (; i < count; ++i, u += du, v += dv)
-        out[i] = t.pixels[static_cast<std::ptrdiff_t>(static_cast<int>(v >> 32) & (t.height - 1)) * t.pitch +
-                          (static_cast<int>(u >> 32) & (t.width - 1))];
 }
 
 // The vertical half of separable filtering for `columns` texel columns from

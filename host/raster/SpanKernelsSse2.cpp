@@ -49,6 +49,10 @@ inline bool allBitsOf(V x, V mask) { return allSet(cmpeq32(and_(x, mask), mask))
 // Each pixel's alpha lane in all four of its lanes.
 inline V broadcastAlpha(V x) { return shuf16<0xFF>(x); }
 
+// The first `count` words of a group, one by one.
+inline void copyIn(std::uint32_t* group, const std::uint32_t* from, int count) { std::copy(from, from + count, group); }
+inline void copyOut(std::uint32_t* to, const std::uint32_t* group, int count) { std::copy(group, group + count, to); }
+
 // SSE2 has no multiply-add of bytes: the alpha blend stays in 16-bit lanes.
 constexpr bool kByteMadd = false;
 struct ByteBlend {
