@@ -37,8 +37,15 @@ struct Lanes8 {
     V a, b;
     static Lanes8 start(std::int64_t u, std::int64_t du)
     {
-        return {_mm256_setr_epi64x(u, u + du, u + 4 * du, u + 5 * du),
-                _mm256_setr_epi64x(u + 2 * du, u + 3 * du, u + 6 * du, u + 7 * du)};
+        // u + (0, 1, 4, 5) du and two steps on, by adds of du, 2 du and 4 du
+        // in the lanes that take them (fewer instructions than eight sums).
+        const V step = _mm256_set1_epi64x(du);
+        const V twice = _mm256_add_epi64(step, step);
+        const V four = _mm256_add_epi64(twice, twice);
+        const V a = _mm256_add_epi64(_mm256_set1_epi64x(u),
+                                     _mm256_add_epi64(_mm256_and_si256(step, _mm256_setr_epi64x(0, -1, 0, -1)),
+                                                      _mm256_and_si256(four, _mm256_setr_epi64x(0, 0, -1, -1))));
+        return {a, _mm256_add_epi64(a, twice)};
     }
     // The whole texel numbers, floor(x / 2^32), of the eight pixels.
     V whole() const
