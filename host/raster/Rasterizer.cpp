@@ -413,7 +413,7 @@ Rasterizer::SpanRun Rasterizer::spanRun() const
         _mm_prefetch(from + 64 * k, _MM_HINT_T0);
 }
 
-inline void Rasterizer::drawSpan(const SpanRun& run, int y, int x0, int x1, const SpanTex& tex, const SpanTint& tint)
+[[gnu::always_inline]] inline void Rasterizer::drawSpan(const SpanRun& run, int y, int x0, int x1, const SpanTex& tex, const SpanTint& tint)
 {
     alignas(16) std::uint32_t texBuf[kChunk];
     alignas(16) std::uint32_t tintBuf[kChunk];
