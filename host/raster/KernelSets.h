@@ -21,12 +21,14 @@ namespace sse2 {
 FetchFn selectFetch(FilterKind filter, bool powerOfTwo, bool perspective);
 TintFn selectTint(bool perspective);
 ShadeFn selectShade(PixelShaderKind shader, BlendKind blend, TintMode tint);
+ShadeRowsFn selectShadeRows(PixelShaderKind shader, BlendKind blend, TintMode tint);
 } // namespace sse2
 
 namespace avx2 {
 // Fetches the AVX2 set has no faster form of are the SSE2 set's, and so are the tints.
 FetchFn selectFetch(FilterKind filter, bool powerOfTwo, bool perspective);
 ShadeFn selectShade(PixelShaderKind shader, BlendKind blend, TintMode tint);
+ShadeRowsFn selectShadeRows(PixelShaderKind shader, BlendKind blend, TintMode tint);
 } // namespace avx2
 
 // Which way a bilinear span is filtered; every set makes the same choice, as

@@ -1,5 +1,7 @@
 #include "host/raster/Rasterizer.h"
 
+#include "host/raster/RowPrefetch.h"
+
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -262,6 +264,8 @@ bool Rasterizer::begin(const DrawState& state, int bandTop, int bandBottom)
     shadeWhite_ = selectShade(state.shader, state.blend, TintMode::White, isa);
     shadeConstant_ = selectShade(state.shader, state.blend, TintMode::Constant, isa);
     shadeVarying_ = selectShade(state.shader, state.blend, TintMode::Varying, isa);
+    shadeRowsWhite_ = selectShadeRows(state.shader, state.blend, TintMode::White, isa);
+    shadeRowsConstant_ = selectShadeRows(state.shader, state.blend, TintMode::Constant, isa);
     return true;
 }
 
@@ -376,6 +380,7 @@ struct Rasterizer::SpanRun {
     FetchFn fetch;
     TintFn tint;
     ShadeFn shade;
+    ShadeRowsFn shadeRows; // null where the set has none
 };
 
 Rasterizer::SpanRun Rasterizer::spanRun() const
@@ -392,25 +397,8 @@ Rasterizer::SpanRun Rasterizer::spanRun() const
             state_.colorization,
             spanPersp_ ? fetchPersp_ : fetchAffine_,
             spanPersp_ ? tintPersp_ : tintAffine_,
-            spanVaryingTint_ ? shadeVarying_ : shadeConst_};
-}
-
-// The next row's span lies about here: ask for its lines now, since
-// blending waits on the target far more than on arithmetic. Only for short
-// spans: along a long one the processor's own prefetcher already streams the
-// rows, and the extra requests only queue behind it.
-// (Always inlined: GCC takes a function that only prefetches for one without
-// effects, and drops the calls.)
-[[gnu::always_inline]] inline void prefetchRowBelow(const std::uint32_t* row, std::ptrdiff_t pitch, int count)
-{
-    if (count > 256)
-        return;
-    const char* from = reinterpret_cast<const char*>(row + pitch);
-    const std::uintptr_t misalign = reinterpret_cast<std::uintptr_t>(from) & 63;
-    const int lines = static_cast<int>((misalign + static_cast<std::uintptr_t>(count) * 4 + 63) >> 6);
-    from -= misalign;
-    for (int k = 0; k < lines; ++k)
-        _mm_prefetch(from + 64 * k, _MM_HINT_T0);
+            spanVaryingTint_ ? shadeVarying_ : shadeConst_,
+            spanVaryingTint_ ? nullptr : constTint_ == 0xFFFFFFFFu ? shadeRowsWhite_ : shadeRowsConstant_};
 }
 
 [[gnu::always_inline]] inline void Rasterizer::drawSpan(const SpanRun& run, int y, int x0, int x1, const SpanTex& tex, const SpanTint& tint)
@@ -454,6 +442,19 @@ void Rasterizer::drawRectangle(const SpanRun& run, std::int64_t top, std::int64_
     const TextureSource& texture = *local.texture;
     const int count = static_cast<int>(xr - xl + 1);
     const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(std::uint32_t);
+    if (texelRuns && local.shadeRows && duRow == 0 && dvRow == kTexelOne) {
+        // Drawn one to one, rows too: a block of the texture, with one call
+        // of the routine for all the rows when no row or column wraps.
+        const int column = wrapTexelIndex(uRow + tex.du * (xl - colFirst), texture.width);
+        const int texRow = wrapTexelIndex(vRow, texture.height);
+        const int rows = static_cast<int>(bottom - top + 1);
+        if (column + count <= texture.width && texRow + rows <= texture.height) {
+            local.shadeRows(local.pixels + top * local.pitch + xl, local.pitch,
+                            texture.pixels + static_cast<std::ptrdiff_t>(texRow) * texture.pitch + column,
+                            texture.pitch, local.constTint, count, rows);
+            return;
+        }
+    }
     for (std::int64_t row = top; row <= bottom; ++row) {
         std::uint32_t* pixels = local.pixels + row * local.pitch + xl;
         if (rowsCanRepeat && row > top && (vRow >> 32) == ((vRow - dvRow) >> 32)) {

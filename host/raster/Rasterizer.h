@@ -105,6 +105,8 @@ private:
     ShadeFn shadeConstant_ = nullptr;
     ShadeFn shadeVarying_ = nullptr;
     ShadeFn shadeConst_ = nullptr; // the white or constant one, per triangle
+    ShadeRowsFn shadeRowsWhite_ = nullptr;
+    ShadeRowsFn shadeRowsConstant_ = nullptr;
     // Per-triangle choices made by rasterizeConvex for its spans.
     bool spanPersp_ = false;
     bool spanVaryingTint_ = false;

@@ -59,6 +59,15 @@ ShadeFn selectShade(PixelShaderKind shader, BlendKind blend, TintMode tint, Kern
     return sse2::selectShade(shader, blend, tint);
 }
 
+ShadeRowsFn selectShadeRows(PixelShaderKind shader, BlendKind blend, TintMode tint, KernelIsa isa)
+{
+    if (isa == KernelIsa::Scalar)
+        return nullptr;
+    if (isa == KernelIsa::Avx2)
+        return avx2::selectShadeRows(shader, blend, tint);
+    return sse2::selectShadeRows(shader, blend, tint);
+}
+
 bool shaderReadsTexture(PixelShaderKind shader)
 {
     return shader != PixelShaderKind::Solid && shader != PixelShaderKind::Wireframe;

@@ -9,6 +9,7 @@
 
 #include "host/raster/RasterTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace host::raster {
@@ -49,6 +50,11 @@ using TintFn = void (*)(const SpanTint& span, const float colorization[4], int f
 using ShadeFn = void (*)(std::uint32_t* dst, const std::uint32_t* texels, const std::uint32_t* tints,
                          std::uint32_t constTint, int count);
 
+// The routine over `rows` rows of `count` pixels whose texels are a block of
+// the texture read in place (a sprite drawn one to one), with one tint.
+using ShadeRowsFn = void (*)(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_t* texels,
+                             std::ptrdiff_t texelPitch, std::uint32_t constTint, int count, int rows);
+
 enum class TintMode : std::uint8_t { White, Constant, Varying, Count };
 
 // The instruction sets the kernels come in. All of them write the same
@@ -65,6 +71,9 @@ KernelIsa kernelIsa();
 FetchFn selectFetch(FilterKind filter, bool powerOfTwo, bool perspective, KernelIsa isa = kernelIsa());
 TintFn selectTint(bool perspective, KernelIsa isa = kernelIsa());
 ShadeFn selectShade(PixelShaderKind shader, BlendKind blend, TintMode tint, KernelIsa isa = kernelIsa());
+// The textured routine over several rows, white or constant tint, in the
+// vector sets; null for anything else (draw row by row with selectShade).
+ShadeRowsFn selectShadeRows(PixelShaderKind shader, BlendKind blend, TintMode tint, KernelIsa isa = kernelIsa());
 
 // Whether the routine samples the texture at all (solid and wireframe do not).
 bool shaderReadsTexture(PixelShaderKind shader);

@@ -7,6 +7,7 @@
 // function can stand in for the SSE2 program's.
 
 #include "host/raster/KernelSets.h"
+#include "host/raster/RowPrefetch.h"
 
 #include <immintrin.h>
 
@@ -118,6 +119,11 @@ struct ByteBlend {
 } // namespace
 
 ShadeFn selectShade(PixelShaderKind shader, BlendKind blend, TintMode tint) { return shadeFor(shader, blend, tint); }
+
+ShadeRowsFn selectShadeRows(PixelShaderKind shader, BlendKind blend, TintMode tint)
+{
+    return shadeRowsFor(shader, blend, tint);
+}
 
 } // namespace host::raster::avx2
 

@@ -1,4 +1,5 @@
 #include "host/raster/KernelSets.h"
+#include "host/raster/RowPrefetch.h"
 #include "host/raster/TexelAddressing.h"
 
 #include <emmintrin.h>
@@ -379,5 +380,10 @@ FetchFn selectFetch(FilterKind filter, bool powerOfTwo, bool perspective)
 TintFn selectTint(bool perspective) { return perspective ? &tintSpan<true> : &tintSpan<false>; }
 
 ShadeFn selectShade(PixelShaderKind shader, BlendKind blend, TintMode tint) { return shadeFor(shader, blend, tint); }
+
+ShadeRowsFn selectShadeRows(PixelShaderKind shader, BlendKind blend, TintMode tint)
+{
+    return shadeRowsFor(shader, blend, tint);
+}
 
 } // namespace host::raster::sse2

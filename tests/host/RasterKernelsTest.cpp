@@ -348,6 +348,7 @@ TEST(RasterKernelsTest, RectanglesMatchTheGeneralWalk)
         {"narrower than a pixel, over one centre", 12.4, 3, 13.2, 20, false, BlendKind::Replace, FilterKind::Point},
         // One texel a pixel along the rows: the texture read in place.
         {"one texel a pixel", 3, 4, 16, 13, false, BlendKind::AlphaModulated, FilterKind::Point, 1, 1},
+        {"one texel a pixel, added", 40, 30, 53, 39, false, BlendKind::AlphaAdditive, FilterKind::Point, 1, 1},
         {"one texel a pixel, rows stretched", 20, 2, 33, 40, false, BlendKind::AlphaAdditive, FilterKind::Point, 1, 1},
         {"one texel a pixel, wrapping", 5.25, 6.5, 31.25, 24.5, false, BlendKind::AlphaModulated, FilterKind::Point, 2,
          2},
