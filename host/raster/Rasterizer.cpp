@@ -166,13 +166,11 @@ std::int64_t roundToInt(double x)
 {
     if (!(std::fabs(x) < 4.0e18))
         return std::llround(x);
-    std::int64_t i = static_cast<std::int64_t>(x); // toward zero; x - i is then exact
+    const std::int64_t i = static_cast<std::int64_t>(x); // toward zero; x - i is then exact
     const double f = x - static_cast<double>(i);
-    if (f >= 0.5)
-        ++i;
-    else if (f <= -0.5)
-        --i;
-    return i;
+    // Without branches: sub-pixel fractions are as good as random, and a
+    // branch on them is mispredicted half the time.
+    return i + static_cast<std::int64_t>(f >= 0.5) - static_cast<std::int64_t>(f <= -0.5);
 }
 
 std::int64_t clampStep(double step)
