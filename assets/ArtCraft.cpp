@@ -17,12 +17,6 @@ constexpr uint32_t kWing = 0x2E62C8;
 constexpr uint32_t kStripe = 0xE43838;
 constexpr uint32_t kCanopy = 0x68E4FF;
 
-void fitDesign(cairo_t* cr, double w, double h, double dw, double dh) {
-    double s = std::min(w / dw, h / dh);
-    cairo_translate(cr, (w - dw * s) / 2, (h - dh * s) / 2);
-    cairo_scale(cr, s, s);
-}
-
 // Fighter from above, nose up, in a 48 x 40 design box; `roll` in radians.
 void fighterDesign(cairo_t* cr, double roll, bool ghost) {
     double squeeze = std::cos(roll);

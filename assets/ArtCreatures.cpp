@@ -18,13 +18,6 @@ constexpr uint32_t kComb = 0xE02828;
 constexpr uint32_t kBeak = 0xF4A81C;
 constexpr uint32_t kEye = 0x1C1C24;
 
-// Maps a design box of dw x dh units onto the frame, centred, keeping proportions.
-void fitDesign(cairo_t* cr, double w, double h, double dw, double dh) {
-    double s = std::min(w / dw, h / dh);
-    cairo_translate(cr, (w - dw * s) / 2, (h - dh * s) / 2);
-    cairo_scale(cr, s, s);
-}
-
 // One wing seen from the front: a feather paddle hinged at the shoulder.
 void frontWing(cairo_t* cr, double sx, double sy, double angle, double length, double width, double side) {
     cairo_save(cr);

@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -90,6 +91,12 @@ void rotateAbout(cairo_t* cr, double cx, double cy, double angle) {
     cairo_translate(cr, cx, cy);
     cairo_rotate(cr, angle);
     cairo_translate(cr, -cx, -cy);
+}
+
+void fitDesign(cairo_t* cr, double w, double h, double dw, double dh) {
+    double s = std::min(w / dw, h / dh);
+    cairo_translate(cr, (w - dw * s) / 2, (h - dh * s) / 2);
+    cairo_scale(cr, s, s);
 }
 
 void useFont(cairo_t* cr, bool bold, double size) {

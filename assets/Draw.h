@@ -19,6 +19,8 @@ void glow(cairo_t* cr, double cx, double cy, double r, uint32_t rgb, double alph
 // Vertical linear gradient between two colours over [y0, y1] as the source.
 void verticalGradient(cairo_t* cr, double y0, double y1, uint32_t top, uint32_t bottom, double alpha = 1.0);
 void rotateAbout(cairo_t* cr, double cx, double cy, double angle);
+// Maps a design box of dw x dh units onto a w x h frame, centred, keeping proportions.
+void fitDesign(cairo_t* cr, double w, double h, double dw, double dh);
 
 // Text in the project's DejaVu faces (bold or regular), loaded through FreeType so
 // that every machine draws the same pixels.

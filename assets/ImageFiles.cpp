@@ -3,6 +3,10 @@
 #include <cairo.h>
 #include <cstdio>
 #include <jpeglib.h>
+// libjpeg's TRUE and FALSE macros would break the host's constants of the same names in any
+// file compiled after this one in the same unit.
+#undef TRUE
+#undef FALSE
 #include <stdexcept>
 
 #include "assets/Output.h"
@@ -68,12 +72,12 @@ void writeJpeg(const std::filesystem::path& path, const Image& image) {
     cinfo.input_components = 3;
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
+    jpeg_set_quality(&cinfo, 90, true);
     for (int c = 0; c < 3; ++c) {
         cinfo.comp_info[c].h_samp_factor = 1;
         cinfo.comp_info[c].v_samp_factor = 1;
     }
-    jpeg_start_compress(&cinfo, TRUE);
+    jpeg_start_compress(&cinfo, true);
     std::vector<uint8_t> row(size_t(image.width()) * 3);
     while (cinfo.next_scanline < cinfo.image_height) {
         int y = int(cinfo.next_scanline);

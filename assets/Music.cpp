@@ -11,7 +11,6 @@ using namespace synth;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 class StereoLoop {
 public:

@@ -9,7 +9,6 @@ using namespace synth;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 // A tone whose frequency and level follow functions of time.
 template <class Freq, class Level>

@@ -5,10 +5,6 @@
 
 namespace assets::synth {
 
-namespace {
-constexpr double kPi = 3.14159265358979323846;
-}
-
 int samples(double seconds) { return int(std::lround(seconds * kRate)); }
 
 double midiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }

@@ -6,6 +6,7 @@
 namespace assets::synth {
 
 constexpr int kRate = 44100;
+constexpr double kPi = 3.14159265358979323846;
 using Buffer = std::vector<float>;
 
 int samples(double seconds);

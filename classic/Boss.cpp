@@ -16,6 +16,7 @@
 #include "classic/Smoke.h"
 #include "classic/Sound.h"
 #include "classic/SurfaceChain.h"
+#include "classic/TruncInt.h"
 #include "classic/WaveController.h"
 
 namespace classic {
@@ -28,18 +29,12 @@ const Boss::Waypoint Boss::paths[5][5] = {
     {{100, 100}, {200, 400}, {320, 100}, {440, 400}, {540, 100}},
 };
 
-namespace {
-
-int trunc(double v) { return static_cast<int>(std::trunc(v)); }
-
-} // namespace
-
 Boss::Boss(DisplayContext* display, int bossPath) : Enemy(display, 0), path(bossPath) {
     flap.init(0, 9, -1, 0);
     posX = std::rand() % 640;
     posY = -100;
-    x = trunc(posX);
-    y = trunc(posY);
+    x = truncInt(posX);
+    y = truncInt(posY);
     surface = form().chickenBossChain->getSurf(0);
     hitPoints = (currentSystem() + 4) * 10;
 }
@@ -54,7 +49,7 @@ void Boss::steer() {
         d += 256;
     if (h - d < -128)
         d -= 256;
-    heading = ((trunc(d * 0.1 + h * 0.9) % 256) + 256) % 256;
+    heading = ((truncInt(d * 0.1 + h * 0.9) % 256) + 256) % 256;
     posX += dirX[heading] * 5;
     posY += dirY[heading] * 5;
     if (std::fabs(ex) + std::fabs(ey) < 25)
@@ -73,8 +68,8 @@ void Boss::process() {
     steer();
     flap.advance();
     surface = form().chickenBossChain->getSurf(flap.value);
-    x = trunc(posX);
-    y = trunc(posY);
+    x = truncInt(posX);
+    y = truncInt(posY);
     Sprite::process();
     if (std::rand() % 10 == 0)
         layEgg();

@@ -13,6 +13,7 @@
 #include "classic/Player.h"
 #include "classic/Smoke.h"
 #include "classic/SurfaceChain.h"
+#include "classic/TruncInt.h"
 #include "classic/WaveController.h"
 
 namespace classic {
@@ -20,8 +21,6 @@ namespace classic {
 namespace {
 
 constexpr int attackLook = 3;
-
-int trunc(double v) { return static_cast<int>(std::trunc(v)); }
 
 } // namespace
 
@@ -59,29 +58,29 @@ int Chicken::move() {
     case 2:
         angle1 = (angle1 + 1) % 256;
         angle2 = (angle2 + 1) % 256;
-        targetX = trunc(dirX[angle1] * 300 + 320);
-        targetY = trunc(dirY[angle2] * 160 + 200);
+        targetX = truncInt(dirX[angle1] * 300 + 320);
+        targetY = truncInt(dirY[angle2] * 160 + 200);
         goalX = targetX;
         facing = directionOf(targetX - prevX, targetY - prevY);
         break;
     case 3:
         angle1 = (angle1 + 1) % 256;
-        targetX = trunc(dirX[angle1] * 300 + 320);
+        targetX = truncInt(dirX[angle1] * 300 + 320);
         targetY += 1;
         goalX = targetX;
         facing = angle1 + 64;
         break;
     case 4:
         angle1 = (angle1 + 1) % 256;
-        targetX = trunc(radius * dirX[angle1] + 320);
-        targetY = trunc(radius * dirY[angle1] * 0.5 + 200);
+        targetX = truncInt(radius * dirX[angle1] + 320);
+        targetY = truncInt(radius * dirY[angle1] * 0.5 + 200);
         goalX = targetX;
         facing = angle1 + 64;
         break;
     case 5:
     case 6:
-        targetX = trunc(radius * dirX[angle1] + targetX);
-        targetY = trunc(radius * dirY[angle1] + targetY);
+        targetX = truncInt(radius * dirX[angle1] + targetX);
+        targetY = truncInt(radius * dirY[angle1] + targetY);
         goalX = targetX;
         facing = angle1;
         break;

@@ -12,6 +12,11 @@ WaveController* currentWave() {
     return g != nullptr ? g->waveController : nullptr;
 }
 
+const VekInput* gameInput() {
+    VekDX* dx = gameDisplay();
+    return dx != nullptr ? dx->input : nullptr;
+}
+
 int frameNumber() {
     VekDX* dx = gameDisplay();
     return dx != nullptr ? dx->frameCount : 0;

@@ -7,6 +7,7 @@ namespace classic {
 class GameController;
 class VekDX;
 class VekBase;
+class VekInput;
 class VekListOwner;
 class WaveController;
 
@@ -17,6 +18,8 @@ inline TForm1& form() { return *Form1; }
 inline VekDX* gameDisplay() { return Form1 != nullptr ? Form1->display : nullptr; }
 inline GameController* game() { return Form1 != nullptr ? Form1->gameController : nullptr; }
 WaveController* currentWave();
+// The display's keyboard and joystick state, null without a display.
+const VekInput* gameInput();
 // The display's frame number, 0 without a display.
 int frameNumber();
 // Whether the detail switch is on (on without a game).

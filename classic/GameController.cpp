@@ -27,13 +27,8 @@ constexpr int keyF3 = 61;
 constexpr int keyF5 = 63;
 constexpr int alignLeft = 0;
 
-const VekInput* keys() {
-    VekDX* dx = gameDisplay();
-    return dx != nullptr ? dx->input : nullptr;
-}
-
 bool wentDown(int code) {
-    const VekInput* input = keys();
+    const VekInput* input = gameInput();
     return input != nullptr && input->isNewlyPressed(code);
 }
 
@@ -152,7 +147,7 @@ void GameController::drawHighScoreTable() {
 
 void GameController::joinOnFire() {
     for (int i = 0; i < 2; ++i) {
-        if (PlayerKeys::wentDown(keys(), i, PlayerKeys::fire)) {
+        if (PlayerKeys::wentDown(gameInput(), i, PlayerKeys::fire)) {
             gotoState(play, 1);
             joinPlayer(i);
         }
@@ -170,7 +165,7 @@ void GameController::playSlots() {
                     drawTiny(10 + 592 * i, 13, "to join in", alignLeft);
                 }
             }
-            if (PlayerKeys::wentDown(keys(), i, PlayerKeys::fire))
+            if (PlayerKeys::wentDown(gameInput(), i, PlayerKeys::fire))
                 joinPlayer(i);
             continue;
         }
@@ -199,7 +194,7 @@ void GameController::handleSwitches() {
         if (VekDX* dx = gameDisplay())
             dx->debugLevel_ = cheatMode; // the timing bars
     }
-    const VekInput* input = keys();
+    const VekInput* input = gameInput();
     if (cheatMode && input != nullptr && input->isDown(keyF5)) {
         drawTiny(10, 50, "f6: skip wave", alignLeft);
         drawTiny(10, 60, "f7: more weapons", alignLeft);

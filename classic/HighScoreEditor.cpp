@@ -25,11 +25,6 @@ constexpr int cellPitch = 40;
 constexpr int cellSize = 38;
 constexpr int cornerSize = 10;
 
-const VekInput* keys() {
-    VekDX* dx = gameDisplay();
-    return dx != nullptr ? dx->input : nullptr;
-}
-
 } // namespace
 
 HighScoreEditor::HighScoreEditor(DisplayContext* display, int player, int points)
@@ -46,7 +41,7 @@ std::string HighScoreEditor::cellText(int r, int c) {
 }
 
 void HighScoreEditor::moveCursor() {
-    const VekInput* input = keys();
+    const VekInput* input = gameInput();
     if (PlayerKeys::wentDown(input, index, PlayerKeys::left))
         --column;
     if (PlayerKeys::wentDown(input, index, PlayerKeys::right))
@@ -68,7 +63,7 @@ void HighScoreEditor::moveCursor() {
 }
 
 void HighScoreEditor::act() {
-    if (!PlayerKeys::wentDown(keys(), index, PlayerKeys::fire))
+    if (!PlayerKeys::wentDown(gameInput(), index, PlayerKeys::fire))
         return;
     TForm1& f = form();
     if (row == lastRow && column == delColumn) {

@@ -11,15 +11,10 @@
 #include "classic/Smoke.h"
 #include "classic/Sound.h"
 #include "classic/SurfaceChain.h"
+#include "classic/TruncInt.h"
 #include "classic/WaveController.h"
 
 namespace classic {
-
-namespace {
-
-int trunc(double v) { return static_cast<int>(std::trunc(v)); }
-
-} // namespace
 
 Missile::Missile(DisplayContext* display, int shooter, int startX, int startY)
     : Sprite(display, startX, startY, nullptr), posX(startX), posY(startY), owner(shooter) {
@@ -34,10 +29,10 @@ void Missile::process() {
     posY += speed * dirY[direction];
     surface = form().missileChain->getSurf(((direction + 4) / 8) % 32);
     addTo(&GameController::trailLayer,
-          new Smoke(display, trunc(posX + dirX[backwards] * 14), trunc(posY + dirY[backwards] * 14), 15, 512,
+          new Smoke(display, truncInt(posX + dirX[backwards] * 14), truncInt(posY + dirY[backwards] * 14), 15, 512,
                     backwards, 128, 1));
-    x = trunc(posX);
-    y = trunc(posY);
+    x = truncInt(posX);
+    y = truncInt(posY);
     Sprite::process();
     if (posY < 200)
         detonate();

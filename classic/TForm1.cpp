@@ -29,7 +29,7 @@ namespace {
 
 constexpr int screenWidth = 640;
 constexpr int screenHeight = 480;
-constexpr int centreX = 320;
+constexpr int formCentreX = 320;
 constexpr int alignCentre = 6;
 constexpr int pictureTop = 230;
 
@@ -337,7 +337,7 @@ void TForm1::wipeToBlack() {
 
 void TForm1::drawCentred(SpriteFont* font, int y, const std::string& text) {
     if (font != nullptr)
-        font->draw(*display->back, centreX, y, text, alignCentre);
+        font->draw(*display->back, formCentreX, y, text, alignCentre);
 }
 
 bool TForm1::confirmQuit() {

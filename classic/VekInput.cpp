@@ -10,7 +10,7 @@
 namespace classic {
 
 namespace {
-constexpr char function[] = "Input::Input()";
+constexpr char kInputSetUp[] = "Input::Input()";
 }  // namespace
 
 VekInput::VekInput(DisplayContext* owner, int flags)
@@ -69,8 +69,8 @@ void VekInput::release() {
 
 void VekInput::check(host::HRESULT result, const char* text) {
     if (result == host::DI_OK) return;
-    if (fatal_) fatal_(function, text, result);
-    throw std::runtime_error(std::string(function) + ": " + text);
+    if (fatal_) fatal_(kInputSetUp, text, result);
+    throw std::runtime_error(std::string(kInputSetUp) + ": " + text);
 }
 
 void VekInput::createKeyboard(host::HWND window) {

@@ -8,7 +8,7 @@ namespace classic {
 
 namespace {
 
-constexpr char function[] = "VekSound::VekSound()";
+constexpr char kSoundSetUp[] = "VekSound::VekSound()";
 
 host::WAVEFORMATEX primaryFormat() {
     host::WAVEFORMATEX format;
@@ -54,16 +54,16 @@ void VekSound::create(host::HWND window) {
 
 void VekSound::setUp(host::HWND window) {
     host::HRESULT result = ds->SetCooperativeLevel(window, host::DSSCL_PRIORITY);
-    if (result != host::DS_OK) fail(function, "Cannot set cooperative level", result);
+    if (result != host::DS_OK) fail(kSoundSetUp, "Cannot set cooperative level", result);
 
     host::DSBUFFERDESC desc;
     desc.dwFlags = host::DSBCAPS_PRIMARYBUFFER;
     result = ds->CreateSoundBuffer(&desc, &primary, nullptr);
-    if (result != host::DS_OK) fail(function, "Cannot create primary buffer", result);
+    if (result != host::DS_OK) fail(kSoundSetUp, "Cannot create primary buffer", result);
 
     const host::WAVEFORMATEX format = primaryFormat();
     result = primary->SetFormat(&format);
-    if (result != host::DS_OK) fail(function, "Cannot set primary buffer format", result);
+    if (result != host::DS_OK) fail(kSoundSetUp, "Cannot set primary buffer format", result);
 }
 
 VekSound::~VekSound() { release(); }

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kRocketPi = std::numbers::pi_v<float>;
 constexpr float kGravity = 128.0f;
 constexpr float kTrailMinimumSpeed = 25.0f;
 constexpr float kTrailMaximumSpeed = 50.0f;
@@ -19,7 +19,6 @@ constexpr float kTrailScale = 0.5f;
 constexpr float kExplosionMinimumSpeed = 50.0f;
 constexpr float kExplosionMaximumSpeed = 150.0f;
 constexpr float kExplosionScale = 1.0f;
-constexpr VColor kWhite{255, 255, 255, 255};
 // A burst's spark colour meaning "a random colour for each spark".
 constexpr VColor kRandomColours{0, 0, 0, 0};
 
@@ -64,14 +63,14 @@ void FireworkRocket::emitTrail() {
     // explosion.
     const double burnt = fuseTime != 0.0 ? std::clamp(age / fuseTime, 0.0, 1.0) : 0.0;
     const float scale = kTrailScale - kTrailScale * float(burnt);
-    addChild(new FireworkBurst(position, kTrailSparks, kTrailMinimumSpeed, kTrailMaximumSpeed, 0.0f, kPi / 2.0f,
+    addChild(new FireworkBurst(position, kTrailSparks, kTrailMinimumSpeed, kTrailMaximumSpeed, 0.0f, kRocketPi / 2.0f,
                                scale, kWhite, colour));
 }
 
 void FireworkRocket::explode() {
     const std::int32_t sparks = fireworksAtLowDetail() ? kExplosionSparks / 2 : kExplosionSparks;
-    addChild(new FireworkBurst(position, sparks, kExplosionMinimumSpeed, kExplosionMaximumSpeed, kPi / 2.0f,
-                               2.0f * kPi, kExplosionScale, kRandomColours, colour));
+    addChild(new FireworkBurst(position, sparks, kExplosionMinimumSpeed, kExplosionMaximumSpeed, kRocketPi / 2.0f,
+                               2.0f * kRocketPi, kExplosionScale, kRandomColours, colour));
     playSoundNamed(U"fireworkExplode");
     bExploded = 1;
 }

@@ -29,7 +29,6 @@ namespace {
 
 constexpr std::uint32_t kCentred = FontQuad2::kCentre | FontQuad2::kMiddle;
 constexpr std::uint32_t kCentredOnBottomEdge = FontQuad2::kCentre | FontQuad2::kBottom;
-constexpr VColor kWhite{255, 255, 255, 255};
 constexpr VColor kBlack{0, 0, 0, 255};
 constexpr VColor kLegalGrey{255, 255, 255, 0xC0};
 

@@ -11,7 +11,7 @@ namespace {
 constexpr double kScreenSeconds = 3.5;
 constexpr double kMarkSeconds = 2.5;
 constexpr double kFadeInSeconds = 0.25;
-constexpr double kFadeOutSeconds = 0.5;
+constexpr double kMakerFadeOutSeconds = 0.5;
 // Scaled by the display's aspect, so the mark keeps its shape.
 constexpr std::int32_t kAspectCorrectedScale = 1;
 
@@ -31,7 +31,7 @@ Context* createMakerLogoContext() {
     mark->delay = 0.0;
     mark->duration = kMarkSeconds;
     mark->fadeIn = kFadeInSeconds;
-    mark->fadeOut = kFadeOutSeconds;
+    mark->fadeOut = kMakerFadeOutSeconds;
     mark->bDeleteWhenDone = 1;
     mark->updateTransform();
     screen->addChild(mark);

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kTwoPi = 2.0f * kPi;
+constexpr float kPuppetPi = std::numbers::pi_v<float>;
+constexpr float kPuppetTwoPi = 2.0f * kPuppetPi;
 // The flock flies in over 16 s from a radius of 1000 units.
 constexpr double kFlyInSeconds = 16.0;
 constexpr float kStartRadius = 1000.0f;
@@ -39,7 +39,7 @@ void PuppetChicken::update(double, double dt) {
     const float e = static_cast<float>(1.0 - (1.0 - k) * (1.0 - k));
     age += dt;
     const float radius = (orbitRadius - kStartRadius) * e + kStartRadius;
-    angle = wrapInto(angle + angularSpeed * static_cast<float>(dt), kTwoPi);
+    angle = wrapInto(angle + angularSpeed * static_cast<float>(dt), kPuppetTwoPi);
     flapPhase = wrapInto(flapPhase + flapRate * static_cast<float>(dt), 1.0f);
 
     // (R, 0, 0) turned about z by the angle, then about x and about y by the tilts.
@@ -81,15 +81,15 @@ void spawnPuppetChickens(Renderable* parent) {
     for (std::int32_t i = 0; i < PuppetChicken::kCount; ++i) {
         const float u = static_cast<float>(i) / static_cast<float>(PuppetChicken::kCount - 1);
         auto* puppet = new PuppetChicken;
-        puppet->angle = random.nextFloat() * kTwoPi;
+        puppet->angle = random.nextFloat() * kPuppetTwoPi;
         puppet->angularSpeed = random.nextFloat() * 0.125f + 0.125f;
         puppet->orbitRadius = u * u * u * 120.0f + 130.0f;
         puppet->texture = texture;
         puppet->baseScale = 0.4f;
         puppet->orbitPoint = Vec3f{0.0f, 0.0f, 0.0f};
-        puppet->tiltX = (random.nextFloat() * kPi - kPi / 2.0f) * 0.9f;
-        puppet->tiltY = (random.nextFloat() * kPi - kPi / 2.0f) * 0.9f;
-        puppet->roll = random.nextFloat() * kPi / 2.0f - kPi / 4.0f;
+        puppet->tiltX = (random.nextFloat() * kPuppetPi - kPuppetPi / 2.0f) * 0.9f;
+        puppet->tiltY = (random.nextFloat() * kPuppetPi - kPuppetPi / 2.0f) * 0.9f;
+        puppet->roll = random.nextFloat() * kPuppetPi / 2.0f - kPuppetPi / 4.0f;
         puppet->flapPhase = random.nextFloat();
         puppet->flapRate = random.nextFloat() * 0.5f + 1.0f;
         puppet->lowDetailSkip = i % 2 == 0 ? 1 : 0;

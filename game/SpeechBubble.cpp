@@ -16,7 +16,7 @@ namespace {
 // elsewhere.
 constexpr std::int32_t kPanelFrame = 3;
 constexpr std::int32_t kGridLines = 4;
-constexpr std::uint32_t kCentred = FontQuad2::kCentre | FontQuad2::kMiddle;
+constexpr std::uint32_t kBubbleCentred = FontQuad2::kCentre | FontQuad2::kMiddle;
 constexpr double kSecondsPerCharacter = 0.1;
 // Room for one line of text (with the margins: a 68-unit-high balloon).
 constexpr float kMinimumTextHeight = 48.0f;
@@ -27,7 +27,8 @@ float evenPart(float v) { return 2.0f * std::trunc((v + 4.0f) / 2.0f); }
 
 } // namespace
 
-SpeechBubble::SpeechBubble(std::uint8_t mirrored) : text(requiredFont(U"fontSmall"), GUIcolors.content, kCentred) {
+SpeechBubble::SpeechBubble(std::uint8_t mirrored)
+    : text(requiredFont(U"fontSmall"), GUIcolors.content, kBubbleCentred) {
     const Quad& panel = *requiredAtlasFrame(U"ui-panel-speech", kPanelFrame);
     auto* grid = new GridSkin;
     grid->setGrid(kGridLines, kGridLines);

@@ -17,11 +17,10 @@ namespace {
 
 // Centred on the position both ways; centred horizontally only; left edge
 // and vertical centre.
-constexpr std::uint32_t kCentred = FontQuad2::kCentre | FontQuad2::kMiddle;
+constexpr std::uint32_t kScrollerCentred = FontQuad2::kCentre | FontQuad2::kMiddle;
 constexpr std::uint32_t kCentredHorizontally = FontQuad2::kCentre;
 constexpr std::uint32_t kLeftMiddle = FontQuad2::kLeft | FontQuad2::kMiddle;
 
-const VColor kWhite{255, 255, 255, 255};
 const VColor kShadowGrey{128, 128, 128, 255};
 constexpr float kShadowDepth = 5.0f;
 constexpr std::int32_t kHighDetail = 1;
@@ -60,7 +59,8 @@ TextScrollerContext::~TextScrollerContext() = default;
 void TextScrollerContext::addTitleLine(const VString& text) {
     for (const GlowLayer& layer : kTitleLayers) {
         FontQuad2* font = layer.blurred ? game->fontLargeBlurred : game->fontLarge;
-        lineContainer->addChild(new TextLabel(0.0f, nextLineY, layer.depth, font, layer.colour, kCentred, text));
+        lineContainer->addChild(
+            new TextLabel(0.0f, nextLineY, layer.depth, font, layer.colour, kScrollerCentred, text));
     }
     nextLineY -= float(kLinePitch * double(game->fontLarge->height));
 }
@@ -76,7 +76,7 @@ void TextScrollerContext::addLabel(const VString& left, const VString& right, VC
     FontQuad2* font = game->fontMedium;
     TextLabel* label = nullptr;
     if (left.empty() && right.empty()) {
-        label = new TextLabel(0.0f, nextLineY, depth, font, colour, kCentred, VString());
+        label = new TextLabel(0.0f, nextLineY, depth, font, colour, kScrollerCentred, VString());
     } else if (right.empty()) {
         label = new TextLabel(0.0f, nextLineY, depth, font, colour, kCentredHorizontally, left);
     } else {

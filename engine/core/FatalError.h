@@ -51,7 +51,8 @@ VString sourceFileName(const char* path);
 
 // The source name the checks of a file report. A file holding part of a class
 // whose main file is named otherwise defines it before its first include, e.g.
-// #define VEK_SOURCE_NAME U"VekGraphics".
+// #define VEK_SOURCE_NAME U"VekGraphics", and is kept out of unity batches
+// (SKIP_UNITY_BUILD_INCLUSION), where the name would reach the files after it.
 #ifndef VEK_SOURCE_NAME
 #define VEK_SOURCE_NAME ::sourceFileName(__FILE__)
 #endif

@@ -26,11 +26,11 @@ constexpr std::uint32_t kSine[64] = {
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391,
 };
 
-std::uint32_t loadLe32(const std::uint8_t* p) {
+std::uint32_t md5LoadLe32(const std::uint8_t* p) {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
 }
 
-void storeLe32(std::uint8_t* p, std::uint32_t v) {
+void md5StoreLe32(std::uint8_t* p, std::uint32_t v) {
     p[0] = std::uint8_t(v);
     p[1] = std::uint8_t(v >> 8);
     p[2] = std::uint8_t(v >> 16);
@@ -44,7 +44,7 @@ Md5::Md5() : count{0, 0}, state{0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476},
 void Md5::transform(const std::uint8_t block[64]) {
     std::uint32_t x[16];
     for (int i = 0; i < 16; ++i)
-        x[i] = loadLe32(block + 4 * i);
+        x[i] = md5LoadLe32(block + 4 * i);
     std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
     for (int i = 0; i < 64; ++i) {
         const int round = i / 16;
@@ -94,8 +94,8 @@ void Md5::update(const std::uint8_t* bytes, std::int32_t n) {
 
 void Md5::final(std::uint8_t digest16[16]) {
     std::uint8_t bitLength[8];
-    storeLe32(bitLength, count[0]);
-    storeLe32(bitLength + 4, count[1]);
+    md5StoreLe32(bitLength, count[0]);
+    md5StoreLe32(bitLength + 4, count[1]);
     // Pad to 56 bytes mod 64 with 0x80 then zeros, then the length.
     static const std::uint8_t kPadding[64] = {0x80};
     const std::uint32_t index = (count[0] >> 3) & 0x3F;
@@ -103,13 +103,13 @@ void Md5::final(std::uint8_t digest16[16]) {
     update(kPadding, static_cast<std::int32_t>(padLength));
     update(bitLength, 8);
     for (int i = 0; i < 4; ++i)
-        storeLe32(digest16 + 4 * i, state[i]);
+        md5StoreLe32(digest16 + 4 * i, state[i]);
 }
 
 void Md5::digest(std::uint8_t out16[16], std::uint32_t prefix, const std::uint8_t* bytes, std::int32_t n) {
     Md5 context;
     std::uint8_t prefixBytes[4];
-    storeLe32(prefixBytes, prefix);
+    md5StoreLe32(prefixBytes, prefix);
     context.update(prefixBytes, 4);
     context.update(bytes, n);
     context.final(out16);

@@ -33,6 +33,9 @@ struct VColor {
 };
 static_assert(sizeof(VColor) == 4, "VColor is four bytes in pixels and vertices");
 
+// Opaque white: the tint that leaves a texture as it is.
+inline constexpr VColor kWhite{255, 255, 255, 255};
+
 // A random opaque colour from the global generator: one or two channels at 255,
 // the others in {0, 32, 64, 96, 128}; never white or black.
 VColor randomColour();

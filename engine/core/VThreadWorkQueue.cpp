@@ -12,7 +12,7 @@
 namespace {
 
 // The engine's monotonic clock; a steady clock while no time keeper exists.
-double monotonicNow() {
+double queueClockNow() {
     if (TimeKeeper* keeper = vek ? vek->timeKeeper : nullptr)
         return keeper->getMonotonicTime();
     using namespace std::chrono;
@@ -83,11 +83,11 @@ void VThreadWorkQueue::requestStop() {
 void VThreadWorkQueue::run() {
     do {
         reportAlive();
-        const double waitStart = monotonicNow();
+        const double waitStart = queueClockNow();
         waitForWork();
         {
             std::lock_guard<std::mutex> lock(statisticsMutex);
-            idleSeconds += monotonicNow() - waitStart;
+            idleSeconds += queueClockNow() - waitStart;
         }
         {
             std::lock_guard<std::mutex> lock(pendingList.mutex);
@@ -121,9 +121,9 @@ void VThreadWorkQueue::executeWorkingItems() {
     // Items are executed outside every lock, so producers never wait for them.
     while (BasicLink* node = workingList.firstChild) {
         WorkItem* item = itemOf(node);
-        const double start = monotonicNow();
+        const double start = queueClockNow();
         item->execute();
-        const double end = monotonicNow();
+        const double end = queueClockNow();
         {
             std::lock_guard<std::mutex> lock(statisticsMutex);
             ++doneCount;

@@ -10,6 +10,10 @@
 #include <vector>
 
 #include <jpeglib.h>
+// libjpeg's TRUE and FALSE macros would break the host's constants of the same names in any
+// file compiled after this one in the same unit.
+#undef TRUE
+#undef FALSE
 
 #include "engine/core/FatalError.h"
 #include "engine/core/Format.h"
@@ -174,7 +178,7 @@ bool runJpegDecode(const std::uint8_t* data, std::int32_t size, bool sizeOnly, J
     source.resync_to_restart = jpeg_resync_to_restart;
     source.term_source = jpegTermSource;
     info.src = &source;
-    jpeg_read_header(&info, TRUE);
+    jpeg_read_header(&info, true);
     result.width = static_cast<std::int32_t>(info.image_width);
     result.height = static_cast<std::int32_t>(info.image_height);
     if (sizeOnly) {
@@ -243,8 +247,8 @@ bool runJpegEncode(std::FILE* file, const MemoryImageFile& image, JpegErrorManag
     info.input_components = 3;
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 20, TRUE);
-    jpeg_start_compress(&info, TRUE);
+    jpeg_set_quality(&info, 20, true);
+    jpeg_start_compress(&info, true);
     for (std::int32_t y = 0; y < image.height; ++y) {
         const std::uint32_t* in = image.row(y);
         for (std::int32_t x = 0; x < image.width; ++x) {

@@ -18,35 +18,35 @@
 
 namespace {
 
-const char32_t* const kSection = U"VekGraphics";
+const char32_t* const kGraphicsSection = U"VekGraphics";
 
-MemoryIniFile* settingsFile() { return vek != nullptr ? vek->settings : nullptr; }
+MemoryIniFile* graphicsSettingsFile() { return vek != nullptr ? vek->settings : nullptr; }
 
 // Default first; written when the section lacks the key; then read back.
-VString settingText(const VString& key, const VString& fallback) {
-    MemoryIniFile* file = settingsFile();
+VString graphicsSettingText(const VString& key, const VString& fallback) {
+    MemoryIniFile* file = graphicsSettingsFile();
     if (!file)
         return fallback;
-    if (!file->hasKey(kSection, key))
-        file->setString(kSection, key, fallback);
-    return file->getString(kSection, key);
+    if (!file->hasKey(kGraphicsSection, key))
+        file->setString(kGraphicsSection, key, fallback);
+    return file->getString(kGraphicsSection, key);
 }
 
-std::int32_t readInt(const VString& key, std::int32_t fallback) {
-    return parseInt(settingText(key, format(U"^", fallback)));
+std::int32_t readGraphicsInt(const VString& key, std::int32_t fallback) {
+    return parseInt(graphicsSettingText(key, format(U"^", fallback)));
 }
 
-float readFloat(const VString& key, double fallback) {
-    MemoryIniFile* file = settingsFile();
+float readGraphicsFloat(const VString& key, double fallback) {
+    MemoryIniFile* file = graphicsSettingsFile();
     if (!file)
         return static_cast<float>(fallback);
-    if (!file->hasKey(kSection, key))
-        file->setDouble(kSection, key, fallback);
-    return static_cast<float>(file->getDouble(kSection, key));
+    if (!file->hasKey(kGraphicsSection, key))
+        file->setDouble(kGraphicsSection, key, fallback);
+    return static_cast<float>(file->getDouble(kGraphicsSection, key));
 }
 
-bool readBool(const VString& key, bool fallback) {
-    const VString text = settingText(key, fallback ? U"Yes" : U"No");
+bool readGraphicsBool(const VString& key, bool fallback) {
+    const VString text = graphicsSettingText(key, fallback ? U"Yes" : U"No");
     return !text.empty() && text[0] == U'Y';
 }
 
@@ -122,39 +122,39 @@ VekGraphics::~VekGraphics() {
 
 void VekGraphics::readSettings() {
     Presentation& d = presentation_desired;
-    d.screenMode = readInt(U"presentation_desired.screenMode", 1);
-    d.fullscreen_videoModeWidth = readInt(U"presentation_desired.fullscreen_videoModeWidth", -1);
-    d.fullscreen_videoModeHeight = readInt(U"presentation_desired.fullscreen_videoModeHeight", -1);
-    d.borderless_whichMonitor = readInt(U"presentation_desired.borderless_whichMonitor", 0);
-    d.borderless_qualityA = readFloat(U"presentation_desired.borderless_qualityA", 1.0);
-    d.windowed_windowSizeA = readFloat(U"presentation_desired.windowed_windowSizeA", 1.0);
-    d.bBilinearFilter = readBool(U"presentation_desired.bBilinearFilter", true);
-    d.bUseVSync = readBool(U"presentation_desired.bUseVSync", true);
-    d.bAllowLetterbox = readBool(U"presentation_desired.bAllowLetterbox", true);
+    d.screenMode = readGraphicsInt(U"presentation_desired.screenMode", 1);
+    d.fullscreen_videoModeWidth = readGraphicsInt(U"presentation_desired.fullscreen_videoModeWidth", -1);
+    d.fullscreen_videoModeHeight = readGraphicsInt(U"presentation_desired.fullscreen_videoModeHeight", -1);
+    d.borderless_whichMonitor = readGraphicsInt(U"presentation_desired.borderless_whichMonitor", 0);
+    d.borderless_qualityA = readGraphicsFloat(U"presentation_desired.borderless_qualityA", 1.0);
+    d.windowed_windowSizeA = readGraphicsFloat(U"presentation_desired.windowed_windowSizeA", 1.0);
+    d.bBilinearFilter = readGraphicsBool(U"presentation_desired.bBilinearFilter", true);
+    d.bUseVSync = readGraphicsBool(U"presentation_desired.bUseVSync", true);
+    d.bAllowLetterbox = readGraphicsBool(U"presentation_desired.bAllowLetterbox", true);
     // A damaged settings file must not end every start: the mode and the
     // monitor index are kept within their ranges (an index past the monitor
     // list still falls back to the primary monitor when the presentation is
     // computed).
     d.screenMode = std::clamp(d.screenMode, Presentation::kWindowed, Presentation::kFullscreen);
     d.borderless_whichMonitor = std::max(0, d.borderless_whichMonitor);
-    bEnableFontCache = readBool(U"bEnableFontCache", true);
-    bSimulate256x256TextureHW = readBool(U"bSimulate256x256TextureHW", true);
+    bEnableFontCache = readGraphicsBool(U"bEnableFontCache", true);
+    bSimulate256x256TextureHW = readGraphicsBool(U"bSimulate256x256TextureHW", true);
 }
 
 void VekGraphics::saveSettings() {
-    MemoryIniFile* file = settingsFile();
+    MemoryIniFile* file = graphicsSettingsFile();
     if (!file)
         return;
     const Presentation& d = presentation_desired;
-    file->setInt(kSection, U"presentation_desired.screenMode", d.screenMode);
-    file->setInt(kSection, U"presentation_desired.fullscreen_videoModeWidth", d.fullscreen_videoModeWidth);
-    file->setInt(kSection, U"presentation_desired.fullscreen_videoModeHeight", d.fullscreen_videoModeHeight);
-    file->setInt(kSection, U"presentation_desired.borderless_whichMonitor", d.borderless_whichMonitor);
-    file->setDouble(kSection, U"presentation_desired.borderless_qualityA", d.borderless_qualityA);
-    file->setDouble(kSection, U"presentation_desired.windowed_windowSizeA", d.windowed_windowSizeA);
-    file->setBool(kSection, U"presentation_desired.bBilinearFilter", d.bBilinearFilter != 0);
-    file->setBool(kSection, U"presentation_desired.bUseVSync", d.bUseVSync != 0);
-    file->setBool(kSection, U"presentation_desired.bAllowLetterbox", d.bAllowLetterbox != 0);
+    file->setInt(kGraphicsSection, U"presentation_desired.screenMode", d.screenMode);
+    file->setInt(kGraphicsSection, U"presentation_desired.fullscreen_videoModeWidth", d.fullscreen_videoModeWidth);
+    file->setInt(kGraphicsSection, U"presentation_desired.fullscreen_videoModeHeight", d.fullscreen_videoModeHeight);
+    file->setInt(kGraphicsSection, U"presentation_desired.borderless_whichMonitor", d.borderless_whichMonitor);
+    file->setDouble(kGraphicsSection, U"presentation_desired.borderless_qualityA", d.borderless_qualityA);
+    file->setDouble(kGraphicsSection, U"presentation_desired.windowed_windowSizeA", d.windowed_windowSizeA);
+    file->setBool(kGraphicsSection, U"presentation_desired.bBilinearFilter", d.bBilinearFilter != 0);
+    file->setBool(kGraphicsSection, U"presentation_desired.bUseVSync", d.bUseVSync != 0);
+    file->setBool(kGraphicsSection, U"presentation_desired.bAllowLetterbox", d.bAllowLetterbox != 0);
 }
 
 void VekGraphics::computePendingPresentation() {

@@ -24,7 +24,7 @@ namespace {
 
 using namespace host;
 
-bool endsWithText(const VString& text, const char32_t* ending) {
+bool nameEndsWith(const VString& text, const char32_t* ending) {
     const VString tail(ending);
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -206,7 +206,7 @@ void VekGraphics::takeScreenshot(const VString& path, VekBase* drawable) {
     if (!dx_device)
         return;
     std::unique_ptr<MemoryImageFile> image;
-    if (endsWithText(path, U".tga")) {
+    if (nameEndsWith(path, U".tga")) {
         bTakingScreenshot = 1;
         const bool begun = beginFrame();
         VEK_ASSERT(begun);
@@ -227,11 +227,11 @@ void VekGraphics::takeScreenshot(const VString& path, VekBase* drawable) {
     if (!image)
         return;
     try {
-        if (endsWithText(path, U".tga"))
+        if (nameEndsWith(path, U".tga"))
             writeTga(path, *image);
-        else if (endsWithText(path, U".bmp"))
+        else if (nameEndsWith(path, U".bmp"))
             image->saveBmp(path);
-        else if (endsWithText(path, U".jpg"))
+        else if (nameEndsWith(path, U".jpg"))
             image->saveJpeg(path);
     } catch (const std::runtime_error& failure) {
         // A screenshot that did not fit on the disk is no reason to end the

@@ -29,7 +29,7 @@ using namespace host;
 
 namespace {
 
-const VString kSection = U"VekInput";
+const VString kInputSection = U"VekInput";
 
 // --- Settings: a missing key is first written with its default, then read. ---
 
@@ -40,10 +40,10 @@ std::uint8_t readBoolSetting(const VString& key, bool fallback) {
     if (file == nullptr) {
         return fallback ? 1 : 0;
     }
-    if (!file->hasKey(kSection, key)) {
-        file->setBool(kSection, key, fallback);
+    if (!file->hasKey(kInputSection, key)) {
+        file->setBool(kInputSection, key, fallback);
     }
-    return file->getBool(kSection, key) ? 1 : 0;
+    return file->getBool(kInputSection, key) ? 1 : 0;
 }
 
 // Like every value read from the settings, the number is kept within what the
@@ -53,18 +53,18 @@ double readDoubleSetting(const VString& key, double fallback, double lowest, dou
     if (file == nullptr) {
         return fallback;
     }
-    if (!file->hasKey(kSection, key)) {
-        file->setDouble(kSection, key, fallback);
+    if (!file->hasKey(kInputSection, key)) {
+        file->setDouble(kInputSection, key, fallback);
     }
-    const double value = file->getDouble(kSection, key);
+    const double value = file->getDouble(kInputSection, key);
     return std::isfinite(value) ? std::clamp(value, lowest, highest) : fallback;
 }
 
 // --- Small arithmetic. ---
 
-float clampUnit(float value) { return std::clamp(value, -1.0f, 1.0f); }
+float clampInputUnit(float value) { return std::clamp(value, -1.0f, 1.0f); }
 
-Vec3f clampedPlanar(Vec3f v) { return {clampUnit(v.x), clampUnit(v.y), 0.0f}; }
+Vec3f clampedPlanar(Vec3f v) { return {clampInputUnit(v.x), clampInputUnit(v.y), 0.0f}; }
 
 std::int32_t* axisField(DIJOYSTATE& state, int axis) {
     std::int32_t* fields[8] = {&state.lX,  &state.lY,  &state.lZ,           &state.lRx,

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = 6.2831855f;
+constexpr float kAnglePi = 3.1415927f;
+constexpr float kAngleTwoPi = 6.2831855f;
 
 } // namespace
 
@@ -16,7 +16,7 @@ InterpolatedValue::~InterpolatedValue() = default;
 
 float InterpolatedValue::normaliseAngle(float angle) {
     // fmod keeps the sign of the angle; one more turn and a second fmod make it positive.
-    return std::fmod(std::fmod(angle, kTwoPi) + kTwoPi, kTwoPi);
+    return std::fmod(std::fmod(angle, kAngleTwoPi) + kAngleTwoPi, kAngleTwoPi);
 }
 
 float InterpolatedValue::interpolate(std::int32_t kind, float a, float b, float t) {
@@ -45,10 +45,10 @@ void InterpolatedValue::setTarget(float newTarget, float newSpeed) {
         // Aim at the copy of the angle that lies at most half a turn away.
         const float n = normaliseAngle(newTarget);
         const float diff = n - value;
-        if (diff > kPi)
-            target = n - kTwoPi;
-        else if (diff < -kPi)
-            target = n + kTwoPi;
+        if (diff > kAnglePi)
+            target = n - kAngleTwoPi;
+        else if (diff < -kAnglePi)
+            target = n + kAngleTwoPi;
         else
             target = n;
     } else {

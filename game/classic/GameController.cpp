@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::uint32_t kWhite = 0xffffffffu;
+constexpr std::uint32_t kWhiteArgb = 0xffffffffu;
 
 // Blinking texts show for eight frames and hide for eight.
 bool blinkOn() { return (vek->frameNumber / 8) % 2 == 0; }
@@ -85,7 +85,7 @@ void GameController::processTitle() {
     if ((titleCounter / 100) % 2 == 0) {
         drawHighScoreTable();
     } else if (blinkOn()) {
-        drawClassicText(game.fontMediumHandle, 10, kWhite, 320, 250, U"press fire to start");
+        drawClassicText(game.fontMediumHandle, 10, kWhiteArgb, 320, 250, U"press fire to start");
     }
     for (std::int32_t i = 0; i < 2; ++i) {
         if (PlayerControls::firePressed(i, i == 0)) {
@@ -103,9 +103,9 @@ void GameController::drawHighScoreTable() {
     }
     for (std::int32_t i = 0; i < 5; ++i) {
         const double y = 200 + 25 * i;
-        drawClassicText(game.fontMediumHandle, 12, kWhite, 310, y, nameOf(rows[i]));
-        drawClassicText(game.fontMediumHandle, 10, kWhite, 320, y, U"...");
-        drawClassicText(game.fontMediumHandle, 9, kWhite, 330, y, format(U"^", rows[i].score));
+        drawClassicText(game.fontMediumHandle, 12, kWhiteArgb, 310, y, nameOf(rows[i]));
+        drawClassicText(game.fontMediumHandle, 10, kWhiteArgb, 320, y, U"...");
+        drawClassicText(game.fontMediumHandle, 9, kWhiteArgb, 330, y, format(U"^", rows[i].score));
     }
 }
 
@@ -116,10 +116,10 @@ void GameController::processPlay() {
         if (players[i] == nullptr) {
             if (blinkOn()) {
                 if (joined[i] != 0) {
-                    drawClassicText(game.fontSmallHandle, 10, kWhite, x0, 5, U"game over!");
+                    drawClassicText(game.fontSmallHandle, 10, kWhiteArgb, x0, 5, U"game over!");
                 } else {
-                    drawClassicText(game.fontSmallHandle, 10, kWhite, x0, 5, U"press fire");
-                    drawClassicText(game.fontSmallHandle, 10, kWhite, x0, 19, U"to join in");
+                    drawClassicText(game.fontSmallHandle, 10, kWhiteArgb, x0, 5, U"press fire");
+                    drawClassicText(game.fontSmallHandle, 10, kWhiteArgb, x0, 19, U"to join in");
                 }
             }
             if (PlayerControls::firePressed(i, i == 0)) {

@@ -16,7 +16,7 @@ using namespace PlayerControls;
 
 namespace {
 
-constexpr std::uint32_t kWhite = 0xffffffffu;
+constexpr std::uint32_t kEditorWhite = 0xffffffffu;
 constexpr std::int32_t kLastRow = HighScoreEditor::kRows - 1;
 constexpr std::int32_t kDelColumn = 3;
 constexpr std::int32_t kEndColumn = 4;
@@ -125,15 +125,15 @@ std::int32_t HighScoreEditor::drawGrid() const {
 void HighScoreEditor::drawTexts() const {
     const ClassicGameState& game = classicGame();
     const double x = 320 * index + 40;
-    drawClassicText(game.fontMediumHandle, 17, kWhite, x, 140, format(U"well done! ^ points!", score));
+    drawClassicText(game.fontMediumHandle, 17, kEditorWhite, x, 140, format(U"well done! ^ points!", score));
     VString shown = name;
     if (static_cast<std::int32_t>(name.size()) < kMaxNameLength && (vek->frameNumber / 5) % 2 == 0) {
         shown += U"_";
     }
-    drawClassicText(game.fontLargeHandle, 17, kWhite, x, 170, shown);
+    drawClassicText(game.fontLargeHandle, 17, kEditorWhite, x, 170, shown);
     for (std::int32_t r = 0; r < kRows; ++r) {
         for (std::int32_t c = 0; c < columnsIn(r); ++c) {
-            drawClassicText(game.fontMediumHandle, 18, kWhite, 40 * (c + 8 * index) + 60, 220 + 40 * r,
+            drawClassicText(game.fontMediumHandle, 18, kEditorWhite, 40 * (c + 8 * index) + 60, 220 + 40 * r,
                             cellText(r, c));
         }
     }

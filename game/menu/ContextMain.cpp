@@ -33,8 +33,8 @@ namespace {
 
 constexpr std::int32_t kRowHeight = 48;
 // The logo stays for about eleven days: in practice it never fades out.
-constexpr double kLogoSeconds = 999999.0;
-constexpr float kLogoY = 24.0f;
+constexpr double kMenuLogoSeconds = 999999.0;
+constexpr float kMenuLogoY = 24.0f;
 constexpr float kLargeButtonsX = 144.0f;
 constexpr float kLargeButtonsRow = 192.0f;
 constexpr float kExitX = 294.0f;
@@ -46,7 +46,6 @@ constexpr std::int32_t kLinkGap = 2;
 constexpr std::uint32_t kLeftTop = FontQuad2::kLeft | FontQuad2::kTop;
 constexpr float kGameMusicFade = 1.0f;
 constexpr std::int32_t kCrashLine = 309;
-const VColor kWhite{255, 255, 255, 255};
 
 MenuButton* largeButton(float x, float y, const VString& caption, const char32_t* icon) {
     auto* button = new MenuButton(x, y, 0.0f);
@@ -98,12 +97,12 @@ ContextMain::~ContextMain() = default;
 
 void ContextMain::addDecorations() {
     auto* earth = new EarthLogo;
-    earth->position = Vec3f{0.0f, kLogoY, 0.0f};
+    earth->position = Vec3f{0.0f, kMenuLogoY, 0.0f};
     earth->updateTransform();
     addChild(earth);
     spawnPuppetChickens(earth);
-    auto* logo = new GameLogo(kLogoSeconds);
-    logo->position = Vec3f{0.0f, kLogoY, 0.0f};
+    auto* logo = new GameLogo(kMenuLogoSeconds);
+    logo->position = Vec3f{0.0f, kMenuLogoY, 0.0f};
     logo->updateTransform();
     addChild(logo);
 }

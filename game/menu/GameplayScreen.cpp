@@ -11,7 +11,7 @@
 namespace {
 
 // Left of the box, right-aligned.
-constexpr std::int32_t kCaptionLeft = 2;
+constexpr std::int32_t kCheckboxCaptionLeft = 2;
 // The checkbox keeps its place whatever the screen height.
 constexpr float kCheckboxRow = 24.0f;
 
@@ -22,7 +22,7 @@ MenuScreenContext* buildGameplayScreen(MenuScreenContext* screen) {
     TextTable& texts = *vek->textTable;
     addScreenTitle(*screen, texts.text(TextKey::GAMEPLAY));
     screen->addChild(new MenuCheckbox(0.0f, kCheckboxRow, 0.0f, texts.text(TextKey::ALLOWCHEATS),
-                                      &game->profile.allowCheats, kCaptionLeft, -1.0f));
+                                      &game->profile.allowCheats, kCheckboxCaptionLeft, -1.0f));
     addBackButton(*screen);
     return screen;
 }

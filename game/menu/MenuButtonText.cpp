@@ -14,8 +14,7 @@ constexpr std::int32_t kBorder = 1;
 // The text starts this far inside the panel's left edge, and keeps as much
 // to the right.
 constexpr std::int32_t kTextInset = 2;
-constexpr std::uint32_t kLeftMiddle = FontQuad2::kLeft | FontQuad2::kMiddle;
-const VColor kWhite{255, 255, 255, 255};
+constexpr std::uint32_t kButtonLeftMiddle = FontQuad2::kLeft | FontQuad2::kMiddle;
 
 } // namespace
 
@@ -25,7 +24,7 @@ std::int32_t MenuButtonText::panelWidthFor(std::int32_t textWidth, std::int32_t 
 
 MenuButtonText::MenuButtonText(VString caption, std::int32_t maximumWidth) : MenuItem(0.0f, 0.0f, 0.0f) {
     VEK_ASSERT(game->fontTiny != nullptr);
-    label = new TextLabel(0.0f, 0.0f, 0.0f, game->fontTiny, kWhite, kLeftMiddle, caption);
+    label = new TextLabel(0.0f, 0.0f, 0.0f, game->fontTiny, kWhite, kButtonLeftMiddle, caption);
     label->rebuild();
     const std::int32_t w = panelWidthFor(label->width, maximumWidth);
     setPanel(w, kHeight, kSimplePanel, kBorder);

@@ -15,10 +15,9 @@
 
 namespace {
 
-constexpr std::int32_t kFilledPanel = 1;
+constexpr std::int32_t kNumberFilledPanel = 1;
 constexpr std::int32_t kNoBorder = 0;
 constexpr std::int32_t kIconAlone = MenuButton::kIconAboveCaption;
-const VColor kWhite{255, 255, 255, 255};
 
 VColor withAlpha(VColor colour, std::uint8_t alpha) {
     colour.a = alpha;
@@ -43,7 +42,7 @@ float MenuEnumNumber::arrowOffset(float cells) { return float((double(cells) * 0
 MenuEnumNumber::MenuEnumNumber(float x, float y, float z, std::int32_t* value, std::int32_t minimum,
                                std::int32_t maximum, std::int32_t stepSize, float cells)
     : MenuItem(x, y, z), piValue(value), minValue(minimum), maxValue(maximum), step(stepSize), cellWidth(cells) {
-    setPanel(rowWidth(cells), kRowHeight, kFilledPanel, kNoBorder);
+    setPanel(rowWidth(cells), kRowHeight, kNumberFilledPanel, kNoBorder);
     bPassive = 1;
     selectable = 0;
     const std::int32_t box = boxWidth(cells);

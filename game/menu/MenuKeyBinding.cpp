@@ -13,17 +13,16 @@
 
 namespace {
 
-constexpr std::int32_t kFilledPanel = 1;
-constexpr std::int32_t kCaptionLeft = 2;
-const VColor kWhite{255, 255, 255, 255};
+constexpr std::int32_t kBindingFilledPanel = 1;
+constexpr std::int32_t kBindingCaptionLeft = 2;
 
 } // namespace
 
 MenuKeyBinding::MenuKeyBinding(float x, float y, float z, const VString& caption, std::int32_t* boundCode,
                                float captionWidth)
     : MenuItem(x, y, z), piBoundCode(boundCode) {
-    setPanel(kBoxWidth, kBoxHeight, kFilledPanel, kBorder);
-    addCaption(caption, kCaptionLeft, captionWidth);
+    setPanel(kBoxWidth, kBoxHeight, kBindingFilledPanel, kBorder);
+    addCaption(caption, kBindingCaptionLeft, captionWidth);
     pValueLabel = new TextLabel(0.0f, 0.0f, 0.0f, pFont, kWhite, FontQuad2::kCentre | FontQuad2::kMiddle, caption);
     pValueLabel->maxWidth = width;
     pValueLabel->bDirty = 1;

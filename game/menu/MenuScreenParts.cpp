@@ -18,7 +18,6 @@ namespace {
 constexpr float kTitleRow = 192.0f;
 constexpr float kBackX = -270.0f;
 constexpr float kBackRow = 216.0f;
-const VColor kWhite{255, 255, 255, 255};
 
 } // namespace
 

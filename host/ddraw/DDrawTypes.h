@@ -116,7 +116,4 @@ struct RGNDATA {
     const RECT* rects = nullptr;
 };
 
-inline constexpr bool FAILED(HRESULT hr) { return hr < 0; }
-inline constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-
 } // namespace host

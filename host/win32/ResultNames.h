@@ -8,6 +8,10 @@ namespace host {
 
 using HRESULT = std::int32_t;
 
+// Negative codes are failures, zero and positive ones successes.
+inline constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
+inline constexpr bool FAILED(HRESULT hr) { return hr < 0; }
+
 // The name of a result code as the Windows SDK spells it ("S_OK",
 // "DXGI_ERROR_DEVICE_REMOVED", ...), in UTF-8; "Unknown" for a code the table
 // does not hold. Where the SDK gives one code several names (DirectInput

@@ -6,7 +6,7 @@
 namespace host {
 
 namespace {
-std::atomic<int> startups{0};
+std::atomic<int> winsockStartups{0};
 }
 
 int WSAStartup(WORD wVersionRequested, WSADATA* lpWSAData) {
@@ -26,20 +26,20 @@ int WSAStartup(WORD wVersionRequested, WSADATA* lpWSAData) {
     lpWSAData->wVersion = aboveHighest ? highest : wVersionRequested;
     std::strncpy(lpWSAData->szDescription, "host sockets", sizeof(lpWSAData->szDescription) - 1);
     std::strncpy(lpWSAData->szSystemStatus, "Running", sizeof(lpWSAData->szSystemStatus) - 1);
-    ++startups;
+    ++winsockStartups;
     return 0;
 }
 
 int WSACleanup() {
-    int count = startups.load();
+    int count = winsockStartups.load();
     while (count > 0) {
-        if (startups.compare_exchange_weak(count, count - 1)) {
+        if (winsockStartups.compare_exchange_weak(count, count - 1)) {
             return 0;
         }
     }
     return WSANOTINITIALISED;
 }
 
-int winsockStartupCount() { return startups.load(); }
+int winsockStartupCount() { return winsockStartups.load(); }
 
 } // namespace host

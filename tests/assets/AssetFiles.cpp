@@ -7,6 +7,10 @@
 #include <fstream>
 #include <iterator>
 #include <jpeglib.h>
+// libjpeg's TRUE and FALSE macros would break the host's constants of the same names in any
+// file compiled after this one in the same unit.
+#undef TRUE
+#undef FALSE
 #include <stdexcept>
 #include <vorbis/vorbisfile.h>
 
@@ -116,7 +120,7 @@ Picture readJpeg(const fs::path& path, int* components) {
     cinfo.err = jpeg_std_error(&jerr);
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, b.data(), (unsigned long)b.size());
-    jpeg_read_header(&cinfo, TRUE);
+    jpeg_read_header(&cinfo, true);
     *components = cinfo.num_components;
     cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&cinfo);

@@ -69,7 +69,7 @@ private:
     int spendMs_;
 };
 
-std::uint16_t pixelAt(classic::Surface* surface, int x, int y) {
+std::uint16_t displayPixelAt(classic::Surface* surface, int x, int y) {
     host::DDSURFACEDESC2 desc;
     EXPECT_EQ(surface->dds->Lock(nullptr, &desc, host::DDLOCK_WAIT, nullptr), host::DD_OK);
     const auto* row = static_cast<const std::uint8_t*>(desc.lpSurface) + y * desc.lPitch;
@@ -157,31 +157,31 @@ TEST_F(Display, ChildrenDrawOnTheBackBufferWhichIsShownAndClearedPerFrame) {
     dx.back->fill(&stale, 0x4321);
     dx.children.append(new Painter(&dx, clock, 0));
     dx.process();
-    EXPECT_EQ(pixelAt(dx.back, 3, 3), 0x1234);
-    EXPECT_EQ(pixelAt(dx.back, 10, 10), 0) << "cleared before the children ran";
-    EXPECT_EQ(pixelAt(dx.front, 3, 3), 0x1234) << "the frame was shown";
+    EXPECT_EQ(displayPixelAt(dx.back, 3, 3), 0x1234);
+    EXPECT_EQ(displayPixelAt(dx.back, 10, 10), 0) << "cleared before the children ran";
+    EXPECT_EQ(displayPixelAt(dx.front, 3, 3), 0x1234) << "the frame was shown";
 
     dx.clearBack = 0;
     dx.back->fill(&stale, 0x4321);
     dx.process();
-    EXPECT_EQ(pixelAt(dx.back, 10, 10), 0x4321) << "without clearing the picture stays";
+    EXPECT_EQ(displayPixelAt(dx.back, 10, 10), 0x4321) << "without clearing the picture stays";
 }
 
 TEST_F(Display, TimingBarsAreDrawnOnTopOnlyFromDebugLevelOne) {
     VekDX& dx = make();
     dx.children.append(new Painter(&dx, clock, 10));
     dx.process();
-    EXPECT_EQ(pixelAt(dx.back, 5, 0), 0);
+    EXPECT_EQ(displayPixelAt(dx.back, 5, 0), 0);
 
     dx.debugLevel_ = 1;
     dx.frameTimer.start(38);
     dx.process(); // starts at once, the children take 10 ms, the previous flip came at 10 ms
-    EXPECT_EQ(pixelAt(dx.back, 37, 0), 0xFFFF) << "white: the frame period";
-    EXPECT_EQ(pixelAt(dx.back, 38, 0), 0);
-    EXPECT_EQ(pixelAt(dx.back, 20, 1), 0xFFFF);
-    EXPECT_EQ(pixelAt(dx.back, 5, 2), 0x07E0) << "green: the children's time, over red";
-    EXPECT_EQ(pixelAt(dx.back, 5, 3), 0xFFFF);
-    EXPECT_EQ(pixelAt(dx.back, 3, 3), 0xFFFF) << "the bars cover the children's drawing";
+    EXPECT_EQ(displayPixelAt(dx.back, 37, 0), 0xFFFF) << "white: the frame period";
+    EXPECT_EQ(displayPixelAt(dx.back, 38, 0), 0);
+    EXPECT_EQ(displayPixelAt(dx.back, 20, 1), 0xFFFF);
+    EXPECT_EQ(displayPixelAt(dx.back, 5, 2), 0x07E0) << "green: the children's time, over red";
+    EXPECT_EQ(displayPixelAt(dx.back, 5, 3), 0xFFFF);
+    EXPECT_EQ(displayPixelAt(dx.back, 3, 3), 0xFFFF) << "the bars cover the children's drawing";
 }
 
 TEST_F(Display, SkippableWaitsStepInTenthsOfASecondAndEndOnANewEscape) {
@@ -283,9 +283,9 @@ TEST_F(Display, AnimationsPlayOntoTheBackBufferAtTheirOwnPace) {
     VekDX& dx = make();
     dx.createInput(classic::VekInput::keyboardFlag);
     dx.playAnimation(path, 3, 4);
-    EXPECT_EQ(pixelAt(dx.back, 4, 4), 0xF800) << "5-5-5 red converted to 5-6-5";
-    EXPECT_EQ(pixelAt(dx.back, 5, 4), 0x001F);
-    EXPECT_EQ(pixelAt(dx.front, 4, 4), 0xF800) << "each frame is shown";
+    EXPECT_EQ(displayPixelAt(dx.back, 4, 4), 0xF800) << "5-5-5 red converted to 5-6-5";
+    EXPECT_EQ(displayPixelAt(dx.back, 5, 4), 0x001F);
+    EXPECT_EQ(displayPixelAt(dx.front, 4, 4), 0xF800) << "each frame is shown";
     // Two frames, then the pass that finds the end: each is shown and paced by the file's delay.
     EXPECT_EQ(sleeps, (std::vector<std::int32_t>{50, 50, 50}));
 
@@ -294,7 +294,7 @@ TEST_F(Display, AnimationsPlayOntoTheBackBufferAtTheirOwnPace) {
     keys.held = {host::DIK_ESCAPE};
     sleeps.clear();
     dx.playAnimation(path, 3, 4);
-    EXPECT_EQ(pixelAt(dx.back, 4, 4), 0);
+    EXPECT_EQ(displayPixelAt(dx.back, 4, 4), 0);
     EXPECT_TRUE(sleeps.empty());
     std::filesystem::remove_all(folder);
 }
@@ -335,7 +335,7 @@ TEST_F(Display, GeneratedIntroPlaysFromTheArchive) {
     int lit = 0;
     for (int y = 0; y < 480; y += 16)
         for (int x = 0; x < 640; x += 16)
-            lit += pixelAt(dx.back, x, y) != 0 ? 1 : 0;
+            lit += displayPixelAt(dx.back, x, y) != 0 ? 1 : 0;
     EXPECT_GT(lit, 0) << "the last frames leave a picture on the back buffer";
 }
 

@@ -125,7 +125,7 @@ private:
 };
 
 // What the player does until the moment of the request.
-enum class Player {
+enum class Behaviour {
     watchesAnimation, // touches nothing; the request comes at the animation's first frame
     watchesStory,     // touches nothing; the request comes at the story's first frame
     holdsEscape,      // skips the animation and then holds Escape, which shortens no logo picture
@@ -136,7 +136,7 @@ enum class Player {
 
 struct Moment {
     const char* name;
-    Player player;
+    Behaviour player;
     Way way;
 };
 
@@ -175,14 +175,14 @@ void script(ProgramRun& run, const Moment& moment) {
         lastFrame = frame;
         GameController* game = form.gameController;
         switch (moment.player) {
-        case Player::watchesAnimation: // the first poll after loading
+        case Behaviour::watchesAnimation: // the first poll after loading
             run.request(moment.way);
             return;
-        case Player::watchesStory: // the display's first frame is the story's
+        case Behaviour::watchesStory: // the display's first frame is the story's
             if (frame == 1)
                 run.request(moment.way);
             return;
-        case Player::holdsEscape:
+        case Behaviour::holdsEscape:
             run.keys.held = {host::DIK_ESCAPE};
             return;
         default:
@@ -195,7 +195,7 @@ void script(ProgramRun& run, const Moment& moment) {
         }
         run.keys.held.clear();
         const bool atTitle = game->state == GameController::title && game->titleCounter >= 20;
-        if (moment.player == Player::joins) {
+        if (moment.player == Behaviour::joins) {
             if (joinedAt < 0 && atTitle) {
                 run.keys.queued = {{host::DIK_LSHIFT}, {}};
                 joinedAt = frame;
@@ -204,19 +204,19 @@ void script(ProgramRun& run, const Moment& moment) {
             }
         } else if (!askedToQuit && atTitle) {
             run.keys.queued = {{host::DIK_ESCAPE}, {}};
-            if (moment.player == Player::quits)
+            if (moment.player == Behaviour::quits)
                 run.keys.queued.push_back({host::DIK_Q});
             askedToQuit = true;
-        } else if (askedToQuit && moment.player == Player::asksToQuit && sameFrame) {
+        } else if (askedToQuit && moment.player == Behaviour::asksToQuit && sameFrame) {
             run.request(moment.way); // polled twice in one frame: the question waits for a key
         }
     };
     run.onSleep = [&run, &form, moment](std::int32_t ms) {
         // 100 ms at a time: a skippable wait (a logo picture, a closing screen).
         const bool inWait = ms == 100 && form.assetsLoaded;
-        if (moment.player == Player::holdsEscape && inWait)
+        if (moment.player == Behaviour::holdsEscape && inWait)
             run.request(moment.way);
-        if (moment.player == Player::quits && inWait && form.quit)
+        if (moment.player == Behaviour::quits && inWait && form.quit)
             run.request(moment.way);
     };
 }
@@ -233,9 +233,9 @@ TEST_P(EndRequestMoment, EndsAtOnceAndTheFormIsDestroyedInOrderWritingTheTable) 
         EXPECT_TRUE(host::EndRequest::pending());
         EXPECT_EQ(run.sleptAfterRequest, 0) << "something still waited";
         // The frame under way when the question was asked is finished; no other frame runs.
-        EXPECT_EQ(run.form->display->frameCount - run.framesAtRequest, moment.player == Player::asksToQuit ? 1 : 0);
+        EXPECT_EQ(run.form->display->frameCount - run.framesAtRequest, moment.player == Behaviour::asksToQuit ? 1 : 0);
         // A request to end answers the quit question: quit.
-        EXPECT_EQ(run.form->quit, moment.player == Player::asksToQuit || moment.player == Player::quits ? 1 : 0);
+        EXPECT_EQ(run.form->quit, moment.player == Behaviour::asksToQuit || moment.player == Behaviour::quits ? 1 : 0);
         // The game was made (its end writes the table) and the window outlived the close.
         ASSERT_NE(run.form->gameController, nullptr);
         EXPECT_NE(run.form->messenger, nullptr);
@@ -250,12 +250,12 @@ TEST_P(EndRequestMoment, EndsAtOnceAndTheFormIsDestroyedInOrderWritingTheTable) 
 
 INSTANTIATE_TEST_SUITE_P(
     AnyMoment, EndRequestMoment,
-    ::testing::Values(Moment{"IntroAnimation", Player::watchesAnimation, Way::closeButton},
-                      Moment{"LogoPicture", Player::holdsEscape, Way::sigint},
-                      Moment{"Story", Player::watchesStory, Way::sigterm},
-                      Moment{"Play", Player::joins, Way::closeButton},
-                      Moment{"QuitQuestion", Player::asksToQuit, Way::sigterm},
-                      Moment{"ClosingScreen", Player::quits, Way::sigint}),
+    ::testing::Values(Moment{"IntroAnimation", Behaviour::watchesAnimation, Way::closeButton},
+                      Moment{"LogoPicture", Behaviour::holdsEscape, Way::sigint},
+                      Moment{"Story", Behaviour::watchesStory, Way::sigterm},
+                      Moment{"Play", Behaviour::joins, Way::closeButton},
+                      Moment{"QuitQuestion", Behaviour::asksToQuit, Way::sigterm},
+                      Moment{"ClosingScreen", Behaviour::quits, Way::sigint}),
     [](const ::testing::TestParamInfo<Moment>& info) { return std::string(info.param.name); });
 
 TEST(EndRequestCatching, SignalsOnlyRaiseTheFlagAndTheEarlierActionsComeBackAfterwards) {

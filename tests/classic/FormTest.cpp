@@ -45,7 +45,7 @@ public:
     int reads = 0;
 };
 
-std::uint16_t pixelAt(classic::Surface* surface, int x, int y) {
+std::uint16_t formPixelAt(classic::Surface* surface, int x, int y) {
     host::DDSURFACEDESC2 desc;
     EXPECT_EQ(surface->dds->Lock(nullptr, &desc, host::DDLOCK_WAIT, nullptr), host::DD_OK);
     const auto* row = static_cast<const std::uint8_t*>(desc.lpSurface) + y * desc.lPitch;
@@ -110,8 +110,8 @@ TEST_F(Form, CurtainClosesInEightFramesToBlack) {
     form->wipeToBlack();
     EXPECT_EQ(sleeps, std::vector<std::int32_t>(8, TForm1::framePeriodMs));
     for (int y : {0, 121, 236, 239, 240, 243, 479})
-        EXPECT_EQ(pixelAt(dx.back, 320, y), 0) << y;
-    EXPECT_EQ(pixelAt(dx.front, 10, 240), 0) << "the last band is shown";
+        EXPECT_EQ(formPixelAt(dx.back, 320, y), 0) << y;
+    EXPECT_EQ(formPixelAt(dx.front, 10, 240), 0) << "the last band is shown";
 }
 
 TEST_F(Form, QuitQuestionWaitsForAReleaseAndThenANewKey) {

@@ -19,7 +19,7 @@
 
 namespace {
 
-class QuietOutput : public host::AudioOutput {
+class SoundQuietOutput : public host::AudioOutput {
 public:
     void setPaused(bool) override {}
 };
@@ -33,14 +33,14 @@ public:
         return {{"Default", "scripted", true}};
     }
     std::unique_ptr<host::AudioOutput> open(int, host::Mixer&, std::string&) override {
-        return std::make_unique<QuietOutput>();
+        return std::make_unique<SoundQuietOutput>();
     }
 
 private:
     bool present;
 };
 
-host::HWND window() { return reinterpret_cast<host::HWND>(std::uintptr_t(0x1000)); }
+host::HWND soundWindow() { return reinterpret_cast<host::HWND>(std::uintptr_t(0x1000)); }
 
 void put16(std::vector<std::uint8_t>& out, int v) {
     out.push_back(std::uint8_t(v & 0xFF));
@@ -95,7 +95,7 @@ protected:
 
     void makeDevice() {
         device = std::make_unique<classic::VekSound>(
-            window(), [this](const std::string& line) { log.push_back(line); },
+            soundWindow(), [this](const std::string& line) { log.push_back(line); },
             [this](const std::string& where, const std::string& text, int) { fatal.push_back(where + "|" + text); });
     }
 

@@ -22,8 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace classic;
 
-constexpr int keyEscape = 1, keyQ = 16, keyW = 17, keyCtrl = 29, keyA = 30, keyD = 32, keyShift = 42;
-constexpr int keyF2 = 60, keyF3 = 61, keyF6 = 64, keyF7 = 65;
+constexpr int scanEscape = 1, scanQ = 16, scanW = 17, scanCtrl = 29, scanA = 30, scanD = 32, scanShift = 42;
+constexpr int scanF2 = 60, scanF3 = 61, scanF6 = 64, scanF7 = 65;
 
 // A player at the keyboard, acting at every poll of the keyboard on what the game shows.
 class ScriptedPlayer {
@@ -44,16 +44,16 @@ public:
         case title:
             if (g->state == GameController::title && g->titleCounter >= 20) {
                 capture("title");
-                press({keyShift});
+                press({scanShift});
                 phase = firstWave;
             }
             break;
         case firstWave:
             if (wave() != nullptr && wave()->state == WaveController::inProgress && wave()->timeInState > 60) {
                 capture("play");
-                press({keyF2, keyF3}); // cheat on
-                press({keyF7});        // one more missile
-                press({keyCtrl});      // ... launched at the formation
+                press({scanF2, scanF3}); // cheat on
+                press({scanF7});        // one more missile
+                press({scanCtrl});      // ... launched at the formation
                 phase = scoring;
             }
             break;
@@ -65,14 +65,14 @@ public:
             if (wave()->waveCount >= 6)
                 phase = dying;
             else if (wave()->state == WaveController::inProgress && wave()->timeInState > 5)
-                press({keyF6});
+                press({scanF6});
             break;
         case dying:
             if (g->state == GameController::highScoreEntry && g->editorLayer->children.head != nullptr) {
                 keys_.held.clear();
                 // a, right twice, c, right twice, e.
-                for (const std::set<int>& k : {std::set<int>{keyShift}, {keyD}, {keyD}, {keyShift}, {keyD}, {keyD},
-                                               std::set<int>{keyShift}})
+                for (const std::set<int>& k : {std::set<int>{scanShift}, {scanD}, {scanD}, {scanShift}, {scanD},
+                                               {scanD}, std::set<int>{scanShift}})
                     press(k);
                 phase = typing;
             } else {
@@ -83,15 +83,15 @@ public:
             if (auto* editor = static_cast<HighScoreEditor*>(g->editorLayer->children.head);
                 editor != nullptr && editor->name == "ace") {
                 capture("name-entry");
-                press({keyW});     // from the top row up to the bottom row: "end"
-                press({keyShift}); // ... and done
+                press({scanW});     // from the top row up to the bottom row: "end"
+                press({scanShift}); // ... and done
                 phase = confirming;
             }
             break;
         case confirming:
             if (g->state == GameController::title && g->titleCounter > 10) {
-                press({keyEscape});
-                keys_.queued.push_back({keyQ}); // the answer to the quit question: quit
+                press({scanEscape});
+                keys_.queued.push_back({scanQ}); // the answer to the quit question: quit
                 phase = leaving;
             }
             break;
@@ -126,7 +126,7 @@ private:
         WaveController* w = wave();
         keys_.held.clear();
         if (w != nullptr && w->state == WaveController::inProgress && w->timeInState > 500) {
-            press({keyF6});
+            press({scanF6});
             return;
         }
         if (p == nullptr || w == nullptr)
@@ -144,9 +144,9 @@ private:
             if (static_cast<Egg*>(e)->splat == 0)
                 consider(*static_cast<Sprite*>(e));
         if (targetX < p->x - 4)
-            keys_.held = {keyA};
+            keys_.held = {scanA};
         else if (targetX > p->x + 4)
-            keys_.held = {keyD};
+            keys_.held = {scanD};
     }
 
     GameKeys& keys_;

@@ -26,9 +26,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Sets an environment variable for the life of the object, then restores it.
-class ScopedEnv {
+class ScopedEnvVar {
 public:
-    ScopedEnv(const char* name, const char* value) : name(name) {
+    ScopedEnvVar(const char* name, const char* value) : name(name) {
         if (const char* old = std::getenv(name)) {
             previous = old;
         }
@@ -38,7 +38,7 @@ public:
             unsetenv(name);
         }
     }
-    ~ScopedEnv() {
+    ~ScopedEnvVar() {
         if (previous) {
             setenv(name, previous->c_str(), 1);
         } else {
@@ -63,7 +63,7 @@ public:
     }
 
 private:
-    std::optional<ScopedEnv> env;
+    std::optional<ScopedEnvVar> env;
 };
 
 fs::path makeTempFolder() {
@@ -151,7 +151,7 @@ protected:
     std::string expectedBase() const { return home.string() + "/Halvorn/VN1/hv/2/"; }
 
     fs::path home;
-    std::optional<ScopedEnv> dataHome;
+    std::optional<ScopedEnvVar> dataHome;
     mode_t oldMask = 0;
 };
 
@@ -241,8 +241,8 @@ TEST(DisambiguatorTest, SafeCharacters) {
 }
 
 TEST_F(DataFolderTest, RelativeDataHomeFallsBackToTheHomeFolder) {
-    ScopedEnv relative("XDG_DATA_HOME", "relative/share");
-    ScopedEnv userHome("HOME", home.c_str());
+    ScopedEnvVar relative("XDG_DATA_HOME", "relative/share");
+    ScopedEnvVar userHome("HOME", home.c_str());
     EXPECT_EQ(u8(getDataFolder()), home.string() + "/.local/share/Halvorn/VN1/hv/2/");
     EXPECT_EQ(modeOf(home / ".local"), mode_t(0700)); // the data home's own levels too
     EXPECT_EQ(modeOf(home / ".local/share"), mode_t(0700));
@@ -251,8 +251,8 @@ TEST_F(DataFolderTest, RelativeDataHomeFallsBackToTheHomeFolder) {
 TEST_F(DataFolderTest, WithoutAnyHomeTheCurrentFolderIsUsed) {
     const fs::path previous = fs::current_path();
     fs::current_path(home);
-    ScopedEnv noDataHome("XDG_DATA_HOME", nullptr);
-    ScopedEnv noHome("HOME", nullptr);
+    ScopedEnvVar noDataHome("XDG_DATA_HOME", nullptr);
+    ScopedEnvVar noHome("HOME", nullptr);
     const std::string folder = u8(getDataFolder());
     const bool created = fs::is_directory(home / "Halvorn/VN1/hv/2");
     fs::current_path(previous);

@@ -15,7 +15,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using RPCTest = NetFixture;
 
-std::uint8_t classByte(ClassInfo& record) {
+std::uint8_t rpcClassByte(ClassInfo& record) {
     EXPECT_LT(record.classId, 128);
     return static_cast<std::uint8_t>(record.classId);
 }
@@ -33,7 +33,7 @@ TEST_F(RPCTest, ServerSendsAndRunsSetStateClientRunsItFromTheStream) {
     EXPECT_EQ(0.0, serverObject->timeInState);
     EXPECT_EQ(0, serverObject->stateChanges);
     // Kind 3 in a group byte, the class number, the target's UID, the state.
-    EXPECT_EQ((Bytes{0x03, classByte(SetStateMessage::staticClassInfo()), 0x02, 0x05}), server().packet.data());
+    EXPECT_EQ((Bytes{0x03, rpcClassByte(SetStateMessage::staticClassInfo()), 0x02, 0x05}), server().packet.data());
     EXPECT_EQ(1u, server().statistics.currentSecond(server().now())->kindCounts[3]);
     EXPECT_EQ(0, server().inServerCall);
     EXPECT_EQ(0, server().inClientCall);
@@ -52,7 +52,7 @@ TEST_F(RPCTest, CallsInsideACallThatClientsRunAreNotSentAgain) {
     hook.executeLocal();
     EXPECT_EQ(1, serverObject->hook1Calls);
     // Only the hook call is on the stream: its nested SetState is not echoed.
-    EXPECT_EQ((Bytes{0x03, classByte(RemoteHook1Message::staticClassInfo()), 0x02}), server().packet.data());
+    EXPECT_EQ((Bytes{0x03, rpcClassByte(RemoteHook1Message::staticClassInfo()), 0x02}), server().packet.data());
 }
 
 TEST_F(RPCTest, DelayedStateOnTheServer) {
@@ -128,7 +128,7 @@ TEST_F(RPCTest, DestroyingARegisteredObjectOnTheServer) {
     EXPECT_EQ(nullptr, watch.get());
     EXPECT_EQ(nullptr, server().findObject(uid));
     // Kind 3, the destroy message's class, the role's root object, the object.
-    EXPECT_EQ((Bytes{0x03, classByte(DestroyObjectMessage::staticClassInfo()),
+    EXPECT_EQ((Bytes{0x03, rpcClassByte(DestroyObjectMessage::staticClassInfo()),
                      static_cast<std::uint8_t>(serverRoot->objectUID), static_cast<std::uint8_t>(uid)}),
               server().packet.data());
     serverObject = nullptr;

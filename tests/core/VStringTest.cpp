@@ -11,7 +11,7 @@ namespace {
 
 // Runs f and returns the message of the std::runtime_error it throws ("" when none).
 template <class F>
-std::string errorOf(F&& f) {
+std::string vstringErrorOf(F&& f) {
     try {
         f();
     } catch (const std::runtime_error& e) {
@@ -65,7 +65,7 @@ const std::vector<BadUtf8Case> kBadUtf8 = {
 
 TEST(VStringUtf8, StrictModeThrowsTheMessageOfEachError) {
     for (const BadUtf8Case& c : kBadUtf8)
-        EXPECT_EQ(errorOf([&] { fromUtf8(c.bytes, false); }), c.message) << "bytes of length " << c.bytes.size();
+        EXPECT_EQ(vstringErrorOf([&] { fromUtf8(c.bytes, false); }), c.message) << "bytes of length " << c.bytes.size();
 }
 
 TEST(VStringUtf8, LenientModeAppendsU0001AndStops) {
@@ -82,8 +82,8 @@ TEST(VStringUtf8, EncodesShortestForms) {
 }
 
 TEST(VStringUtf8, CodeUnitAboveUnicodeThrows) {
-    EXPECT_EQ(errorOf([] { toUtf8(VString(U"ok") + char32_t(0x110000)); }), "Bad VString (line 3203).");
-    EXPECT_EQ(errorOf([] { toUtf8(VString(1, 0xFFFFFFFF)); }), "Bad VString (line 3203).");
+    EXPECT_EQ(vstringErrorOf([] { toUtf8(VString(U"ok") + char32_t(0x110000)); }), "Bad VString (line 3203).");
+    EXPECT_EQ(vstringErrorOf([] { toUtf8(VString(1, 0xFFFFFFFF)); }), "Bad VString (line 3203).");
 }
 
 // Every scalar value survives both encodings unchanged.
@@ -112,7 +112,7 @@ TEST(VStringUtf16, UnpairedSurrogatesAreErrors) {
         {0xDE00, 0xD83D},          // pair in the wrong order
     };
     for (const std::u16string& units : bad) {
-        EXPECT_EQ(errorOf([&] { fromWString(units, false); }), "Bad wstring surrogate pair.");
+        EXPECT_EQ(vstringErrorOf([&] { fromWString(units, false); }), "Bad wstring surrogate pair.");
         EXPECT_EQ(fromWString(units, true), (units[0] == 0x0041 ? U"A<badUTF16>" : U"<badUTF16>"));
     }
 }

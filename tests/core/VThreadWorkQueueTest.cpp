@@ -65,7 +65,7 @@ protected:
     std::unique_ptr<VThreadWorkQueue> queue;
 };
 
-std::string fatalText(const std::function<void()>& action) {
+std::string queueFatalText(const std::function<void()>& action) {
     try {
         action();
     } catch (const VekException& failure) {
@@ -196,7 +196,7 @@ TEST_F(WorkQueueTest, FailingItemEndsTheThreadAndLeavesTheRestInPlace) {
     }
     queue->start();
     queue->waitUntilEnded();
-    EXPECT_THAT(fatalText([&] { queue->update(0.0, 0.0); }),
+    EXPECT_THAT(queueFatalText([&] { queue->update(0.0, 0.0); }),
                 StartsWith("[Thread VThreadWorkQueue] item broke Build: `"));
     EXPECT_EQ(queue->workingList.childCount, 2);
     EXPECT_EQ(queue->outstanding.load(), 2);
@@ -210,7 +210,7 @@ TEST_F(WorkQueueTest, GivesUpWaitingWhenAnotherThreadFailed) {
     queue->waitTimeout = std::chrono::milliseconds(5);
     queue->start();
     queue->waitUntilEnded();
-    EXPECT_THAT(fatalText([&] { queue->join(); }),
+    EXPECT_THAT(queueFatalText([&] { queue->join(); }),
                 StartsWith("[Thread VThreadWorkQueue] Aborting semaphore due to some thread having crashed."));
     queue->errorText.clear();
 }

@@ -33,7 +33,6 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr VColor kRed{255, 0, 0, 255};
-constexpr VColor kWhite{255, 255, 255, 255};
 
 class FireworksTest : public gametest::LoadedGameFixture {
 protected:

@@ -1,6 +1,7 @@
 #include "host/audio/AudioBackend.h"
 #include "host/audio/Bass.h"
 #include "host/audio/Mixer.h"
+#include "tests/host/AudioTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,6 @@
 #include <vector>
 
 using namespace host;
-
-// From AudioDecodeTest.cpp.
-std::vector<std::uint8_t> audioTestEncodeOgg(int channels, int rate, int frames, double frequency, float amplitude);
-std::vector<std::uint8_t> audioTestMakeWav(int channels, int rate, int bits, const std::vector<std::uint8_t>& data,
-                                           int blockAlign = -1);
 
 namespace {
 

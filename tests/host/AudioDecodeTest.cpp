@@ -2,6 +2,7 @@
 #include "host/audio/SoundDecoder.h"
 #include "host/audio/VorbisSource.h"
 #include "host/audio/WavReader.h"
+#include "tests/host/AudioTestFiles.h"
 
 #include <vorbis/vorbisenc.h>
 
@@ -20,9 +21,6 @@
 using host::WavError;
 using host::WavFormat;
 using host::WavReader;
-
-std::vector<std::uint8_t> audioTestMakeWav(int channels, int rate, int bits, const std::vector<std::uint8_t>& data,
-                                           int blockAlign = -1);
 
 // Encodes `frames` frames of a sine (per channel its own frequency) into an Ogg Vorbis file. Shared
 // with the BASS-style tests.

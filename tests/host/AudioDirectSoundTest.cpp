@@ -13,7 +13,7 @@ using namespace host;
 
 namespace {
 
-class QuietOutput : public AudioOutput {
+class DirectSoundQuietOutput : public AudioOutput {
 public:
     void setPaused(bool) override {}
 };
@@ -27,7 +27,7 @@ public:
         return {{"Default", "scripted", true}};
     }
     std::unique_ptr<AudioOutput> open(int, Mixer&, std::string& error) override {
-        if (works) return std::make_unique<QuietOutput>();
+        if (works) return std::make_unique<DirectSoundQuietOutput>();
         error = "refused";
         return nullptr;
     }
@@ -36,14 +36,14 @@ private:
     bool present, works;
 };
 
-HWND window() { return reinterpret_cast<HWND>(std::uintptr_t(0x1000)); }
+HWND directSoundWindow() { return reinterpret_cast<HWND>(std::uintptr_t(0x1000)); }
 
 class AudioDirectSound : public ::testing::Test {
 protected:
     void SetUp() override {
         setDirectSoundBackend(std::make_unique<OneOutputBackend>(true, true));
         ASSERT_EQ(DirectSoundCreate(nullptr, &ds, nullptr), DS_OK);
-        ASSERT_EQ(ds->SetCooperativeLevel(window(), DSSCL_PRIORITY), DS_OK);
+        ASSERT_EQ(ds->SetCooperativeLevel(directSoundWindow(), DSSCL_PRIORITY), DS_OK);
     }
     void TearDown() override {
         for (IDirectSoundBuffer* b : buffers) b->Release();

@@ -29,7 +29,7 @@ struct Script {
     std::vector<int> opened;
 };
 
-class QuietOutput : public host::AudioOutput {
+class ServiceQuietOutput : public host::AudioOutput {
 public:
     void setPaused(bool) override {}
 };
@@ -44,7 +44,7 @@ public:
     }
     std::unique_ptr<host::AudioOutput> open(int index, host::Mixer&, std::string& error) override {
         script.opened.push_back(index);
-        if (script.works.at(std::size_t(index))) return std::make_unique<QuietOutput>();
+        if (script.works.at(std::size_t(index))) return std::make_unique<ServiceQuietOutput>();
         error = "refused";
         return nullptr;
     }

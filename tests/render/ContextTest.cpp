@@ -18,7 +18,7 @@
 namespace {
 
 // A clock that stands still; the tests set the time keeper's frame step.
-class StillTimer : public host::MultimediaTimer {
+class ContextStillTimer : public host::MultimediaTimer {
 public:
     host::DWORD timeGetTime() override { return ms += 1; }
     host::BOOL QueryPerformanceCounter(host::LARGE_INTEGER* count) override {
@@ -64,7 +64,7 @@ protected:
     }
     void step(double seconds) { keeper->frameDelta.store(seconds); }
 
-    StillTimer timer;
+    ContextStillTimer timer;
     std::unique_ptr<TimeKeeper> keeper;
 };
 

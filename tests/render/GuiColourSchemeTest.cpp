@@ -27,7 +27,6 @@ GUIcolorSet record(VColor base, std::int32_t mode, std::int32_t step) {
 }
 
 constexpr VColor kBlue{0, 64, 128, 255};
-constexpr VColor kWhite{255, 255, 255, 255};
 
 class GuiColourSchemeTest : public RenderFixture {
 protected:

@@ -122,7 +122,7 @@ TEST_F(MenuScreenContextTest, CoveredScreenRemembersThePointerForItsReturn) {
 }
 
 // A clock that stands still; the frames set no step of their own.
-class StillTimer : public host::MultimediaTimer {
+class ScreenStillTimer : public host::MultimediaTimer {
 public:
     host::DWORD timeGetTime() override { return ms += 1; }
     host::BOOL QueryPerformanceCounter(host::LARGE_INTEGER* count) override {
@@ -172,7 +172,7 @@ protected:
 
     Vec3f onScreen(SelectableRenderable* r) { return screen->pCamera->worldToScreen(r->boundsCentre); }
 
-    StillTimer timer;
+    ScreenStillTimer timer;
     std::unique_ptr<TimeKeeper> keeper;
     SelectableRenderable* high = nullptr;
     SelectableRenderable* low = nullptr;

@@ -14,8 +14,8 @@
 namespace rendertest {
 namespace {
 
-const std::uint32_t kRed = rgba(255, 0, 0, 255);
-const std::uint32_t kBlue = rgba(0, 0, 255, 255);
+const std::uint32_t kPointerRed = rgba(255, 0, 0, 255);
+const std::uint32_t kPointerBlue = rgba(0, 0, 255, 255);
 
 // A 16 x 8 texture: a red 8 x 8 lower sprite and a blue 8 x 8 overlay, both
 // with their hot spot at the top-left corner; the pointer's context is not
@@ -49,7 +49,7 @@ protected:
         MemoryImageFile image(16, 8);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 16; ++x)
-                image.row(y)[x] = x < 8 ? kRed : kBlue;
+                image.row(y)[x] = x < 8 ? kPointerRed : kPointerBlue;
         t.uploadRect(image);
         for (Skin* s : t.skins)
             delete s;
@@ -229,7 +229,7 @@ TEST_F(MousePointerTest, DrawnFrame) {
     for (int y = -3; y < 7; ++y) {
         for (int x = -5; x < 5; ++x) {
             const bool inside = x >= -4 && x < 4 && y >= -2 && y < 6;
-            const std::uint32_t expected = !inside ? rgba(0, 0, 0, 255) : (y >= 2 ? kRed : kBlue);
+            const std::uint32_t expected = !inside ? rgba(0, 0, 0, 255) : (y >= 2 ? kPointerRed : kPointerBlue);
             EXPECT_EQ(at(*frame, x, y), expected) << x << "," << y;
         }
     }

@@ -13,7 +13,7 @@
 namespace {
 
 // Exits 0 when every render record is registered.
-[[noreturn]] void registerAndCheck() {
+[[noreturn]] void registerRenderClassesAndCheck() {
     registerRenderClasses();
     const ClassRegistry& registry = ClassRegistry::instance();
     bool complete = true;
@@ -29,6 +29,6 @@ TEST(RenderClassesTest, ListRegistersEveryRenderClass) {
     // the check runs in a fresh copy of the program where nothing has.
     const std::string savedStyle = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(registerAndCheck(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(registerRenderClassesAndCheck(), ::testing::ExitedWithCode(0), "");
     GTEST_FLAG_SET(death_test_style, savedStyle);
 }

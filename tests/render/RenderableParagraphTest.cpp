@@ -21,12 +21,11 @@
 namespace rendertest {
 namespace {
 
-const VString kTag = U"\x1E{";
-VString tag(const VString& text) { return kTag + text + U"}"; }
+const VString kParagraphTag = U"\x1E{";
+VString paragraphTag(const VString& text) { return kParagraphTag + text + U"}"; }
 
-const VColor kWhite{255, 255, 255, 255};
-const VColor kRed{255, 0, 0, 255};
-const VColor kBlue{0, 0, 255, 255};
+const VColor kParagraphRed{255, 0, 0, 255};
+const VColor kParagraphBlue{0, 0, 255, 255};
 const VColor kGreen{0, 255, 0, 255};
 const VColor kYellow{255, 255, 0, 255};
 
@@ -156,9 +155,10 @@ TEST_F(RenderableParagraphTest, BuildsOnlyWhenTheTextChanged) {
 }
 
 TEST_F(RenderableParagraphTest, WordsSitOnTheBaselineInTheirStyle) {
-    RenderableParagraph2& p = make(U"a" + tag(U"i") + U"b" + tag(U"/i") + tag(U"super") + U"c" + tag(U"/super") +
-                                       tag(U"sub") + U"d" + tag(U"/sub") + tag(U"em") + U"e",
-                                   FontQuad2::kLeft, 200.0f, kRed);
+    RenderableParagraph2& p = make(U"a" + paragraphTag(U"i") + U"b" + paragraphTag(U"/i") + paragraphTag(U"super") +
+                                       U"c" + paragraphTag(U"/super") + paragraphTag(U"sub") + U"d" +
+                                       paragraphTag(U"/sub") + paragraphTag(U"em") + U"e",
+                                   FontQuad2::kLeft, 200.0f, kParagraphRed);
     p.emphasisColor = kGreen;
     p.build();
     const std::vector<FadingTextLabel*> w = words(p);
@@ -166,7 +166,7 @@ TEST_F(RenderableParagraphTest, WordsSitOnTheBaselineInTheirStyle) {
     const float f = float(font->height), a = float(font->ascender);
     EXPECT_EQ(w[0]->flags, 65u);
     EXPECT_EQ(w[0]->position, (Vec3f{0.0f, -a, 0.0f}));
-    EXPECT_EQ(w[0]->color, kRed);
+    EXPECT_EQ(w[0]->color, kParagraphRed);
     EXPECT_FLOAT_EQ(w[1]->skew[0], 0.125f) << "italic";
     EXPECT_FLOAT_EQ(w[2]->position.y, -a + f * 0.25f) << "superscript raised";
     EXPECT_FLOAT_EQ(w[2]->scale.x, 0.75f);
@@ -175,9 +175,9 @@ TEST_F(RenderableParagraphTest, WordsSitOnTheBaselineInTheirStyle) {
     EXPECT_EQ(w[4]->color, kGreen) << "emphasis slot";
     // Emphasis left at slot 1 gives the text colour.
     p.emphasisColor = TextElement::kSlotText;
-    EXPECT_EQ(p.resolveColor(TextElement::kSlotEmphasis), kRed);
-    EXPECT_EQ(p.resolveColor(TextElement::kSlotGroup), kRed);
-    EXPECT_EQ(p.resolveColor(kBlue), kBlue);
+    EXPECT_EQ(p.resolveColor(TextElement::kSlotEmphasis), kParagraphRed);
+    EXPECT_EQ(p.resolveColor(TextElement::kSlotGroup), kParagraphRed);
+    EXPECT_EQ(p.resolveColor(kParagraphBlue), kParagraphBlue);
 }
 
 // One text at a width that breaks it after two words, in the four
@@ -242,13 +242,13 @@ TEST_F(RenderableParagraphTest, WrappedLinesAlignedLeftCentredRightAndJustified)
 TEST_F(RenderableParagraphTest, GroupBoxAndInlineImage) {
     Quad* box = square(U"box", 8, kWhite);
     square(U"dot", 6, kGreen);
-    const VString text = tag(U"g") + U"K" + tag(U"/g") + U" " + tag(U"s:dot");
-    RenderableParagraph2& p = make(text, FontQuad2::kLeft, 60.0f, kRed);
+    const VString text = paragraphTag(U"g") + U"K" + paragraphTag(U"/g") + U" " + paragraphTag(U"s:dot");
+    RenderableParagraph2& p = make(text, FontQuad2::kLeft, 60.0f, kParagraphRed);
     p.pGroupSkin = box;
     p.groupBorders[0] = p.groupBorders[1] = p.groupBorders[2] = p.groupBorders[3] = 2;
     p.groupMarginX = 3;
     p.groupMarginY = 1;
-    p.groupBoxColor = kBlue;
+    p.groupBoxColor = kParagraphBlue;
     p.groupTextColor = kYellow;
     auto image = drawAt(p, -30.0f, 10.0f);
 
@@ -292,7 +292,7 @@ TEST_F(RenderableParagraphTest, GroupBoxAndInlineImage) {
     EXPECT_EQ(inkIn(*image, top + 1, bottom, 0x0000FF).count, 0) << "no red: the word took the group text colour";
 
     // A group without a group skin is an assertion failure.
-    RenderableParagraph2& broken = make(tag(U"g") + U"x", FontQuad2::kLeft, 60.0f);
+    RenderableParagraph2& broken = make(paragraphTag(U"g") + U"x", FontQuad2::kLeft, 60.0f);
     try {
         broken.build();
         FAIL() << "no exception";

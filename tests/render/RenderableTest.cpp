@@ -144,7 +144,7 @@ namespace rendertest {
 namespace {
 
 // A skin that only counts its draws.
-class CountingSkin : public Skin {
+class RenderableCountingSkin : public Skin {
 public:
     using Skin::draw;
     void draw(Renderable*) override { ++draws; }
@@ -165,7 +165,7 @@ TEST_F(RenderableInContextTest, CullingAgainstTheCameraAndPointerHits) {
     auto* context = new Context();
     engine->rootObject->addChild(context);
     engine->currentContext = context;
-    CountingSkin skin;
+    RenderableCountingSkin skin;
     skin.width = skin.height = 8;
     auto* inside = new Renderable();
     auto* outside = new Renderable();

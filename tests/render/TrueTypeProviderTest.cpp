@@ -16,7 +16,7 @@ namespace {
 
 // The game's font as the asset generator writes it; without a full build, the
 // free font it is copied from.
-std::string gameFontPath() {
+std::string trueTypeFontPath() {
     if (const char* program = std::getenv("VEK_PROGRAM_DIR")) {
         const auto generated = std::filesystem::path(program).parent_path() / "data/gfx/font/HATTEN-VN1.ttf";
         if (std::filesystem::exists(generated))
@@ -35,7 +35,7 @@ class TrueTypeProviderTest : public GlyphFixture {
 protected:
     void SetUp() override {
         GlyphFixture::SetUp();
-        writeFile("HATTEN-VN1.ttf", readFile(gameFontPath()));
+        writeFile("HATTEN-VN1.ttf", readFile(trueTypeFontPath()));
         font = std::make_unique<MemoryFile>(U"HATTEN-VN1.ttf", 0);
         ASSERT_GT(font->block.size, 1000);
     }

@@ -31,7 +31,7 @@ public:
     std::atomic<bool> failNow{false};
 };
 
-std::string fatalText(const std::function<void()>& action) {
+std::string managerFatalText(const std::function<void()>& action) {
     try {
         action();
     } catch (const VekException& failure) {
@@ -94,7 +94,7 @@ TEST_F(VThreadManagerTest, ThreadErrorSurfacesInTheNextFrame) {
     manager.addThread(queue);
     queue->failNow.store(true);
     queue->waitUntilEnded();
-    EXPECT_THAT(fatalText([&] { manager.tick(0.0, 0.0); }),
+    EXPECT_THAT(managerFatalText([&] { manager.tick(0.0, 0.0); }),
                 ::testing::StartsWith("[Thread VThreadWorkQueue] q Build: `"));
     queue->errorText.clear();
 }

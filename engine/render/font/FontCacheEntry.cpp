@@ -17,7 +17,7 @@ namespace {
 
 std::uint32_t idCounter = 0;
 
-std::int32_t currentFrame() { return vek != nullptr ? vek->frameNumber : 0; }
+std::int32_t entryFrameNow() { return vek != nullptr ? vek->frameNumber : 0; }
 
 } // namespace
 
@@ -53,7 +53,7 @@ void FontCacheEntry::release(std::uint8_t clearToWhite) {
 }
 
 std::int32_t FontCacheEntry::render(const VString& s, FontQuad2& font) {
-    lastUsedFrame = currentFrame();
+    lastUsedFrame = entryFrameNow();
     const std::int32_t f = scale;
     const std::int32_t inner = rect.left + f;
     const float limit = static_cast<float>(rect.right - f);

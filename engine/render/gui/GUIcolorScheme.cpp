@@ -13,7 +13,6 @@ GUIcolorScheme GUIcolors;
 
 namespace {
 
-constexpr VColor kWhite{255, 255, 255, 255};
 
 // Every channel is computed in single precision and stored truncated toward
 // zero, keeping the low 8 bits of the integer.

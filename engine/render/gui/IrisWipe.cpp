@@ -11,7 +11,6 @@ namespace {
 
 constexpr VColor kOpaqueBlack{0, 0, 0, 255};
 constexpr VColor kClearBlack{0, 0, 0, 0};
-constexpr VColor kWhite{255, 255, 255, 255};
 
 void put(Vertex& v, float c, float s, float radius, VColor colour) {
     v.x = c * radius;

@@ -5,14 +5,14 @@
 
 namespace {
 
-constexpr std::int32_t kEscape = 1;
+constexpr std::int32_t kEscapeKey = 1;
 
 } // namespace
 
 void ItemConfirmDialog::onUpdate(double time, double dt) {
     if (bFinished != 0)
         pendingDelete = 1;
-    if (vek->input != nullptr && vek->input->claimCodeEvent(this, kEscape, VekInput::kAnyModifiers))
+    if (vek->input != nullptr && vek->input->claimCodeEvent(this, kEscapeKey, VekInput::kAnyModifiers))
         bFinished = 1;
     ConfirmDialog::onUpdate(time, dt);
 }

@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::int32_t kFilledPanel = 1;
 constexpr std::int32_t kButtonBorder = 3;
-const VColor kWhite{255, 255, 255, 255};
 
 } // namespace
 

@@ -11,10 +11,10 @@
 namespace {
 
 constexpr float kMinimumWidth = 48.0f;
-constexpr float kWidthStep = 96.0f;
+constexpr float kCalloutWidthStep = 96.0f;
 // The paragraph wraps this much inside the text area.
 constexpr float kWrapInset = 4.0f;
-constexpr std::uint32_t kCentred = FontQuad2::kCentre | FontQuad2::kMiddle;
+constexpr std::uint32_t kCalloutCentred = FontQuad2::kCentre | FontQuad2::kMiddle;
 
 
 float truncated(float v) { return float(std::int32_t(v)); }
@@ -35,7 +35,7 @@ Vec3f anchorOffset(std::int32_t side, float w, float h) {
 MenuCallout::MenuCallout(const Vec3f& anchor, std::int32_t style, std::int32_t arrowSide, VekBase* owner,
                          VColor panelColour, VColor textColour, VColor emphasisColour, const VString& text,
                          float minimumWidth, float minimumHeight, const ViewRect& bounds)
-    : ownerRef(this), paragraph(requiredFont(U"fontSmall"), textColour, kCentred) {
+    : ownerRef(this), paragraph(requiredFont(U"fontSmall"), textColour, kCalloutCentred) {
     paragraph.groupMarginX = 2;
     paragraph.groupMarginY = 2;
     paragraph.emphasisColor = emphasisColour;
@@ -93,7 +93,7 @@ void MenuCallout::searchWidth(const VString& text, float minimumWidth) {
     // Wider in steps while the text is taller than half the width or had to
     // split a word, up to half the view.
     const std::int32_t view = gameViewWidth();
-    for (float w = std::max(minimumWidth, kMinimumWidth);; w += kWidthStep) {
+    for (float w = std::max(minimumWidth, kMinimumWidth);; w += kCalloutWidthStep) {
         textWidth = w;
         paragraph.wrapWidth = w - kWrapInset;
         paragraph.maxHeight = -1.0f;

@@ -25,7 +25,6 @@
 
 namespace {
 
-const VColor kWhite{255, 255, 255, 255};
 // The press flash fades out in a quarter of a second.
 constexpr double kFlashFade = 4.0;
 // A caption keeps this gap to the panel.
