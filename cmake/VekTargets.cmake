@@ -11,6 +11,11 @@ if(VEK_SANITIZE)
   target_sources(vek_options INTERFACE "$<${vek_is_executable}:${CMAKE_SOURCE_DIR}/cmake/KeepLibrariesLoaded.c>")
   target_link_options(vek_options INTERFACE "$<${vek_is_executable}:LINKER:--export-dynamic-symbol=dlclose>")
 endif()
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # In a unity batch every source file is an included one, and GCC then warns of each class that
+  # uses a type of its file's anonymous namespace: harmless, as each file is in one batch only.
+  target_compile_options(vek_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+endif()
 
 # vek_library(NAME [DEPS dep...]): one static library from every .cpp of the calling folder.
 function(vek_library name)
