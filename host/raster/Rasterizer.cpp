@@ -440,10 +440,16 @@ void Rasterizer::drawRectangle(const SpanRun& run, std::int64_t top, std::int64_
     const TextureSource& texture = *local.texture;
     const int count = static_cast<int>(xr - xl + 1);
     const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(std::uint32_t);
-    if (texelRuns && local.shadeRows && duRow == 0 && dvRow == kTexelOne) {
+    const std::int64_t uFirst = uRow + tex.du * (xl - colFirst);
+    // Bilinear filtering exactly on texel centres weighs each pixel's own
+    // texel alone: the texels as they stand, as with point sampling.
+    const bool onCentres = !local.pointSampled && static_cast<std::uint32_t>(uFirst) == 0 &&
+                           static_cast<std::uint32_t>(vRow) == 0;
+    if (local.readsTexture && !local.varyingTint && local.shadeRows && (local.pointSampled || onCentres) &&
+        tex.du == kTexelOne && tex.dv == 0 && duRow == 0 && dvRow == kTexelOne) {
         // Drawn one to one, rows too: a block of the texture, with one call
         // of the routine for all the rows when no row or column wraps.
-        const int column = wrapTexelIndex(uRow + tex.du * (xl - colFirst), texture.width);
+        const int column = wrapTexelIndex(uFirst, texture.width);
         const int texRow = wrapTexelIndex(vRow, texture.height);
         const int rows = static_cast<int>(bottom - top + 1);
         if (column + count <= texture.width && texRow + rows <= texture.height) {

@@ -349,6 +349,10 @@ TEST(RasterKernelsTest, RectanglesMatchTheGeneralWalk)
         // One texel a pixel along the rows: the texture read in place.
         {"one texel a pixel", 3, 4, 16, 13, false, BlendKind::AlphaModulated, FilterKind::Point, 1, 1},
         {"one texel a pixel, added", 40, 30, 53, 39, false, BlendKind::AlphaAdditive, FilterKind::Point, 1, 1},
+        {"one texel a pixel, bilinear on texel centres", 3, 30, 16, 39, false, BlendKind::AlphaModulated,
+         FilterKind::Bilinear, 1, 1},
+        {"one texel a pixel, bilinear between centres", -5.5, 30, 7.5, 39, false, BlendKind::AlphaModulated,
+         FilterKind::Bilinear, 1, 1},
         {"one texel a pixel, rows stretched", 20, 2, 33, 40, false, BlendKind::AlphaAdditive, FilterKind::Point, 1, 1},
         {"one texel a pixel, wrapping", 5.25, 6.5, 31.25, 24.5, false, BlendKind::AlphaModulated, FilterKind::Point, 2,
          2},
