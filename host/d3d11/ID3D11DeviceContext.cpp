@@ -9,11 +9,21 @@
 namespace host {
 namespace {
 
+// Binding what is bound already leaves the reference count alone: engines
+// rebind the same texture and blend state before every draw, and each count
+// change is an atomic operation.
+template <class T>
+void bindOne(ComPtr<T>& slot, T* item)
+{
+    if (slot.Get() != item)
+        slot = item;
+}
+
 template <class T, std::size_t N>
 void bindSlots(ComPtr<T> (&slots)[N], UINT start, UINT count, T* const* items)
 {
     for (UINT i = 0; i < count && start + i < N; ++i)
-        slots[start + i] = items ? items[i] : nullptr;
+        bindOne(slots[start + i], items ? items[i] : nullptr);
 }
 
 // Reads `count` floats from the start of a constant buffer; zeros where there is none.
@@ -66,7 +76,7 @@ bool canMap(D3D11_USAGE usage, UINT cpuAccess, D3D11_MAP type)
 
 } // namespace
 
-void ID3D11DeviceContext::IASetInputLayout(ID3D11InputLayout* layout) { layout_ = layout; }
+void ID3D11DeviceContext::IASetInputLayout(ID3D11InputLayout* layout) { bindOne(layout_, layout); }
 
 void ID3D11DeviceContext::IASetVertexBuffers(UINT startSlot, UINT count, ID3D11Buffer* const* buffers,
                                              const UINT* strides, const UINT* offsets)
@@ -74,28 +84,28 @@ void ID3D11DeviceContext::IASetVertexBuffers(UINT startSlot, UINT count, ID3D11B
     // Only slot 0 feeds the engine's one vertex format.
     if (startSlot != 0 || count == 0)
         return;
-    vertexBuffer_ = buffers ? buffers[0] : nullptr;
+    bindOne(vertexBuffer_, buffers ? buffers[0] : nullptr);
     vertexStride_ = strides ? strides[0] : 0;
     vertexOffset_ = offsets ? offsets[0] : 0;
 }
 
 void ID3D11DeviceContext::IASetIndexBuffer(ID3D11Buffer* buffer, DXGI_FORMAT format, UINT offset)
 {
-    indexBuffer_ = buffer;
+    bindOne(indexBuffer_, buffer);
     indexFormat_ = format;
     indexOffset_ = offset;
 }
 
 void ID3D11DeviceContext::IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY topology) { topology_ = topology; }
 
-void ID3D11DeviceContext::VSSetShader(ID3D11VertexShader* shader, void* const*, UINT) { vertexShader_ = shader; }
+void ID3D11DeviceContext::VSSetShader(ID3D11VertexShader* shader, void* const*, UINT) { bindOne(vertexShader_, shader); }
 
 void ID3D11DeviceContext::VSSetConstantBuffers(UINT startSlot, UINT count, ID3D11Buffer* const* buffers)
 {
     bindSlots(vsConstants_, startSlot, count, buffers);
 }
 
-void ID3D11DeviceContext::PSSetShader(ID3D11PixelShader* shader, void* const*, UINT) { pixelShader_ = shader; }
+void ID3D11DeviceContext::PSSetShader(ID3D11PixelShader* shader, void* const*, UINT) { bindOne(pixelShader_, shader); }
 
 void ID3D11DeviceContext::PSSetConstantBuffers(UINT startSlot, UINT count, ID3D11Buffer* const* buffers)
 {
@@ -124,14 +134,14 @@ void ID3D11DeviceContext::RSSetScissorRects(UINT count, const D3D11_RECT* rects)
     scissor_ = count > 0 && rects ? rects[0] : D3D11_RECT{};
 }
 
-void ID3D11DeviceContext::RSSetState(ID3D11RasterizerState* state) { rasterizerState_ = state; }
+void ID3D11DeviceContext::RSSetState(ID3D11RasterizerState* state) { bindOne(rasterizerState_, state); }
 
 void ID3D11DeviceContext::OMSetRenderTargets(UINT count, ID3D11RenderTargetView* const* views, void*)
 {
-    renderTarget_ = count > 0 && views ? views[0] : nullptr;
+    bindOne(renderTarget_, count > 0 && views ? views[0] : nullptr);
 }
 
-void ID3D11DeviceContext::OMSetBlendState(ID3D11BlendState* state, const FLOAT*, UINT) { blendState_ = state; }
+void ID3D11DeviceContext::OMSetBlendState(ID3D11BlendState* state, const FLOAT*, UINT) { bindOne(blendState_, state); }
 
 ID3D11DeviceContext::~ID3D11DeviceContext() { finishPendingDraws(); }
 

@@ -30,15 +30,15 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) // b > 0
 
 bool finite(const ClipVertex& v)
 {
-    // Infinity or NaN times zero is NaN, and NaN spreads through a sum: the
-    // ten values (position, colour, texture coordinates) in one test.
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 position = _mm_loadu_ps(&v.x), colour = _mm_loadu_ps(&v.r);
-    const float texture[4] = {v.u, v.v, 0, 0};
-    const __m128 uv = _mm_loadu_ps(texture);
-    const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(position, zero), _mm_mul_ps(colour, zero)),
-                                  _mm_mul_ps(uv, zero));
-    return _mm_movemask_ps(_mm_cmpeq_ps(sum, zero)) == 0xF;
+    // The ten values (position, colour, texture coordinates) read as words:
+    // a vertex comes straight from the vertex routine's scalar stores, and a
+    // wide load of them would wait for each store to retire first.
+    std::uint32_t bits[10];
+    std::memcpy(bits, &v.x, sizeof bits);
+    std::uint32_t bad = 0;
+    for (std::uint32_t b : bits)
+        bad |= static_cast<std::uint32_t>((b & 0x7F800000u) == 0x7F800000u); // infinity or NaN
+    return bad == 0;
 }
 
 float planeDistance(const ClipVertex& v, int plane)
@@ -141,8 +141,10 @@ struct Edge {
 };
 
 // Gradient of one attribute over the screen.
+// (No initialisers: a polygon sets up only the planes it uses, and zeroing
+// the rest cost as much as a sprite's other set-up.)
 struct Plane {
-    double f0 = 0, fx = 0, fy = 0;
+    double f0, fx, fy;
     double at(double x, double y, double x0, double y0) const { return f0 + fx * (x - x0) + fy * (y - y0); }
 };
 
@@ -187,7 +189,10 @@ double wrapTexel(double x, int size)
 {
     if (!(std::fabs(x) < 1.0e15))
         return 0;
-    return x - std::floor(x / size) * size;
+    // Over a power of two the division is a multiply by its exact inverse,
+    // the same number and a fraction of the time.
+    const double turns = (size & (size - 1)) == 0 ? x * (1.0 / size) : x / size;
+    return x - std::floor(turns) * size;
 }
 
 // The whole texel of a 32.32 coordinate, wrapped into 0..size-1.
@@ -209,13 +214,8 @@ std::int64_t texelFixed(double x)
 
 } // namespace
 
-bool Rasterizer::begin(const DrawState& state, int bandTop, int bandBottom)
+bool Rasterizer::findBounds(const DrawState& state, int bandTop, int bandBottom)
 {
-    state_ = state;
-    bandTop_ = bandTop;
-    bandBottom_ = bandBottom;
-    if (!state.target.pixels || state.target.width <= 0 || state.target.height <= 0)
-        return false;
     const ViewportF& vp = state.viewport;
     if (!(vp.width > 0 && vp.height > 0) || !std::isfinite(vp.x) || !std::isfinite(vp.y) ||
         !std::isfinite(vp.width) || !std::isfinite(vp.height))
@@ -235,7 +235,28 @@ bool Rasterizer::begin(const DrawState& state, int bandTop, int bandBottom)
         bounds_.right = std::min(bounds_.right, state.scissor.right);
         bounds_.bottom = std::min(bounds_.bottom, state.scissor.bottom);
     }
-    if (bounds_.empty() || std::max(bounds_.top, bandTop) >= std::min(bounds_.bottom, bandBottom))
+    return !bounds_.empty() && std::max(bounds_.top, bandTop) < std::min(bounds_.bottom, bandBottom);
+}
+
+bool Rasterizer::begin(const DrawState& state, int bandTop, int bandBottom)
+{
+    state_ = state;
+    bandTop_ = bandTop;
+    bandBottom_ = bandBottom;
+    if (!state.target.pixels || state.target.width <= 0 || state.target.height <= 0)
+        return false;
+    // Draws come in runs with the same target, viewport and scissor: their
+    // pixel rectangle is that of the draw before.
+    const ViewportF& vp = state.viewport;
+    const PixelRect scissor = state.scissorEnable ? state.scissor : PixelRect{};
+    const BoundsKey key{true,         state.target.width, state.target.height, vp.x,          vp.y,
+                        vp.width,     vp.height,          state.scissorEnable, scissor.left,  scissor.top,
+                        scissor.right, scissor.bottom,    bandTop,             bandBottom};
+    if (!(key == boundsKey_)) {
+        boundsKey_ = key;
+        boundsDrawable_ = findBounds(state, bandTop, bandBottom);
+    }
+    if (!boundsDrawable_)
         return false;
 
     readsTexture_ = shaderReadsTexture(state.shader);
@@ -558,7 +579,7 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
     // Texture coordinates in texels; bilinear samples centre on whole numbers.
     const double tw = texture_.width, th = texture_.height;
     const double shift = state_.filter == FilterKind::Bilinear ? 0.5 : 0.0;
-    Plane pu, pv, pq;
+    Plane pu{}, pv{}, pq{};
     if (readsTexture_) {
         pu = plane((A.u * tw - shift) * qa, (B.u * tw - shift) * qb, (C.u * tw - shift) * qc);
         pv = plane((A.v * th - shift) * qa, (B.v * th - shift) * qb, (C.v * th - shift) * qc);

@@ -77,9 +77,23 @@ private:
     static void drawSpan(const SpanRun& run, int y, int x0, int x1, const SpanTex& tex, const SpanTint& tint);
     void plotPixel(int x, int y, const ClipVertex& attr);
     ScreenVertex toScreen(const ClipVertex& v) const;
+    // Sets bounds_; false when they leave nothing to draw in the band.
+    bool findBounds(const DrawState& state, int bandTop, int bandBottom);
 
     DrawState state_;
     PixelRect bounds_;          // viewport ∩ target ∩ scissor
+    // What bounds_ was found for, and whether it leaves anything to draw.
+    struct BoundsKey {
+        bool found = false;
+        int width = 0, height = 0;
+        float x = 0, y = 0, w = 0, h = 0; // the viewport
+        bool scissorEnable = false;
+        int left = 0, top = 0, right = 0, bottom = 0; // the scissor, when on
+        int bandTop = 0, bandBottom = 0;
+        bool operator==(const BoundsKey&) const = default;
+    };
+    BoundsKey boundsKey_;
+    bool boundsDrawable_ = false;
     int bandTop_ = 0, bandBottom_ = INT_MAX;
     bool readsTexture_ = false;
     bool fastPaths_ = true;     // off for the scalar reference set
