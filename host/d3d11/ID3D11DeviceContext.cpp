@@ -29,9 +29,10 @@ void bindSlots(ComPtr<T> (&slots)[N], UINT start, UINT count, T* const* items)
 // Reads `count` floats from the start of a constant buffer; zeros where there is none.
 void readFloats(const ComPtr<ID3D11Buffer>& buffer, float* out, std::size_t count)
 {
-    std::fill(out, out + count, 0.0f);
     if (buffer && buffer->size() >= count * sizeof(float))
         std::memcpy(out, buffer->data(), count * sizeof(float));
+    else
+        std::fill(out, out + count, 0.0f);
 }
 
 constexpr std::int64_t kStripCut = INT64_MIN;
@@ -215,6 +216,8 @@ bool ID3D11DeviceContext::prepare(raster::DrawState& state)
     if (resources_[0] && resources_[0]->texture()) {
         ID3D11Texture2D* t = resources_[0]->texture();
         state.texture = {t->unsettledView().pixels, t->width(), t->height(), t->width()};
+    } else {
+        state.texture = {};
     }
     readFloats(psConstants_[0], state.colorization, 4);
     return true;
@@ -234,7 +237,9 @@ void ID3D11DeviceContext::draw(UINT count, UINT first, INT baseVertex, bool inde
     // Recorded draws are begun band by band when they are drawn; here the
     // rasterizer is only needed to draw now, or to see a quad cover the target.
     const bool recording = raster::rasterThreads() > 1;
-    raster::DrawState state;
+    // Kept from draw to draw: every field is set again, and a fresh one
+    // would be zeroed first.
+    raster::DrawState& state = drawState_;
     if (!prepare(state) || (!recording && !rasterizer_.begin(state)))
         return;
     if (indexed && (!indexBuffer_ || (indexFormat_ != DXGI_FORMAT_R16_UINT && indexFormat_ != DXGI_FORMAT_R32_UINT)))
@@ -278,19 +283,29 @@ void ID3D11DeviceContext::draw(UINT count, UINT first, INT baseVertex, bool inde
         available = stride == 0 ? 1 : static_cast<std::int64_t>((vbSize - vertexOffset_ - raster::kEngineVertexStride) / stride + 1);
     std::int64_t lo = INT64_MAX, hi = -1;
     bool missing = false;
-    for (std::int64_t e : elements_) {
-        if (e >= 0 && e < available) {
-            lo = std::min(lo, e);
-            hi = std::max(hi, e);
-        } else {
-            missing = missing || e != kStripCut;
+    if (!indexed) {
+        // first, first + 1, ...: the part below `available` is there.
+        const std::int64_t end = static_cast<std::int64_t>(first) + count;
+        if (static_cast<std::int64_t>(first) < available) {
+            lo = first;
+            hi = std::min(end, available) - 1;
+        }
+        missing = end > available;
+    } else {
+        for (std::int64_t e : elements_) {
+            if (e >= 0 && e < available) {
+                lo = std::min(lo, e);
+                hi = std::max(hi, e);
+            } else {
+                missing = missing || e != kStripCut;
+            }
         }
     }
     static const std::uint8_t zeros[raster::kEngineVertexStride] = {};
     const raster::ClipVertex zeroVertex = missing ? shader.run(zeros) : raster::ClipVertex{};
-    transformed_.clear();
     if (hi >= lo) {
-        transformed_.resize(static_cast<std::size_t>(hi - lo + 1));
+        if (transformed_.size() < static_cast<std::size_t>(hi - lo + 1))
+            transformed_.resize(static_cast<std::size_t>(hi - lo + 1));
         const std::uint8_t* base = vertexBuffer_->data() + vertexOffset_;
         for (std::int64_t i = lo; i <= hi; ++i)
             transformed_[static_cast<std::size_t>(i - lo)] = shader.run(base + static_cast<std::size_t>(i) * stride);

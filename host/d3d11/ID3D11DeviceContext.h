@@ -126,7 +126,8 @@ private:
     std::unique_ptr<raster::WorkerPool> pool_;
     ID3D11Texture2D* queuedTarget_ = nullptr;
     std::vector<ComPtr<ID3D11Texture2D>> queuedTextures_; // kept alive until drawn
-    std::vector<raster::ClipVertex> transformed_;
+    raster::DrawState drawState_; // the state of the draw being made
+    std::vector<raster::ClipVertex> transformed_; // from index lo of the draw on; may be longer
     std::vector<std::int64_t> elements_; // vertex index per draw element, or a strip cut
 };
 

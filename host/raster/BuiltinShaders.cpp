@@ -13,6 +13,7 @@ constexpr std::string_view kPixelNames[] = {
     "pixel.grayscale.proper", "pixel.gradientramp.rgb", "pixel.gradientramp.a",
 };
 static_assert(std::size(kPixelNames) == static_cast<std::size_t>(PixelShaderKind::Count));
+static_assert(sizeof(ClipVertex) == 10 * sizeof(float), "run stores position and colour four floats at a time");
 
 // Row r of the product is the sum over k of a[r][k] times row k of b, added
 // in the order k = 0..3 onto zero: four columns at once, and each column
@@ -65,16 +66,18 @@ EngineVertexShader::EngineVertexShader(const float world[16], const float view[1
 ClipVertex EngineVertexShader::run(const std::uint8_t* p) const
 {
     const float x = readFloat(p), y = readFloat(p + 4), z = readFloat(p + 8);
-    ClipVertex o;
-    o.x = x * m_[0] + y * m_[4] + z * m_[8] + m_[12];
-    o.y = x * m_[1] + y * m_[5] + z * m_[9] + m_[13];
-    o.z = x * m_[2] + y * m_[6] + z * m_[10] + m_[14];
-    o.w = x * m_[3] + y * m_[7] + z * m_[11] + m_[15];
+    // The four coordinates at once, each summed in the order x, y, z, then the
+    // translation, as written out one by one; stored whole, so that whoever
+    // copies the vertex on does not wait for four single stores.
+    __m128 position = _mm_mul_ps(_mm_set1_ps(x), _mm_loadu_ps(m_));
+    position = _mm_add_ps(position, _mm_mul_ps(_mm_set1_ps(y), _mm_loadu_ps(m_ + 4)));
+    position = _mm_add_ps(position, _mm_mul_ps(_mm_set1_ps(z), _mm_loadu_ps(m_ + 8)));
+    position = _mm_add_ps(position, _mm_loadu_ps(m_ + 12));
     // Division, not a multiply by 1/255: 255 must read as exactly 1.0.
-    o.r = p[12] / 255.0f;
-    o.g = p[13] / 255.0f;
-    o.b = p[14] / 255.0f;
-    o.a = p[15] / 255.0f;
+    const __m128 colour = _mm_div_ps(_mm_setr_ps(p[12], p[13], p[14], p[15]), _mm_set1_ps(255.0f));
+    ClipVertex o;
+    _mm_storeu_ps(&o.x, position);
+    _mm_storeu_ps(&o.r, colour);
     o.u = readFloat(p + 16);
     o.v = readFloat(p + 20);
     return o;

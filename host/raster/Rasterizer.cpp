@@ -608,7 +608,12 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
     if (sameColour) {
         const float prod[4] = {A.r * state_.colorization[0], A.g * state_.colorization[1],
                                A.b * state_.colorization[2], A.a * state_.colorization[3]};
-        constTint_ = packUnorm(prod);
+        // Sprites of a run share their colour: packed once for them all.
+        if (!tintPacked_ || std::memcmp(prod, tintProduct_, sizeof prod) != 0) {
+            std::memcpy(tintProduct_, prod, sizeof prod);
+            tintPacked_ = true;
+            constTint_ = packUnorm(prod);
+        }
         shadeConst_ = constTint_ == 0xFFFFFFFFu ? shadeWhite_ : shadeConstant_;
     } else {
         const float* fa = &A.r;
@@ -741,6 +746,7 @@ void Rasterizer::plotPixel(int x, int y, const ClipVertex& attr)
     const float prod[4] = {attr.r * state_.colorization[0], attr.g * state_.colorization[1],
                            attr.b * state_.colorization[2], attr.a * state_.colorization[3]};
     constTint_ = packUnorm(prod);
+    tintPacked_ = false;
     shadeConst_ = constTint_ == 0xFFFFFFFFu ? shadeWhite_ : shadeConstant_;
     spanPersp_ = false;
     spanVaryingTint_ = false;

@@ -99,6 +99,10 @@ private:
     bool fastPaths_ = true;     // off for the scalar reference set
     bool constantTint_ = true;
     std::uint32_t constTint_ = 0xFFFFFFFFu;
+    // The colour constTint_ was packed from by rasterizeConvex (plotPixel
+    // packs its own and clears tintPacked_).
+    bool tintPacked_ = false;
+    float tintProduct_[4] = {};
     TextureSource texture_;
     // What the kernels below were chosen for.
     struct KernelChoice {
