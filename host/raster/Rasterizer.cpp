@@ -30,15 +30,16 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) // b > 0
 
 bool finite(const ClipVertex& v)
 {
-    // The ten values (position, colour, texture coordinates) read as words:
-    // a vertex comes straight from the vertex routine's scalar stores, and a
-    // wide load of them would wait for each store to retire first.
-    std::uint32_t bits[10];
-    std::memcpy(bits, &v.x, sizeof bits);
-    std::uint32_t bad = 0;
-    for (std::uint32_t b : bits)
-        bad |= static_cast<std::uint32_t>((b & 0x7F800000u) == 0x7F800000u); // infinity or NaN
-    return bad == 0;
+    // Infinity or NaN: every exponent bit set. The ten values (position,
+    // colour, texture coordinates) tested at once, as the vertex routine
+    // stored them (whole vectors, so that these loads need not wait).
+    const __m128i exponent = _mm_set1_epi32(0x7F800000);
+    const __m128i position = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&v.x)), exponent);
+    const __m128i colour = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&v.r)), exponent);
+    const __m128i uv = _mm_and_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v.u)), exponent);
+    const __m128i bad = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(position, exponent), _mm_cmpeq_epi32(colour, exponent)),
+                                     _mm_cmpeq_epi32(uv, exponent));
+    return _mm_movemask_epi8(bad) == 0;
 }
 
 float planeDistance(const ClipVertex& v, int plane)
