@@ -91,6 +91,30 @@ int clipPolygon(ClipVertex* poly, int count, int maxCount)
     return count;
 }
 
+// outsideMask(v) == 0 for a finite vertex: the same seven differences,
+// as (z - 0, w - z, g - x, g - -x) and (g - y, g - -y, w - kMinW, w - kMinW),
+// each rounded as there.
+bool insideAllPlanes(const ClipVertex& v)
+{
+    const __m128 position = _mm_loadu_ps(&v.x); // x, y, z, w
+    const __m128 w = _mm_shuffle_ps(position, position, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128 g = _mm_mul_ps(_mm_set1_ps(kGuard), w);
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    const __m128 zwgg = _mm_shuffle_ps(position, g, _MM_SHUFFLE(0, 0, 3, 2));
+    const __m128 zzxx = _mm_shuffle_ps(position, position, _MM_SHUFFLE(0, 0, 2, 2));
+    const __m128 firstLanes = _mm_castsi128_ps(_mm_setr_epi32(0, -1, -1, -1));
+    const __m128 zeroZXNegX = _mm_xor_ps(_mm_and_ps(zzxx, firstLanes), _mm_and_ps(sign, _mm_setr_ps(0, 0, 0, -1)));
+    const __m128 ggww = _mm_shuffle_ps(g, w, _MM_SHUFFLE(0, 0, 0, 0));
+    const __m128 yyyy = _mm_shuffle_ps(position, position, _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128 lowLanes = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, 0, 0));
+    const __m128 yNegY = _mm_xor_ps(_mm_and_ps(yyyy, lowLanes), _mm_and_ps(sign, _mm_setr_ps(0, -1, 0, 0)));
+    const __m128 yNegYMinW = _mm_or_ps(yNegY, _mm_setr_ps(0, 0, kMinW, kMinW));
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 outside = _mm_or_ps(_mm_cmplt_ps(_mm_sub_ps(zwgg, zeroZXNegX), zero),
+                                     _mm_cmplt_ps(_mm_sub_ps(ggww, yNegYMinW), zero));
+    return _mm_movemask_ps(outside) == 0;
+}
+
 // Per-vertex code of the planes it lies outside of.
 unsigned outsideMask(const ClipVertex& v)
 {
@@ -319,8 +343,8 @@ void Rasterizer::drawQuad(const ClipVertex& a, const ClipVertex& b, const ClipVe
 {
     // As one polygon a, b, d, c when nothing needs clipping, so each row is one
     // span; the pixels are those of the two triangles (shared edge drawn once).
-    if (finite(a) && finite(b) && finite(c) && finite(d) &&
-        (outsideMask(a) | outsideMask(b) | outsideMask(c) | outsideMask(d)) == 0) {
+    if (finite(a) && finite(b) && finite(c) && finite(d) && insideAllPlanes(a) && insideAllPlanes(b) &&
+        insideAllPlanes(c) && insideAllPlanes(d)) {
         const ScreenVertex sa = toScreen(a), sb = toScreen(b), sc = toScreen(c), sd = toScreen(d);
         const ScreenVertex* v[4] = {&sa, &sb, &sd, &sc};
         if (rasterizeConvex(v, 4))
