@@ -232,6 +232,11 @@ int wrapTexelIndex(std::int64_t fixed, int size)
 
 constexpr std::int64_t kTexelOne = std::int64_t(1) << 32;
 
+// Rows up to this many pixels are short: drawn a block of rows at a time
+// (kShortRowBlock texels gathered per block).
+constexpr int kShortRow = 64;
+constexpr int kShortRowBlock = 1024;
+
 std::int64_t texelFixed(double x)
 {
     return static_cast<std::int64_t>(std::floor(x * 4294967296.0));
@@ -505,6 +510,11 @@ void Rasterizer::drawRectangle(const SpanRun& run, std::int64_t top, std::int64_
             return;
         }
     }
+    if (local.readsTexture && local.pointSampled && !local.varyingTint && local.shadeRows && tex.dv == 0 &&
+        duRow == 0 && count <= kShortRow) {
+        drawShortRows(local, top, bottom, xl, count, uFirst, tex.du, vRow, dvRow);
+        return;
+    }
     for (std::int64_t row = top; row <= bottom; ++row) {
         std::uint32_t* pixels = local.pixels + row * local.pitch + xl;
         if (rowsCanRepeat && row > top && (vRow >> 32) == ((vRow - dvRow) >> 32)) {
@@ -527,6 +537,37 @@ void Rasterizer::drawRectangle(const SpanRun& run, std::int64_t top, std::int64_
         }
         uRow += duRow;
         vRow += dvRow;
+    }
+}
+
+// Short point-sampled rows that step down the texture only (glyphs, small
+// sprites scaled): every row reads the same texture columns, so they are
+// found once for the rectangle. Per row only the texture row changes; the
+// texels of a block of rows are gathered into one buffer and shaded with one
+// call, which spares a fetch and a routine call for every few pixels.
+void Rasterizer::drawShortRows(const SpanRun& run, std::int64_t top, std::int64_t bottom, std::int64_t xl, int count,
+                               std::int64_t u, std::int64_t du, std::int64_t vRow, std::int64_t dvRow)
+{
+    const TextureSource& texture = *run.texture;
+    int columns[kShortRow];
+    for (int i = 0; i < count; ++i)
+        columns[i] = wrapTexelIndex(u + du * i, texture.width);
+    alignas(32) std::uint32_t block[kShortRowBlock];
+    const std::int64_t blockRows = kShortRowBlock / count;
+    std::uint32_t* dst = run.pixels + top * run.pitch + xl;
+    for (std::int64_t row = top; row <= bottom;) {
+        const int rows = static_cast<int>(std::min(blockRows, bottom - row + 1));
+        std::uint32_t* out = block;
+        for (int r = 0; r < rows; ++r, out += count) {
+            const std::uint32_t* line =
+                texture.pixels + static_cast<std::ptrdiff_t>(wrapTexelIndex(vRow, texture.height)) * texture.pitch;
+            for (int i = 0; i < count; ++i)
+                out[i] = line[columns[i]];
+            vRow += dvRow;
+        }
+        run.shadeRows(dst, run.pitch, block, count, run.constTint, count, rows);
+        dst += rows * run.pitch;
+        row += rows;
     }
 }
 

@@ -333,6 +333,8 @@ TEST(RasterKernelsTest, RectanglesMatchTheGeneralWalk)
         BlendKind blend;
         FilterKind filter;
         float uRight = 1.5f, vBottom = 2; // texture coordinates of the right and the bottom sides
+        float alpha = 0.8f;               // of every vertex: 1 leaves the texels untinted
+        bool pow2Texture = false;         // 16 x 8 texels instead of 13 x 9
     };
     const Case cases[] = {
         {"whole pixels", 3, 4, 35, 30, false, BlendKind::AlphaModulated, FilterKind::Point},
@@ -357,9 +359,28 @@ TEST(RasterKernelsTest, RectanglesMatchTheGeneralWalk)
         {"one texel a pixel, wrapping", 5.25, 6.5, 31.25, 24.5, false, BlendKind::AlphaModulated, FilterKind::Point, 2,
          2},
         {"one texel a pixel, off the left edge", -6, 30, 7, 39, false, BlendKind::Replace, FilterKind::Point, 1, 1},
+        // Short point-sampled rows (up to 64 pixels) that step down the texture
+        // only: the texture columns found once, blocks of rows shaded at once.
+        {"short rows, minified and wrapping", 3, 4, 13, 20, false, BlendKind::AlphaModulated, FilterKind::Point, 4.7f,
+         2.3f},
+        {"short rows, untinted, power-of-two texture", 20, 2, 30, 18, false, BlendKind::AlphaModulated,
+         FilterKind::Point, 4.1f, 2.5f, 1, true},
+        {"short rows, magnified and replaced", 30, 1, 47, 44, false, BlendKind::Replace, FilterKind::Point, 0.6f, 0.7f},
+        {"short rows, added, odd width", 5.5, 3.25, 16.5, 41.75, false, BlendKind::AlphaAdditive, FilterKind::Point,
+         2.2f, 1.3f},
+        {"short rows, mirrored", 27, 30, 2, 5, false, BlendKind::AlphaModulated, FilterKind::Point, 3.1f, 1.7f},
+        {"short rows, off the left and top edges", -4.5, -6, 7.5, 14, false, BlendKind::AlphaModulated,
+         FilterKind::Point, 2, 3},
+        {"short rows, off the right and bottom edges", 52.3, 35.6, 64, 55, false, BlendKind::AlphaModulated,
+         FilterKind::Point, 2, 3, 1, true},
+        {"short rows, more than one block", 1, 0, 61, 47, false, BlendKind::AlphaModulated, FilterKind::Point, 3.3f,
+         5.1f, 1, true},
+        {"one texel a pixel, short rows wrapping, untinted", 40, 3, 58, 40, false, BlendKind::AlphaModulated,
+         FilterKind::Point, 18.0f / 13, 1, 1},
     };
     std::mt19937 rng(17);
     std::vector<std::uint32_t> texels = texelRuns(rng, 13 * 9); // alpha 0, 255 and between
+    std::vector<std::uint32_t> pow2Texels = texelRuns(rng, 16 * 8);
     std::vector<std::uint32_t> noise(kW * kH);
     for (auto& p : noise)
         p = rng();
@@ -369,7 +390,7 @@ TEST(RasterKernelsTest, RectanglesMatchTheGeneralWalk)
         s.target = {target.data(), kW, kH, kW};
         s.viewport = {0, 0, kW, kH};
         s.shader = PixelShaderKind::Textured;
-        s.texture = {texels.data(), 13, 9, 13};
+        s.texture = c.pow2Texture ? TextureSource{pow2Texels.data(), 16, 8, 16} : TextureSource{texels.data(), 13, 9, 13};
         s.blend = c.blend;
         s.filter = c.filter;
         auto at = [&](double x, double y, float u, float v) {
@@ -377,7 +398,7 @@ TEST(RasterKernelsTest, RectanglesMatchTheGeneralWalk)
             p.x = static_cast<float>(x / kW * 2 - 1);
             p.y = static_cast<float>(1 - y / kH * 2);
             p.u = u, p.v = v;
-            p.a = 0.8f;
+            p.a = c.alpha;
             return p;
         };
         ClipVertex v[4] = {at(c.left, c.top, 0, 0), at(c.right, c.top, c.uRight, 0), at(c.left, c.bottom, 0, c.vBottom),
