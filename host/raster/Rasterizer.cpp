@@ -417,7 +417,7 @@ void Rasterizer::rasterizeTriangle(const ScreenVertex& va, const ScreenVertex& v
 struct Rasterizer::SpanRun {
     std::uint32_t* pixels;
     std::ptrdiff_t pitch;
-    int height;
+    int width, height;
     bool readsTexture, varyingTint;
     // Replace blend with point sampling (or no texture): a pixel is a
     // function of its texel alone, whatever the target held.
@@ -436,6 +436,7 @@ Rasterizer::SpanRun Rasterizer::spanRun() const
 {
     return {state_.target.pixels,
             state_.target.pitch,
+            state_.target.width,
             state_.target.height,
             readsTexture_,
             spanVaryingTint_,
@@ -552,20 +553,30 @@ void Rasterizer::drawShortRows(const SpanRun& run, std::int64_t top, std::int64_
     int columns[kShortRow];
     for (int i = 0; i < count; ++i)
         columns[i] = wrapTexelIndex(u + du * i, texture.width);
+    // A blend leaves a pixel whose texel is fully transparent exactly as it
+    // was. So where the target row goes on far enough, a row is drawn as whole
+    // groups of eight pixels, the texels past its end transparent: the pixels
+    // past it are then rewritten with their own values (in the same row, so
+    // by the same thread in any band), and no masked store is needed for the
+    // last few pixels. A replacing blend keeps the exact count.
+    const int padded = (count + 7) & ~7;
+    const int pitch = !run.replacesTexel && xl + padded <= run.width ? padded : count;
     alignas(32) std::uint32_t block[kShortRowBlock];
-    const std::int64_t blockRows = kShortRowBlock / count;
+    const std::int64_t blockRows = kShortRowBlock / pitch;
     std::uint32_t* dst = run.pixels + top * run.pitch + xl;
     for (std::int64_t row = top; row <= bottom;) {
         const int rows = static_cast<int>(std::min(blockRows, bottom - row + 1));
         std::uint32_t* out = block;
-        for (int r = 0; r < rows; ++r, out += count) {
+        for (int r = 0; r < rows; ++r, out += pitch) {
             const std::uint32_t* line =
                 texture.pixels + static_cast<std::ptrdiff_t>(wrapTexelIndex(vRow, texture.height)) * texture.pitch;
             for (int i = 0; i < count; ++i)
                 out[i] = line[columns[i]];
+            for (int i = count; i < pitch; ++i)
+                out[i] = 0;
             vRow += dvRow;
         }
-        run.shadeRows(dst, run.pitch, block, count, run.constTint, count, rows);
+        run.shadeRows(dst, run.pitch, block, pitch, run.constTint, pitch, rows);
         dst += rows * run.pitch;
         row += rows;
     }
