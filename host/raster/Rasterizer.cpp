@@ -159,11 +159,45 @@ struct FloorStepper {
     }
 };
 
-struct Edge {
-    int kind; // -1 bounds from the left, +1 from the right, 0 horizontal
-    FloorStepper step;
-    std::int64_t k, dk, t; // horizontal edges: row is inside when k >= t
-};
+// Rows walked at a time: each edge narrows the spans of a batch in a loop of
+// its own, so its stepper stays in registers and the rows' carries overlap.
+constexpr int kRowBatch = 64;
+
+// The first column each of `rows` rows may draw, raised to an edge bounding
+// the polygon from the left (its stepper walks -x).
+void narrowFromLeft(FloorStepper& s, int rows, std::int64_t* xl)
+{
+    std::int64_t q = s.q, r = s.r;
+    const std::int64_t a = s.a, dq = s.dq, dr = s.dr;
+    for (int j = 0; j < rows; ++j) {
+        xl[j] = std::max(xl[j], -q);
+        // As FloorStepper::next, with the carry taken from the remainder
+        // less the divisor: two steps deep per row rather than four.
+        const std::int64_t t = r + dr, u = t - a;
+        const bool carry = u >= 0;
+        r = carry ? u : t;
+        q += dq + carry;
+    }
+    s.q = q;
+    s.r = r;
+}
+
+// The last column each of `rows` rows may draw, lowered to an edge bounding
+// the polygon from the right.
+void narrowFromRight(FloorStepper& s, int rows, std::int64_t* xr)
+{
+    std::int64_t q = s.q, r = s.r;
+    const std::int64_t a = s.a, dq = s.dq, dr = s.dr;
+    for (int j = 0; j < rows; ++j) {
+        xr[j] = std::min(xr[j], q);
+        const std::int64_t t = r + dr, u = t - a;
+        const bool carry = u >= 0;
+        r = carry ? u : t;
+        q += dq + carry;
+    }
+    s.q = q;
+    s.r = r;
+}
 
 // Gradient of one attribute over the screen.
 // (No initialisers: a polygon sets up only the planes it uses, and zeroing
@@ -730,8 +764,12 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
     }
     // Edge i -> i+1 with E(P) = dx (Py - Yi) - dy (Px - Xi), positive inside. The
     // top-left rule keeps pixels exactly on a top or left edge (dy < 0, or
-    // dy == 0 with dx > 0) and drops those on the other edges.
-    Edge edges[4];
+    // dy == 0 with dx > 0) and drops those on the other edges. A sloped edge
+    // bounds each row's span from one side; a horizontal one only decides
+    // which rows are in, so it narrows the rows once, here.
+    FloorStepper left[4], right[4];
+    int lefts = 0, rights = 0;
+    std::int64_t rowTop = rowStart, rowBottom = rowEnd;
     const std::int64_t yc0 = rowFirst * kSubpixel + kSubpixel / 2;
     for (int e = 0; e < n; ++e) {
         const int i = e, j = (e + 1) % n;
@@ -739,78 +777,70 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
         const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
         const std::int64_t t = topLeft ? 0 : 1;
         const std::int64_t k = dx * (yc0 - Y[i]) - dy * (kSubpixel / 2 - X[i]);
-        Edge& ed = edges[e];
-        ed.t = t;
         if (dy == 0) {
-            ed.kind = 0;
-            ed.k = k;
-            ed.dk = dx * kSubpixel;
+            // Row rowFirst + m is in when k + m dk >= t.
+            const std::int64_t dk = dx * kSubpixel;
+            if (dk > 0)
+                rowTop = std::max(rowTop, rowFirst - floorDiv(k - t, dk));
+            else
+                rowBottom = std::min(rowBottom, rowFirst + floorDiv(k - t, -dk));
         } else {
-            ed.kind = dy < 0 ? -1 : 1;
-            ed.step.init(k - t, kSubpixel * (dy < 0 ? -dy : dy), dx * kSubpixel);
+            FloorStepper& s = dy < 0 ? left[lefts++] : right[rights++];
+            s.init(k - t, kSubpixel * (dy < 0 ? -dy : dy), dx * kSubpixel);
         }
     }
-
-    if (rowStart > rowFirst) {
-        const std::int64_t skipped = rowStart - rowFirst;
-        for (int e = 0; e < n; ++e) {
-            Edge& ed = edges[e];
-            if (ed.kind == 0)
-                ed.k += ed.dk * skipped;
-            else
-                ed.step.skip(skipped);
-        }
+    if (rowTop > rowBottom)
+        return true;
+    // Everything below steps from rowFirst; to the first row drawn at once.
+    const std::int64_t skipped = rowTop - rowFirst;
+    if (skipped > 0) {
+        for (int e = 0; e < lefts; ++e)
+            left[e].skip(skipped);
+        for (int e = 0; e < rights; ++e)
+            right[e].skip(skipped);
         uRow += duRow * skipped;
         vRow += dvRow * skipped;
     }
     const SpanRun run = spanRun();
-    for (std::int64_t row = rowStart; row <= rowEnd; ++row) {
-        std::int64_t xl = colFirst, xr = colLast;
-        bool inside = true;
-        for (int e = 0; e < n; ++e) {
-            const Edge& ed = edges[e];
-            if (ed.kind < 0)
-                xl = std::max(xl, -ed.step.q);
-            else if (ed.kind > 0)
-                xr = std::min(xr, ed.step.q);
-            else if (ed.k < ed.t)
-                inside = false;
-        }
-        if (inside && xl <= xr) {
-            const double sx = static_cast<double>(xl) + 0.5;
-            const double sy = static_cast<double>(row) + 0.5;
-            if (readsTexture_) {
-                if (persp) {
+    std::int64_t xl[kRowBatch], xr[kRowBatch];
+    for (std::int64_t batchTop = rowTop; batchTop <= rowBottom; batchTop += kRowBatch) {
+        const int rows = static_cast<int>(std::min<std::int64_t>(kRowBatch, rowBottom - batchTop + 1));
+        std::fill(xl, xl + rows, colFirst);
+        std::fill(xr, xr + rows, colLast);
+        for (int e = 0; e < lefts; ++e)
+            narrowFromLeft(left[e], rows, xl);
+        for (int e = 0; e < rights; ++e)
+            narrowFromRight(right[e], rows, xr);
+        for (int j = 0; j < rows; ++j, uRow += duRow, vRow += dvRow) {
+            if (xl[j] > xr[j])
+                continue;
+            const std::int64_t row = batchTop + j;
+            if (readsTexture_ && !persp) {
+                tex.u = uRow + tex.du * (xl[j] - colFirst);
+                tex.v = vRow + tex.dv * (xl[j] - colFirst);
+            }
+            if (persp || spanVaryingTint_) {
+                const double sx = static_cast<double>(xl[j]) + 0.5;
+                const double sy = static_cast<double>(row) + 0.5;
+                if (readsTexture_ && persp) {
                     tex.uq = pu.at(sx, sy, px[0], py[0]);
                     tex.vq = pv.at(sx, sy, px[0], py[0]);
                     tex.q = pq.at(sx, sy, px[0], py[0]);
                     tex.duq = pu.fx;
                     tex.dvq = pv.fx;
                     tex.dq = pq.fx;
-                } else {
-                    tex.u = uRow + tex.du * (xl - colFirst);
-                    tex.v = vRow + tex.dv * (xl - colFirst);
+                }
+                if (spanVaryingTint_) {
+                    for (int ch = 0; ch < 4; ++ch) {
+                        tint.c[ch] = static_cast<float>(pc[ch].at(sx, sy, px[0], py[0]));
+                        tint.dc[ch] = static_cast<float>(pc[ch].fx);
+                    }
+                    tint.q = persp ? static_cast<float>(pq.at(sx, sy, px[0], py[0])) : 1.0f;
+                    tint.dq = persp ? static_cast<float>(pq.fx) : 0.0f;
                 }
             }
-            if (spanVaryingTint_) {
-                for (int ch = 0; ch < 4; ++ch) {
-                    tint.c[ch] = static_cast<float>(pc[ch].at(sx, sy, px[0], py[0]));
-                    tint.dc[ch] = static_cast<float>(pc[ch].fx);
-                }
-                tint.q = persp ? static_cast<float>(pq.at(sx, sy, px[0], py[0])) : 1.0f;
-                tint.dq = persp ? static_cast<float>(pq.fx) : 0.0f;
-            }
-            drawSpan(run, static_cast<int>(row), static_cast<int>(xl), static_cast<int>(xr), tex, tint);
+            drawSpan(run, static_cast<int>(row), static_cast<int>(xl[j]), static_cast<int>(xr[j]), tex, tint);
         }
-        for (int e = 0; e < n; ++e) {
-            Edge& ed = edges[e];
-            if (ed.kind == 0)
-                ed.k += ed.dk;
-            else
-                ed.step.next();
-        }
-        uRow += duRow;
-        vRow += dvRow;
     }
     return true;
 }

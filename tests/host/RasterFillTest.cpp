@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <vector>
@@ -254,5 +256,95 @@ TEST(RasterFillTest, QuadCoversExactlyWhatItsTwoTrianglesCover)
         split.tri(ax, ay, bx, by, qx, qy);
         split.tri(qx, qy, bx, by, dx, dy);
         ASSERT_EQ(whole.pixels, split.pixels) << "round " << round;
+    }
+}
+
+namespace {
+
+// Which pixels a convex polygon covers, found pixel by pixel from its edge
+// functions at the centres, in the rasterizer's 1/256 pixel units: the
+// reference for the row walk, which finds the same spans edge by edge.
+std::vector<int> coverageByEdgeFunctions(std::vector<std::pair<double, double>> poly, int width, int height)
+{
+    const int n = static_cast<int>(poly.size());
+    std::vector<std::int64_t> X(n), Y(n);
+    for (int i = 0; i < n; ++i) {
+        X[i] = std::llround(poly[i].first * 256);
+        Y[i] = std::llround(poly[i].second * 256);
+    }
+    const std::int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
+    if (area < 0) {
+        std::reverse(X.begin() + 1, X.end());
+        std::reverse(Y.begin() + 1, Y.end());
+    }
+    std::vector<int> covered(static_cast<std::size_t>(width) * height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::int64_t px = x * 256 + 128, py = y * 256 + 128;
+            bool inside = true;
+            for (int i = 0; i < n; ++i) {
+                const int j = (i + 1) % n;
+                const std::int64_t dx = X[j] - X[i], dy = Y[j] - Y[i];
+                const std::int64_t e = dx * (py - Y[i]) - dy * (px - X[i]);
+                const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
+                inside = inside && (e > 0 || (e == 0 && topLeft));
+            }
+            covered[static_cast<std::size_t>(y) * width + x] = inside ? 1 : 0;
+        }
+    return covered;
+}
+
+} // namespace
+
+TEST(RasterFillTest, RowWalkMatchesTheEdgeFunctionsInAnyBand)
+{
+    // Vertices on the 1/256 grid (exact through the clip-space round trip on
+    // this power-of-two target). Tall polygons cross the walk's batches of
+    // rows; flat sides at and between pixel centres cut rows off; parts off
+    // the target are clipped at its edges.
+    constexpr int kW = 128, kH = 256;
+    using Poly = std::vector<std::pair<double, double>>;
+    struct Case {
+        const char* name;
+        Poly poly;
+    };
+    const Case cases[] = {
+        {"tall thin sliver", {{60.25, 3.5}, {61.75, 250.125}, {59.5, 240.0}}},
+        {"flat top and bottom on pixel centres", {{10.5, 20.5}, {90.5, 20.5}, {70.5, 200.5}, {30.5, 200.5}}},
+        {"flat top and bottom between centres", {{10.3125, 20.6875}, {90.125, 20.6875}, {70.875, 199.1875}, {30.375, 199.1875}}},
+        {"turned square", {{64, 10}, {120.5, 66.25}, {64, 122.5}, {7.5, 66.25}}},
+        {"three sides facing one way", {{20, 5}, {100, 130}, {40, 250}, {8, 140}}},
+        {"triangle with flat bottom, steep sides", {{64.125, 1.5}, {120.5, 230.5}, {5.25, 230.5}}},
+        {"off every edge of the target", {{-40, 128}, {64, -60}, {170, 128}, {64, 320}}},
+        {"a row high", {{3.5, 100.1875}, {120.5, 100.1875}, {120.5, 100.875}, {3.5, 100.875}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<int> want = coverageByEdgeFunctions(c.poly, kW, kH);
+        // Whole, then in bands whose edges fall inside the polygons.
+        for (const std::vector<int>& cuts : {std::vector<int>{0, kH}, std::vector<int>{0, 37, 101, 102, 165, kH}}) {
+            std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kW) * kH, 0u);
+            CoverageTarget geometry(kW, kH);
+            for (std::size_t b = 0; b + 1 < cuts.size(); ++b) {
+                DrawState s;
+                s.target = {pixels.data(), kW, kH, kW};
+                s.viewport = {0, 0, kW, kH};
+                s.shader = PixelShaderKind::Solid;
+                s.blend = BlendKind::AlphaAdditive;
+                Rasterizer r;
+                ASSERT_TRUE(r.begin(s, cuts[b], cuts[b + 1]));
+                std::vector<ClipVertex> v;
+                for (auto [x, y] : c.poly)
+                    v.push_back(geometry.at(x, y));
+                if (v.size() == 4)
+                    r.drawQuad(v[0], v[1], v[3], v[2]); // strip order
+                else
+                    r.drawTriangle(v[0], v[1], v[2]);
+            }
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x)
+                    ASSERT_EQ(static_cast<int>(pixels[static_cast<std::size_t>(y) * kW + x] & 0xFF),
+                              want[static_cast<std::size_t>(y) * kW + x])
+                        << c.name << ", " << cuts.size() - 1 << " bands, pixel " << x << "," << y;
+        }
     }
 }
