@@ -117,8 +117,8 @@ struct RowOffsets {
 };
 
 // Point sampling in any direction from a power-of-two texture: coordinates
-// wrap with a mask. The eight texels are read one by one from the indices
-// stored, which measured faster than a gather. The last group is whole too:
+// wrap with a mask. The eight texels are read one by one, by indices taken
+// into general registers, which measured faster than a gather. The last group is whole too:
 // its lanes past the span read texels that exist (the mask wraps them) and
 // land in the buffer's spare room.
 void pointGathered(const TextureSource& t, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv,
@@ -126,18 +126,28 @@ void pointGathered(const TextureSource& t, std::int64_t u, std::int64_t v, std::
 {
     const V xMask = _mm256_set1_epi32(t.width - 1), yMask = _mm256_set1_epi32(t.height - 1);
     const RowOffsets rows(t.pitch);
-    const int* pixels = reinterpret_cast<const int*>(t.pixels);
+    const std::uint32_t* pixels = t.pixels;
     Lanes8 us = Lanes8::start(u, du), vs = Lanes8::start(v, dv);
     const V uStep = _mm256_set1_epi64x(8 * du), vStep = _mm256_set1_epi64x(8 * dv);
     for (int i = 0; i < count; i += 8) {
         const V x = _mm256_and_si256(us.whole(), xMask);
         const V y = _mm256_and_si256(vs.whole(), yMask);
         const V index = _mm256_add_epi32(rows(y), x);
-        alignas(32) int idx[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(idx), index);
-#pragma GCC unroll 8
-        for (int k = 0; k < 8; ++k)
-            out[i + k] = static_cast<std::uint32_t>(pixels[idx[k]]);
+        // The indices two at a time through general registers (a 64-bit
+        // move costs less than a 32-bit extract), and the texels stored two
+        // at a time.
+        const __m128i low = _mm256_castsi256_si128(index), high = _mm256_extracti128_si256(index, 1);
+        const std::uint64_t pairs[4] = {static_cast<std::uint64_t>(_mm_cvtsi128_si64(low)),
+                                        static_cast<std::uint64_t>(_mm_extract_epi64(low, 1)),
+                                        static_cast<std::uint64_t>(_mm_cvtsi128_si64(high)),
+                                        static_cast<std::uint64_t>(_mm_extract_epi64(high, 1))};
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) {
+            const std::uint64_t even = pixels[static_cast<std::uint32_t>(pairs[k])];
+            const std::uint64_t odd = pixels[pairs[k] >> 32];
+            const std::uint64_t both = even | odd << 32;
+            std::memcpy(out + i + 2 * k, &both, sizeof both);
+        }
         us.advance(uStep);
         vs.advance(vStep);
     }
