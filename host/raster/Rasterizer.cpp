@@ -199,6 +199,27 @@ void narrowFromRight(FloorStepper& s, int rows, std::int64_t* xr)
     s.r = r;
 }
 
+// A sloped edge and the rows it bounds: those whose pixel centres lie within
+// its own vertical extent. On any other row of a strictly convex polygon the
+// edge's line passes outside the polygon, so another edge on its side is
+// strictly tighter there and this one need not be walked.
+struct SlopedEdge {
+    FloorStepper step;
+    std::int64_t at;          // the row the stepper stands at
+    std::int64_t first, last; // the rows it bounds
+    // Narrows the spans of rows top .. top + rows - 1 that this edge bounds.
+    void narrow(std::int64_t top, int rows, std::int64_t* bound, void (*along)(FloorStepper&, int, std::int64_t*))
+    {
+        const std::int64_t from = std::max(top, first), to = std::min(top + rows - 1, last);
+        if (from > to)
+            return;
+        if (at < from)
+            step.skip(from - at);
+        along(step, static_cast<int>(to - from + 1), bound + (from - top));
+        at = to + 1;
+    }
+};
+
 // Gradient of one attribute over the screen.
 // (No initialisers: a polygon sets up only the planes it uses, and zeroing
 // the rest cost as much as a sprite's other set-up.)
@@ -767,7 +788,7 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
     // dy == 0 with dx > 0) and drops those on the other edges. A sloped edge
     // bounds each row's span from one side; a horizontal one only decides
     // which rows are in, so it narrows the rows once, here.
-    FloorStepper left[4], right[4];
+    SlopedEdge left[4], right[4];
     int lefts = 0, rights = 0;
     std::int64_t rowTop = rowStart, rowBottom = rowEnd;
     const std::int64_t yc0 = rowFirst * kSubpixel + kSubpixel / 2;
@@ -785,22 +806,20 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
             else
                 rowBottom = std::min(rowBottom, rowFirst + floorDiv(k - t, -dk));
         } else {
-            FloorStepper& s = dy < 0 ? left[lefts++] : right[rights++];
-            s.init(k - t, kSubpixel * (dy < 0 ? -dy : dy), dx * kSubpixel);
+            SlopedEdge& s = dy < 0 ? left[lefts++] : right[rights++];
+            s.step.init(k - t, kSubpixel * (dy < 0 ? -dy : dy), dx * kSubpixel);
+            s.at = rowFirst;
+            s.first = -floorDiv(kSubpixel / 2 - std::min(Y[i], Y[j]), kSubpixel);
+            s.last = floorDiv(std::max(Y[i], Y[j]) - kSubpixel / 2, kSubpixel);
         }
     }
     if (rowTop > rowBottom)
         return true;
-    // Everything below steps from rowFirst; to the first row drawn at once.
+    // The texture coordinates step from rowFirst; to the first row drawn at
+    // once (the edges catch up when they are first walked).
     const std::int64_t skipped = rowTop - rowFirst;
-    if (skipped > 0) {
-        for (int e = 0; e < lefts; ++e)
-            left[e].skip(skipped);
-        for (int e = 0; e < rights; ++e)
-            right[e].skip(skipped);
-        uRow += duRow * skipped;
-        vRow += dvRow * skipped;
-    }
+    uRow += duRow * skipped;
+    vRow += dvRow * skipped;
     const SpanRun run = spanRun();
     std::int64_t xl[kRowBatch], xr[kRowBatch];
     for (std::int64_t batchTop = rowTop; batchTop <= rowBottom; batchTop += kRowBatch) {
@@ -808,9 +827,9 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
         std::fill(xl, xl + rows, colFirst);
         std::fill(xr, xr + rows, colLast);
         for (int e = 0; e < lefts; ++e)
-            narrowFromLeft(left[e], rows, xl);
+            left[e].narrow(batchTop, rows, xl, narrowFromLeft);
         for (int e = 0; e < rights; ++e)
-            narrowFromRight(right[e], rows, xr);
+            right[e].narrow(batchTop, rows, xr, narrowFromRight);
         for (int j = 0; j < rows; ++j, uRow += duRow, vRow += dvRow) {
             if (xl[j] > xr[j])
                 continue;

@@ -313,6 +313,8 @@ TEST(RasterFillTest, RowWalkMatchesTheEdgeFunctionsInAnyBand)
         {"flat top and bottom on pixel centres", {{10.5, 20.5}, {90.5, 20.5}, {70.5, 200.5}, {30.5, 200.5}}},
         {"flat top and bottom between centres", {{10.3125, 20.6875}, {90.125, 20.6875}, {70.875, 199.1875}, {30.375, 199.1875}}},
         {"turned square", {{64, 10}, {120.5, 66.25}, {64, 122.5}, {7.5, 66.25}}},
+        {"turned square, corners on pixel centres", {{64.5, 10.5}, {120.5, 66.5}, {64.5, 122.5}, {8.5, 66.5}}},
+        {"triangle, middle corner on a pixel centre", {{30.5, 4.5}, {100.5, 90.5}, {50.25, 220.75}}},
         {"three sides facing one way", {{20, 5}, {100, 130}, {40, 250}, {8, 140}}},
         {"triangle with flat bottom, steep sides", {{64.125, 1.5}, {120.5, 230.5}, {5.25, 230.5}}},
         {"off every edge of the target", {{-40, 128}, {64, -60}, {170, 128}, {64, 320}}},
