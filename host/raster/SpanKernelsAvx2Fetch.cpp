@@ -133,9 +133,9 @@ void pointGathered(const TextureSource& t, std::int64_t u, std::int64_t v, std::
         const V x = _mm256_and_si256(us.whole(), xMask);
         const V y = _mm256_and_si256(vs.whole(), yMask);
         const V index = _mm256_add_epi32(rows(y), x);
-        // The indices two at a time through general registers (a 64-bit
-        // move costs less than a 32-bit extract), and the texels stored two
-        // at a time.
+        // The indices two at a time through general registers: a 64-bit
+        // move costs less than a 32-bit extract. (Storing the texels in
+        // pairs measured slower than one by one.)
         const __m128i low = _mm256_castsi256_si128(index), high = _mm256_extracti128_si256(index, 1);
         const std::uint64_t pairs[4] = {static_cast<std::uint64_t>(_mm_cvtsi128_si64(low)),
                                         static_cast<std::uint64_t>(_mm_extract_epi64(low, 1)),
@@ -143,10 +143,8 @@ void pointGathered(const TextureSource& t, std::int64_t u, std::int64_t v, std::
                                         static_cast<std::uint64_t>(_mm_extract_epi64(high, 1))};
 #pragma GCC unroll 4
         for (int k = 0; k < 4; ++k) {
-            const std::uint64_t even = pixels[static_cast<std::uint32_t>(pairs[k])];
-            const std::uint64_t odd = pixels[pairs[k] >> 32];
-            const std::uint64_t both = even | odd << 32;
-            std::memcpy(out + i + 2 * k, &both, sizeof both);
+            out[i + 2 * k] = pixels[static_cast<std::uint32_t>(pairs[k])];
+            out[i + 2 * k + 1] = pixels[pairs[k] >> 32];
         }
         us.advance(uStep);
         vs.advance(vStep);
