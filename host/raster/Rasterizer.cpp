@@ -265,6 +265,14 @@ std::int64_t clampStep(double step)
     return roundToInt(step);
 }
 
+// std::floor for |x| < 2^63, where the conversion to an integer is exact
+// (truncation), without the library call: a draw's set-up takes four.
+double floorSmall(double x)
+{
+    const double t = static_cast<double>(static_cast<std::int64_t>(x));
+    return t - (t > x ? 1.0 : 0.0);
+}
+
 double wrapTexel(double x, int size)
 {
     if (!(std::fabs(x) < 1.0e15))
@@ -272,7 +280,7 @@ double wrapTexel(double x, int size)
     // Over a power of two the division is a multiply by its exact inverse,
     // the same number and a fraction of the time.
     const double turns = (size & (size - 1)) == 0 ? x * (1.0 / size) : x / size;
-    return x - std::floor(turns) * size;
+    return x - floorSmall(turns) * size;
 }
 
 // The whole texel of a 32.32 coordinate, wrapped into 0..size-1.
@@ -294,7 +302,7 @@ constexpr int kShortRowBlock = 1024;
 
 std::int64_t texelFixed(double x)
 {
-    return static_cast<std::int64_t>(std::floor(x * 4294967296.0));
+    return static_cast<std::int64_t>(floorSmall(x * 4294967296.0));
 }
 
 } // namespace
@@ -477,6 +485,9 @@ struct Rasterizer::SpanRun {
     // Replace blend with point sampling (or no texture): a pixel is a
     // function of its texel alone, whatever the target held.
     bool replacesTexel;
+    // The textured routine untinted under the replace blend: a pixel is its
+    // filtered texel exactly, so fetches can write the target themselves.
+    bool copiesTexel;
     bool pointSampled;
     std::uint32_t constTint;
     const TextureSource* texture;
@@ -487,6 +498,19 @@ struct Rasterizer::SpanRun {
     ShadeRowsFn shadeRows; // null where the set has none
 };
 
+bool Rasterizer::textureInTarget() const
+{
+    // Whether a texture row could lie within the target's memory (a target
+    // drawn from itself): then every texel must be read before its pixel is written.
+    const PixelView& t = state_.target;
+    const auto address = [](const std::uint32_t* p) { return reinterpret_cast<std::uintptr_t>(p); };
+    const std::uintptr_t target = address(t.pixels), texture = address(texture_.pixels);
+    const std::uintptr_t targetEnd = address(t.pixels + static_cast<std::ptrdiff_t>(t.height) * t.pitch);
+    const std::uintptr_t textureEnd =
+        address(texture_.pixels + static_cast<std::ptrdiff_t>(texture_.height) * texture_.pitch);
+    return texture < targetEnd && target < textureEnd;
+}
+
 Rasterizer::SpanRun Rasterizer::spanRun() const
 {
     return {state_.target.pixels,
@@ -496,6 +520,8 @@ Rasterizer::SpanRun Rasterizer::spanRun() const
             readsTexture_,
             spanVaryingTint_,
             state_.blend == BlendKind::Replace && (state_.filter == FilterKind::Point || !readsTexture_),
+            state_.blend == BlendKind::Replace && state_.shader == PixelShaderKind::Textured && !spanVaryingTint_ &&
+                constTint_ == 0xFFFFFFFFu && !textureInTarget(),
             state_.filter == FilterKind::Point,
             constTint_,
             &texture_,
@@ -523,6 +549,24 @@ Rasterizer::SpanRun Rasterizer::spanRun() const
             tints = tintBuf;
         }
         run.shade(row + x0 + first, texels, tints, run.constTint, n);
+    }
+}
+
+// A span whose pixels are its texels as fetched: the fetch writes them into
+// the target row itself, with no buffer and no routine between. A fetch may
+// write up to the next multiple of 8 past its count, so a chunk of another
+// length (the last one) still goes through the buffer; so do texels the fetch
+// hands back from the texture in place.
+void Rasterizer::fetchIntoRow(const SpanRun& run, std::uint32_t* pixels, int count, const SpanTex& tex)
+{
+    alignas(16) std::uint32_t texBuf[kChunk];
+    for (int first = 0; first < count; first += kChunk) {
+        const int n = std::min(kChunk, count - first);
+        std::uint32_t* out = pixels + first;
+        std::uint32_t* buffer = n % 8 == 0 ? out : texBuf;
+        const std::uint32_t* texels = run.fetch(*run.texture, tex, first, n, buffer);
+        if (texels != out)
+            std::memcpy(out, texels, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
     }
 }
 
@@ -587,6 +631,8 @@ void Rasterizer::drawRectangle(const SpanRun& run, std::int64_t top, std::int64_
                 const std::uint32_t* texels =
                     texture.pixels + static_cast<std::ptrdiff_t>(wrapTexelIndex(tex.v, texture.height)) * texture.pitch;
                 local.shade(pixels, texels + column, nullptr, local.constTint, count);
+            } else if (local.copiesTexel) {
+                fetchIntoRow(local, pixels, count, tex);
             } else {
                 drawSpan(local, static_cast<int>(row), static_cast<int>(xl), static_cast<int>(xr), tex, tint);
             }

@@ -71,11 +71,13 @@ private:
     // What every span of one primitive draws with (see spanRun).
     struct SpanRun;
     SpanRun spanRun() const;
+    bool textureInTarget() const;
     static void drawRectangle(const SpanRun& run, std::int64_t top, std::int64_t bottom, std::int64_t xl,
                               std::int64_t xr, std::int64_t colFirst, std::int64_t uRow, std::int64_t vRow,
                               std::int64_t duRow, std::int64_t dvRow, SpanTex tex);
     static void drawShortRows(const SpanRun& run, std::int64_t top, std::int64_t bottom, std::int64_t xl, int count,
                               std::int64_t u, std::int64_t du, std::int64_t vRow, std::int64_t dvRow);
+    static void fetchIntoRow(const SpanRun& run, std::uint32_t* pixels, int count, const SpanTex& tex);
     static void drawSpan(const SpanRun& run, int y, int x0, int x1, const SpanTex& tex, const SpanTint& tint);
     void plotPixel(int x, int y, const ClipVertex& attr);
     ScreenVertex toScreen(const ClipVertex& v) const;

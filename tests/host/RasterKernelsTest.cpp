@@ -185,9 +185,10 @@ TEST(RasterKernelsTest, EveryFilteringPathMatchesTheScalarReference)
 namespace {
 
 // A frame with a bit of everything, drawn draw by draw or through the queue:
-// a bilinear background, sprites at whole and fractional positions, rotated
-// and scaled ones with either filter, colour gradients, a perspective quad,
-// additive and replace blends, other routines, lines and points.
+// a bilinear background, a minified strip, sprites at whole and fractional
+// positions, rotated and scaled ones with either filter, colour gradients, a
+// perspective quad, additive and replace blends, other routines, lines and
+// points.
 struct Frame {
     static constexpr int kW = 203, kH = 157;
     std::vector<std::uint32_t> target = std::vector<std::uint32_t>(kW * kH, 0xFF102030u);
@@ -231,6 +232,8 @@ struct Frame {
         };
         quad(s, kW / 2.0, kH / 2.0, kW, kH, 0, 3); // background, magnified and wrapped
         s.texture = {sprite.data(), 32, 32, 32};
+        s.filter = FilterKind::Point;
+        quad(s, 110.5, 120, 77, 9, 0, 5); // a replacing strip, minified: fetched straight into the target
         s.blend = BlendKind::AlphaModulated;
         std::mt19937 rng(5);
         for (int i = 0; i < 40; ++i) {
@@ -375,6 +378,11 @@ TEST(RasterKernelsTest, RectanglesMatchTheGeneralWalk)
          FilterKind::Point, 2, 3, 1, true},
         {"short rows, more than one block", 1, 0, 61, 47, false, BlendKind::AlphaModulated, FilterKind::Point, 3.3f,
          5.1f, 1, true},
+        // Untinted and replacing: the fetch writes the target rows itself.
+        {"copied texels, bilinear, whole groups of eight", 3, 2, 51, 30, false, BlendKind::Replace,
+         FilterKind::Bilinear, 2.7f, 1.9f, 1},
+        {"copied texels, bilinear, odd width off the left edge", -3.3, 5, 40.2, 20, false, BlendKind::Replace,
+         FilterKind::Bilinear, 0.7f, 3.1f, 1},
         {"one texel a pixel, short rows wrapping, untinted", 40, 3, 58, 40, false, BlendKind::AlphaModulated,
          FilterKind::Point, 18.0f / 13, 1, 1},
     };
