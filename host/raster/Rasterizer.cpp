@@ -662,7 +662,7 @@ void Rasterizer::drawShortRows(const SpanRun& run, std::int64_t top, std::int64_
     // last few pixels. A replacing blend keeps the exact count.
     const int padded = (count + 7) & ~7;
     const int pitch = !run.replacesTexel && xl + padded <= run.width ? padded : count;
-    alignas(32) std::uint32_t block[kShortRowBlock];
+    alignas(32) std::uint32_t block[kShortRowBlock + 8];
     const std::int64_t blockRows = kShortRowBlock / pitch;
     std::uint32_t* dst = run.pixels + top * run.pitch + xl;
     for (std::int64_t row = top; row <= bottom;) {
@@ -673,8 +673,14 @@ void Rasterizer::drawShortRows(const SpanRun& run, std::int64_t top, std::int64_
                 texture.pixels + static_cast<std::ptrdiff_t>(wrapTexelIndex(vRow, texture.height)) * texture.pitch;
             for (int i = 0; i < count; ++i)
                 out[i] = line[columns[i]];
-            for (int i = count; i < pitch; ++i)
-                out[i] = 0;
+            if (pitch != count) {
+                // Up to 7 words of padding, as two stores rather than a loop
+                // (which the compiler makes a call of memset); what spills
+                // into the next row is written over by that row.
+                const __m128i zero = _mm_setzero_si128();
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + count), zero);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + count + 4), zero);
+            }
             vRow += dvRow;
         }
         run.shadeRows(dst, run.pitch, block, pitch, run.constTint, pitch, rows);
