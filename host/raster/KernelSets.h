@@ -27,6 +27,7 @@ ShadeRowsFn selectShadeRows(PixelShaderKind shader, BlendKind blend, TintMode ti
 namespace avx2 {
 // Fetches the AVX2 set has no faster form of are the SSE2 set's, and so are the tints.
 FetchFn selectFetch(FilterKind filter, bool powerOfTwo, bool perspective);
+FetchRowsFn selectFetchRows(FilterKind filter, bool powerOfTwo);
 ShadeFn selectShade(PixelShaderKind shader, BlendKind blend, TintMode tint);
 ShadeRowsFn selectShadeRows(PixelShaderKind shader, BlendKind blend, TintMode tint);
 } // namespace avx2

@@ -371,6 +371,7 @@ bool Rasterizer::begin(const DrawState& state, int bandTop, int bandBottom)
     kernels_ = choice;
     fetchAffine_ = selectFetch(state.filter, pow2, false, isa);
     fetchPersp_ = selectFetch(state.filter, pow2, true, isa);
+    fetchRows_ = selectFetchRows(state.filter, pow2, isa);
     tintAffine_ = selectTint(false, isa);
     tintPersp_ = selectTint(true, isa);
     shadeWhite_ = selectShade(state.shader, state.blend, TintMode::White, isa);
@@ -567,6 +568,46 @@ void Rasterizer::fetchIntoRow(const SpanRun& run, std::uint32_t* pixels, int cou
         const std::uint32_t* texels = run.fetch(*run.texture, tex, first, n, buffer);
         if (texels != out)
             std::memcpy(out, texels, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
+    }
+}
+
+// Rows top .. top + rows - 1 (spans xl[j] .. xr[j], each of a chunk at
+// most), their texels fetched a buffer at a time by the rows fetch, then
+// shaded row by row.
+void Rasterizer::drawRowsFetchedTogether(const SpanRun& run, std::int64_t top, int rows, const std::int64_t* xl,
+                                         const std::int64_t* xr, std::int64_t colFirst, std::int64_t uRow,
+                                         std::int64_t vRow, std::int64_t duRow, std::int64_t dvRow,
+                                         const SpanTex& tex) const
+{
+    constexpr int kTexels = 8 * kChunk; // a few rows, and small beside the first-level cache
+    alignas(32) std::uint32_t texels[kTexels];
+    std::int64_t us[kRowBatch], vs[kRowBatch];
+    int counts[kRowBatch], rowOf[kRowBatch];
+    for (int j = 0; j < rows;) {
+        int spans = 0, used = 0;
+        for (; j < rows; ++j) {
+            if (xl[j] > xr[j])
+                continue;
+            const int count = static_cast<int>(xr[j] - xl[j] + 1);
+            const int room = (count + 7) & ~7;
+            if (used + room > kTexels)
+                break;
+            us[spans] = uRow + duRow * j + tex.du * (xl[j] - colFirst);
+            vs[spans] = vRow + dvRow * j + tex.dv * (xl[j] - colFirst);
+            counts[spans] = count;
+            rowOf[spans++] = j;
+            used += room;
+        }
+        fetchRows_(*run.texture, tex.du, tex.dv, us, vs, counts, spans, texels);
+        const std::uint32_t* from = texels;
+        for (int k = 0; k < spans; ++k) {
+            const std::int64_t row = top + rowOf[k];
+            std::uint32_t* pixels = run.pixels + row * run.pitch + xl[rowOf[k]];
+            if (row + 1 < run.height)
+                prefetchRowBelow(pixels, run.pitch, counts[k]);
+            run.shade(pixels, from, nullptr, run.constTint, counts[k]);
+            from += (counts[k] + 7) & ~7;
+        }
     }
 }
 
@@ -873,6 +914,11 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
     uRow += duRow * skipped;
     vRow += dvRow * skipped;
     const SpanRun run = spanRun();
+    // Turned and scaled sprites: the texels of a batch's rows in one call
+    // (rows of a chunk at most, so every row is one span).
+    const bool texelsByRows = fetchRows_ && readsTexture_ && !persp && !spanVaryingTint_ &&
+                              colLast - colFirst < kChunk &&
+                              !(tex.dv == 0 && tex.du > 0 && tex.du <= kTexelOne);
     std::int64_t xl[kRowBatch], xr[kRowBatch];
     for (std::int64_t batchTop = rowTop; batchTop <= rowBottom; batchTop += kRowBatch) {
         const int rows = static_cast<int>(std::min<std::int64_t>(kRowBatch, rowBottom - batchTop + 1));
@@ -882,6 +928,12 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
             left[e].narrow(batchTop, rows, xl, narrowFromLeft);
         for (int e = 0; e < rights; ++e)
             right[e].narrow(batchTop, rows, xr, narrowFromRight);
+        if (texelsByRows) {
+            drawRowsFetchedTogether(run, batchTop, rows, xl, xr, colFirst, uRow, vRow, duRow, dvRow, tex);
+            uRow += duRow * rows;
+            vRow += dvRow * rows;
+            continue;
+        }
         for (int j = 0; j < rows; ++j, uRow += duRow, vRow += dvRow) {
             if (xl[j] > xr[j])
                 continue;

@@ -78,6 +78,9 @@ private:
     static void drawShortRows(const SpanRun& run, std::int64_t top, std::int64_t bottom, std::int64_t xl, int count,
                               std::int64_t u, std::int64_t du, std::int64_t vRow, std::int64_t dvRow);
     static void fetchIntoRow(const SpanRun& run, std::uint32_t* pixels, int count, const SpanTex& tex);
+    void drawRowsFetchedTogether(const SpanRun& run, std::int64_t top, int rows, const std::int64_t* xl,
+                                 const std::int64_t* xr, std::int64_t colFirst, std::int64_t uRow, std::int64_t vRow,
+                                 std::int64_t duRow, std::int64_t dvRow, const SpanTex& tex) const;
     static void drawSpan(const SpanRun& run, int y, int x0, int x1, const SpanTex& tex, const SpanTint& tint);
     void plotPixel(int x, int y, const ClipVertex& attr);
     ScreenVertex toScreen(const ClipVertex& v) const;
@@ -121,6 +124,7 @@ private:
     KernelChoice kernels_;
     FetchFn fetchAffine_ = nullptr;
     FetchFn fetchPersp_ = nullptr;
+    FetchRowsFn fetchRows_ = nullptr; // null where the set has none
     TintFn tintAffine_ = nullptr;
     TintFn tintPersp_ = nullptr;
     ShadeFn shadeWhite_ = nullptr;

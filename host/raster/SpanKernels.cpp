@@ -45,6 +45,11 @@ FetchFn selectFetch(FilterKind filter, bool powerOfTwo, bool perspective, Kernel
     return sse2::selectFetch(filter, powerOfTwo, perspective);
 }
 
+FetchRowsFn selectFetchRows(FilterKind filter, bool powerOfTwo, KernelIsa isa)
+{
+    return isa == KernelIsa::Avx2 ? avx2::selectFetchRows(filter, powerOfTwo) : nullptr;
+}
+
 TintFn selectTint(bool perspective, KernelIsa isa)
 {
     return isa == KernelIsa::Scalar ? scalar::selectTint(perspective) : sse2::selectTint(perspective);

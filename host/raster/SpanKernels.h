@@ -45,6 +45,13 @@ struct SpanTint {
 // past the count up to the next multiple of 8 (kChunk is one).
 using FetchFn = const std::uint32_t* (*)(const TextureSource& tex, const SpanTex& span, int first, int count,
                                          std::uint32_t* buffer);
+// The texels of several spans of one affine primitive at once, all with the
+// same steps (du, dv): span k starts at (u[k], v[k]) and has count[k] pixels
+// (1..kChunk); its texels go to the buffer after those of the spans before
+// it, each span starting a multiple of 8 texels on (and, as a FetchFn, it
+// may write up to that multiple past its count).
+using FetchRowsFn = void (*)(const TextureSource& tex, std::int64_t du, std::int64_t dv, const std::int64_t* u,
+                             const std::int64_t* v, const int* count, int spans, std::uint32_t* buffer);
 using TintFn = void (*)(const SpanTint& span, const float colorization[4], int first, int count,
                         std::uint32_t* out);
 using ShadeFn = void (*)(std::uint32_t* dst, const std::uint32_t* texels, const std::uint32_t* tints,
@@ -69,6 +76,8 @@ void setKernelIsa(KernelIsa isa);
 KernelIsa kernelIsa();
 
 FetchFn selectFetch(FilterKind filter, bool powerOfTwo, bool perspective, KernelIsa isa = kernelIsa());
+// Null where the set has no faster form than a FetchFn per span.
+FetchRowsFn selectFetchRows(FilterKind filter, bool powerOfTwo, KernelIsa isa = kernelIsa());
 TintFn selectTint(bool perspective, KernelIsa isa = kernelIsa());
 ShadeFn selectShade(PixelShaderKind shader, BlendKind blend, TintMode tint, KernelIsa isa = kernelIsa());
 // The textured routine over several rows, white or constant tint, in the

@@ -118,37 +118,52 @@ struct RowOffsets {
 
 // Point sampling in any direction from a power-of-two texture: coordinates
 // wrap with a mask. The eight texels are read one by one, by indices taken
-// into general registers, which measured faster than a gather. The last group is whole too:
-// its lanes past the span read texels that exist (the mask wraps them) and
-// land in the buffer's spare room.
-void pointGathered(const TextureSource& t, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv,
-                   int count, std::uint32_t* out)
+// into general registers, which measured faster than a gather. The last
+// group of a span is whole too: its lanes past the span read texels that
+// exist (the mask wraps them) and land in the buffer's spare room. Several
+// spans of a turned sprite share the set-up (a FetchRowsFn), which costs as
+// much as a short span's texels.
+void pointGatheredRows(const TextureSource& t, std::int64_t du, std::int64_t dv, const std::int64_t* us,
+                       const std::int64_t* vs, const int* counts, int spans, std::uint32_t* out)
 {
     const V xMask = _mm256_set1_epi32(t.width - 1), yMask = _mm256_set1_epi32(t.height - 1);
     const RowOffsets rows(t.pitch);
     const std::uint32_t* pixels = t.pixels;
-    Lanes8 us = Lanes8::start(u, du), vs = Lanes8::start(v, dv);
+    const Lanes8 uOffsets = Lanes8::start(0, du), vOffsets = Lanes8::start(0, dv);
     const V uStep = _mm256_set1_epi64x(8 * du), vStep = _mm256_set1_epi64x(8 * dv);
-    for (int i = 0; i < count; i += 8) {
-        const V x = _mm256_and_si256(us.whole(), xMask);
-        const V y = _mm256_and_si256(vs.whole(), yMask);
-        const V index = _mm256_add_epi32(rows(y), x);
-        // The indices two at a time through general registers: a 64-bit
-        // move costs less than a 32-bit extract. (Storing the texels in
-        // pairs measured slower than one by one.)
-        const __m128i low = _mm256_castsi256_si128(index), high = _mm256_extracti128_si256(index, 1);
-        const std::uint64_t pairs[4] = {static_cast<std::uint64_t>(_mm_cvtsi128_si64(low)),
-                                        static_cast<std::uint64_t>(_mm_extract_epi64(low, 1)),
-                                        static_cast<std::uint64_t>(_mm_cvtsi128_si64(high)),
-                                        static_cast<std::uint64_t>(_mm_extract_epi64(high, 1))};
+    for (int span = 0; span < spans; ++span) {
+        Lanes8 u = uOffsets, v = vOffsets;
+        u.advance(_mm256_set1_epi64x(us[span]));
+        v.advance(_mm256_set1_epi64x(vs[span]));
+        const int count = counts[span];
+        for (int i = 0; i < count; i += 8) {
+            const V x = _mm256_and_si256(u.whole(), xMask);
+            const V y = _mm256_and_si256(v.whole(), yMask);
+            const V index = _mm256_add_epi32(rows(y), x);
+            // The indices two at a time through general registers: a 64-bit
+            // move costs less than a 32-bit extract. (Storing the texels in
+            // pairs measured slower than one by one.)
+            const __m128i low = _mm256_castsi256_si128(index), high = _mm256_extracti128_si256(index, 1);
+            const std::uint64_t pairs[4] = {static_cast<std::uint64_t>(_mm_cvtsi128_si64(low)),
+                                            static_cast<std::uint64_t>(_mm_extract_epi64(low, 1)),
+                                            static_cast<std::uint64_t>(_mm_cvtsi128_si64(high)),
+                                            static_cast<std::uint64_t>(_mm_extract_epi64(high, 1))};
 #pragma GCC unroll 4
-        for (int k = 0; k < 4; ++k) {
-            out[i + 2 * k] = pixels[static_cast<std::uint32_t>(pairs[k])];
-            out[i + 2 * k + 1] = pixels[pairs[k] >> 32];
+            for (int k = 0; k < 4; ++k) {
+                out[i + 2 * k] = pixels[static_cast<std::uint32_t>(pairs[k])];
+                out[i + 2 * k + 1] = pixels[pairs[k] >> 32];
+            }
+            u.advance(uStep);
+            v.advance(vStep);
         }
-        us.advance(uStep);
-        vs.advance(vStep);
+        out += (count + 7) & ~7;
     }
+}
+
+void pointGathered(const TextureSource& t, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv,
+                   int count, std::uint32_t* out)
+{
+    pointGatheredRows(t, du, dv, &u, &v, &count, 1, out);
 }
 
 // The vertical half of separable filtering for `columns` texel columns from
@@ -488,6 +503,11 @@ const std::uint32_t* pointSpan(const TextureSource& t, const SpanTex& s, int fir
 }
 
 } // namespace
+
+FetchRowsFn selectFetchRows(FilterKind filter, bool powerOfTwo)
+{
+    return filter == FilterKind::Point && powerOfTwo ? &pointGatheredRows : nullptr;
+}
 
 FetchFn selectFetch(FilterKind filter, bool powerOfTwo, bool perspective)
 {
