@@ -123,8 +123,9 @@ struct RowOffsets {
 // exist (the mask wraps them) and land in the buffer's spare room. Several
 // spans of a turned sprite share the set-up (a FetchRowsFn), which costs as
 // much as a short span's texels.
-void pointGatheredRows(const TextureSource& t, std::int64_t du, std::int64_t dv, const std::int64_t* us,
-                       const std::int64_t* vs, const int* counts, int spans, std::uint32_t* out)
+[[gnu::always_inline]] inline void gatherPointRows(const TextureSource& t, std::int64_t du, std::int64_t dv,
+                                                   const std::int64_t* us, const std::int64_t* vs, const int* counts,
+                                                   int spans, std::uint32_t* out)
 {
     const V xMask = _mm256_set1_epi32(t.width - 1), yMask = _mm256_set1_epi32(t.height - 1);
     const RowOffsets rows(t.pitch);
@@ -160,10 +161,18 @@ void pointGatheredRows(const TextureSource& t, std::int64_t du, std::int64_t dv,
     }
 }
 
+void pointGatheredRows(const TextureSource& t, std::int64_t du, std::int64_t dv, const std::int64_t* us,
+                       const std::int64_t* vs, const int* counts, int spans, std::uint32_t* out)
+{
+    gatherPointRows(t, du, dv, us, vs, counts, spans, out);
+}
+
+// One span: the same loop, built for one span so that its start stays in
+// registers.
 void pointGathered(const TextureSource& t, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv,
                    int count, std::uint32_t* out)
 {
-    pointGatheredRows(t, du, dv, &u, &v, &count, 1, out);
+    gatherPointRows(t, du, dv, &u, &v, &count, 1, out);
 }
 
 // The vertical half of separable filtering for `columns` texel columns from
