@@ -223,6 +223,39 @@ TEST(RasterKernelsTest, RowsFetchMatchesTheScalarReferenceSpanBySpan)
     }
 }
 
+TEST(RasterKernelsTest, ATargetSampledWhileDrawnMatchesTheScalarReference)
+{
+    // A turned quad that reads its own target: each row must see what the
+    // rows drawn before it wrote, as the scalar set draws it row by row.
+    constexpr int kSize = 64;
+    auto drawn = [](KernelIsa isa) {
+        KernelIsaScope scope(isa);
+        std::mt19937 rng(23);
+        std::vector<std::uint32_t> pixels = texelRuns(rng, kSize * kSize);
+        DrawState s;
+        s.target = {pixels.data(), kSize, kSize, kSize};
+        s.viewport = {0, 0, kSize, kSize};
+        s.shader = PixelShaderKind::Textured;
+        s.blend = BlendKind::AlphaAdditive;
+        s.filter = FilterKind::Point;
+        s.texture = {pixels.data(), kSize, kSize, kSize};
+        auto at = [](double x, double y, float u, float v) {
+            ClipVertex c;
+            c.x = static_cast<float>(x / kSize * 2 - 1);
+            c.y = static_cast<float>(1 - y / kSize * 2);
+            c.u = u, c.v = v;
+            return c;
+        };
+        Rasterizer r;
+        if (r.begin(s))
+            r.drawQuad(at(32, 2, 0.1f, 0.0f), at(62, 32, 1.1f, 0.05f), at(2, 32, 0.05f, 0.9f), at(32, 62, 1.0f, 1.0f));
+        return pixels;
+    };
+    const std::vector<std::uint32_t> reference = drawn(KernelIsa::Scalar);
+    for (KernelIsa isa : vectorSets())
+        EXPECT_EQ(reference, drawn(isa)) << isaName(isa);
+}
+
 namespace {
 
 // A frame with a bit of everything, drawn draw by draw or through the queue:
