@@ -164,33 +164,18 @@ struct FloorStepper {
 // its own, so its stepper stays in registers and the rows' carries overlap.
 constexpr int kRowBatch = 64;
 
-// The first column each of `rows` rows may draw, raised to an edge bounding
-// the polygon from the left (its stepper walks -x).
-void narrowFromLeft(FloorStepper& s, int rows, std::int64_t* xl)
+// The span ends of `rows` rows narrowed to an edge: the first column raised
+// to an edge bounding the polygon from the left (its stepper walks -x), or
+// the last one lowered to an edge bounding it from the right.
+template <bool FromLeft>
+void narrowSpans(FloorStepper& s, int rows, std::int64_t* bound)
 {
     std::int64_t q = s.q, r = s.r;
     const std::int64_t a = s.a, dq = s.dq, dr = s.dr;
     for (int j = 0; j < rows; ++j) {
-        xl[j] = std::max(xl[j], -q);
+        bound[j] = FromLeft ? std::max(bound[j], -q) : std::min(bound[j], q);
         // As FloorStepper::next, with the carry taken from the remainder
         // less the divisor: two steps deep per row rather than four.
-        const std::int64_t t = r + dr, u = t - a;
-        const bool carry = u >= 0;
-        r = carry ? u : t;
-        q += dq + carry;
-    }
-    s.q = q;
-    s.r = r;
-}
-
-// The last column each of `rows` rows may draw, lowered to an edge bounding
-// the polygon from the right.
-void narrowFromRight(FloorStepper& s, int rows, std::int64_t* xr)
-{
-    std::int64_t q = s.q, r = s.r;
-    const std::int64_t a = s.a, dq = s.dq, dr = s.dr;
-    for (int j = 0; j < rows; ++j) {
-        xr[j] = std::min(xr[j], q);
         const std::int64_t t = r + dr, u = t - a;
         const bool carry = u >= 0;
         r = carry ? u : t;
@@ -938,9 +923,9 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
         std::fill(xl, xl + rows, colFirst);
         std::fill(xr, xr + rows, colLast);
         for (int e = 0; e < lefts; ++e)
-            left[e].narrow(batchTop, rows, xl, narrowFromLeft);
+            left[e].narrow(batchTop, rows, xl, narrowSpans<true>);
         for (int e = 0; e < rights; ++e)
-            right[e].narrow(batchTop, rows, xr, narrowFromRight);
+            right[e].narrow(batchTop, rows, xr, narrowSpans<false>);
         if (texelsByRows) {
             drawRowsFetchedTogether(run, batchTop, rows, xl, xr, colFirst, uRow, vRow, duRow, dvRow, tex);
             uRow += duRow * rows;
