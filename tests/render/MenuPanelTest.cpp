@@ -228,8 +228,9 @@ TEST_F(MenuPanelTest, DrawnFrameKeepsItsWidthAtAnySize) {
             const bool band = y < -10 || y >= 10;
             EXPECT_EQ(at(*frame, 0, y) == red, band) << "width " << w << " y " << y;
         }
-        if (hw < 32)
+        if (hw < 32) {
             EXPECT_EQ(at(*frame, hw, 0) & 0xFFFFFF, 0u) << "nothing beyond the panel";
+        }
         EXPECT_NE(at(*frame, 0, 0), green);
     }
 }
