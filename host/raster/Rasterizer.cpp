@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <utility>
 
 namespace host::raster {
@@ -205,15 +204,6 @@ struct SlopedEdge {
         at = to + 1;
     }
 };
-
-// Whether any texel of `texture` lies in the target's memory.
-bool texelsMayBeTarget(const TextureSource& texture, const PixelView& target)
-{
-    const std::less<const std::uint32_t*> before;
-    const std::uint32_t* texEnd = texture.pixels + static_cast<std::ptrdiff_t>(texture.pitch) * texture.height;
-    const std::uint32_t* targetEnd = target.pixels + static_cast<std::ptrdiff_t>(target.pitch) * target.height;
-    return before(texture.pixels, targetEnd) && before(target.pixels, texEnd);
-}
 
 // Gradient of one attribute over the screen.
 // (No initialisers: a polygon sets up only the planes it uses, and zeroing
@@ -916,7 +906,7 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
     const bool texelsByRows = fetchRows_ && readsTexture_ && !persp && !spanVaryingTint_ &&
                               colLast - colFirst < kChunk &&
                               !(tex.dv == 0 && tex.du > 0 && tex.du <= kTexelOne) &&
-                              !texelsMayBeTarget(texture_, state_.target);
+                              !textureInTarget();
     std::int64_t xl[kRowBatch], xr[kRowBatch];
     for (std::int64_t batchTop = rowTop; batchTop <= rowBottom; batchTop += kRowBatch) {
         const int rows = static_cast<int>(std::min<std::int64_t>(kRowBatch, rowBottom - batchTop + 1));
