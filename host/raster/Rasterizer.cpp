@@ -474,6 +474,9 @@ struct Rasterizer::SpanRun {
     // The textured routine untinted under the replace blend: a pixel is its
     // filtered texel exactly, so fetches can write the target themselves.
     bool copiesTexel;
+    // The texture lies apart from the target, so a row's texels may be read
+    // before the rows above it are drawn.
+    bool textureApart;
     bool pointSampled;
     std::uint32_t constTint;
     const TextureSource* texture;
@@ -499,6 +502,7 @@ bool Rasterizer::textureInTarget() const
 
 Rasterizer::SpanRun Rasterizer::spanRun() const
 {
+    const bool textureApart = !textureInTarget();
     return {state_.target.pixels,
             state_.target.pitch,
             state_.target.width,
@@ -507,7 +511,8 @@ Rasterizer::SpanRun Rasterizer::spanRun() const
             spanVaryingTint_,
             state_.blend == BlendKind::Replace && (state_.filter == FilterKind::Point || !readsTexture_),
             state_.blend == BlendKind::Replace && state_.shader == PixelShaderKind::Textured && !spanVaryingTint_ &&
-                constTint_ == 0xFFFFFFFFu && !textureInTarget(),
+                constTint_ == 0xFFFFFFFFu && textureApart,
+            textureApart,
             state_.filter == FilterKind::Point,
             constTint_,
             &texture_,
@@ -636,8 +641,8 @@ void Rasterizer::drawRectangle(const SpanRun& run, std::int64_t top, std::int64_
             return;
         }
     }
-    if (local.readsTexture && local.pointSampled && !local.varyingTint && local.shadeRows && tex.dv == 0 &&
-        duRow == 0 && count <= kShortRow) {
+    if (local.readsTexture && local.pointSampled && !local.varyingTint && local.shadeRows && local.textureApart &&
+        tex.dv == 0 && duRow == 0 && count <= kShortRow) {
         drawShortRows(local, top, bottom, xl, count, uFirst, tex.du, vRow, dvRow);
         return;
     }
@@ -672,7 +677,9 @@ void Rasterizer::drawRectangle(const SpanRun& run, std::int64_t top, std::int64_
 // sprites scaled): every row reads the same texture columns, so they are
 // found once for the rectangle. Per row only the texture row changes; the
 // texels of a block of rows are gathered into one buffer and shaded with one
-// call, which spares a fetch and a routine call for every few pixels.
+// call, which spares a fetch and a routine call for every few pixels. (So
+// only for a texture apart from the target: a block's texels are all read
+// before its rows are drawn.)
 void Rasterizer::drawShortRows(const SpanRun& run, std::int64_t top, std::int64_t bottom, std::int64_t xl, int count,
                                std::int64_t u, std::int64_t du, std::int64_t vRow, std::int64_t dvRow)
 {

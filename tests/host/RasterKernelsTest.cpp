@@ -225,10 +225,11 @@ TEST(RasterKernelsTest, RowsFetchMatchesTheScalarReferenceSpanBySpan)
 
 TEST(RasterKernelsTest, ATargetSampledWhileDrawnMatchesTheScalarReference)
 {
-    // A turned quad that reads its own target: each row must see what the
-    // rows drawn before it wrote, as the scalar set draws it row by row.
+    // A turned quad and a short minified strip that read their own target:
+    // each row must see what the rows drawn before it wrote, as the scalar
+    // set draws them row by row.
     constexpr int kSize = 64;
-    auto drawn = [](KernelIsa isa) {
+    auto drawn = [](KernelIsa isa, bool turned) {
         KernelIsaScope scope(isa);
         std::mt19937 rng(23);
         std::vector<std::uint32_t> pixels = texelRuns(rng, kSize * kSize);
@@ -247,13 +248,19 @@ TEST(RasterKernelsTest, ATargetSampledWhileDrawnMatchesTheScalarReference)
             return c;
         };
         Rasterizer r;
-        if (r.begin(s))
+        if (!r.begin(s))
+            return pixels;
+        if (turned)
             r.drawQuad(at(32, 2, 0.1f, 0.0f), at(62, 32, 1.1f, 0.05f), at(2, 32, 0.05f, 0.9f), at(32, 62, 1.0f, 1.0f));
+        else
+            r.drawQuad(at(5, 10, 0, 0), at(21, 10, 1, 0), at(5, 41, 0, 1), at(21, 41, 1, 1));
         return pixels;
     };
-    const std::vector<std::uint32_t> reference = drawn(KernelIsa::Scalar);
-    for (KernelIsa isa : vectorSets())
-        EXPECT_EQ(reference, drawn(isa)) << isaName(isa);
+    for (bool turned : {true, false}) {
+        const std::vector<std::uint32_t> reference = drawn(KernelIsa::Scalar, turned);
+        for (KernelIsa isa : vectorSets())
+            EXPECT_EQ(reference, drawn(isa, turned)) << isaName(isa) << (turned ? " turned" : " strip");
+    }
 }
 
 namespace {
