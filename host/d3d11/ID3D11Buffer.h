@@ -26,7 +26,7 @@ public:
     std::size_t size() const { return bytes_.size(); }
 
 private:
-    ID3D11Buffer(const D3D11_BUFFER_DESC& desc) : desc_(desc), bytes_(desc.ByteWidth, 0) {}
+    ID3D11Buffer(const D3D11_BUFFER_DESC& desc) : ID3D11Resource(Kind::Buffer), desc_(desc), bytes_(desc.ByteWidth, 0) {}
     ~ID3D11Buffer() override = default;
 
     D3D11_BUFFER_DESC desc_;

@@ -57,8 +57,14 @@ struct PrimitiveSink {
     }
 };
 
-ID3D11Texture2D* asTexture(ID3D11Resource* r) { return dynamic_cast<ID3D11Texture2D*>(r); }
-ID3D11Buffer* asBuffer(ID3D11Resource* r) { return dynamic_cast<ID3D11Buffer*>(r); }
+ID3D11Texture2D* asTexture(ID3D11Resource* r)
+{
+    return r && r->kind() == ID3D11Resource::Kind::Texture2D ? static_cast<ID3D11Texture2D*>(r) : nullptr;
+}
+ID3D11Buffer* asBuffer(ID3D11Resource* r)
+{
+    return r && r->kind() == ID3D11Resource::Kind::Buffer ? static_cast<ID3D11Buffer*>(r) : nullptr;
+}
 
 bool canMap(D3D11_USAGE usage, UINT cpuAccess, D3D11_MAP type)
 {
@@ -238,9 +244,10 @@ void ID3D11DeviceContext::draw(UINT count, UINT first, INT baseVertex, bool inde
     // rasterizer is only needed to draw now, or to see a quad cover the target.
     const bool recording = raster::rasterThreads() > 1;
     // Kept from draw to draw: every field is set again, and a fresh one
-    // would be zeroed first.
-    raster::DrawState& state = drawState_;
-    if (!prepare(state) || (!recording && !rasterizer_.begin(state)))
+    // would be zeroed first. A draw made now is prepared in the rasterizer's
+    // own state, not copied there.
+    raster::DrawState& state = recording ? drawState_ : rasterizer_.state();
+    if (!prepare(state) || (!recording && !rasterizer_.beginInPlace()))
         return;
     if (indexed && (!indexBuffer_ || (indexFormat_ != DXGI_FORMAT_R16_UINT && indexFormat_ != DXGI_FORMAT_R32_UINT)))
         return;

@@ -61,7 +61,7 @@ public:
 
 private:
     explicit ID3D11Texture2D(const D3D11_TEXTURE2D_DESC& desc)
-        : desc_(desc), pixels_(static_cast<std::size_t>(desc.Width) * desc.Height, 0u)
+        : ID3D11Resource(Kind::Texture2D), desc_(desc), pixels_(static_cast<std::size_t>(desc.Width) * desc.Height, 0u)
     {
     }
     ~ID3D11Texture2D() override = default;

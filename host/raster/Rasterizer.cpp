@@ -319,6 +319,12 @@ bool Rasterizer::findBounds(const DrawState& state, int bandTop, int bandBottom)
 bool Rasterizer::begin(const DrawState& state, int bandTop, int bandBottom)
 {
     state_ = state;
+    return beginInPlace(bandTop, bandBottom);
+}
+
+bool Rasterizer::beginInPlace(int bandTop, int bandBottom)
+{
+    const DrawState& state = state_;
     bandTop_ = bandTop;
     bandBottom_ = bandBottom;
     if (!state.target.pixels || state.target.width <= 0 || state.target.height <= 0)
