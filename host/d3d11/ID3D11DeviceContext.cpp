@@ -244,10 +244,9 @@ void ID3D11DeviceContext::draw(UINT count, UINT first, INT baseVertex, bool inde
     // rasterizer is only needed to draw now, or to see a quad cover the target.
     const bool recording = raster::rasterThreads() > 1;
     // Kept from draw to draw: every field is set again, and a fresh one
-    // would be zeroed first. A draw made now is prepared in the rasterizer's
-    // own state, not copied there.
-    raster::DrawState& state = recording ? drawState_ : rasterizer_.state();
-    if (!prepare(state) || (!recording && !rasterizer_.beginInPlace()))
+    // would be zeroed first.
+    raster::DrawState& state = drawState_;
+    if (!prepare(state) || (!recording && !rasterizer_.begin(state)))
         return;
     if (indexed && (!indexBuffer_ || (indexFormat_ != DXGI_FORMAT_R16_UINT && indexFormat_ != DXGI_FORMAT_R32_UINT)))
         return;

@@ -319,12 +319,6 @@ bool Rasterizer::findBounds(const DrawState& state, int bandTop, int bandBottom)
 bool Rasterizer::begin(const DrawState& state, int bandTop, int bandBottom)
 {
     state_ = state;
-    return beginInPlace(bandTop, bandBottom);
-}
-
-bool Rasterizer::beginInPlace(int bandTop, int bandBottom)
-{
-    const DrawState& state = state_;
     bandTop_ = bandTop;
     bandBottom_ = bandBottom;
     if (!state.target.pixels || state.target.width <= 0 || state.target.height <= 0)
@@ -919,7 +913,7 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
     const bool texelsByRows = fetchRows_ && readsTexture_ && !persp && !spanVaryingTint_ &&
                               colLast - colFirst < kChunk &&
                               !(tex.dv == 0 && tex.du > 0 && tex.du <= kTexelOne) &&
-                              !textureInTarget();
+                              run.textureApart;
     std::int64_t xl[kRowBatch], xr[kRowBatch];
     for (std::int64_t batchTop = rowTop; batchTop <= rowBottom; batchTop += kRowBatch) {
         const int rows = static_cast<int>(std::min<std::int64_t>(kRowBatch, rowBottom - batchTop + 1));

@@ -41,11 +41,6 @@ public:
     // only the target rows bandTop <= y < bandBottom are drawn, each exactly as
     // the whole draw would draw it, so bands can be drawn apart (and at once).
     bool begin(const DrawState& state, int bandTop = 0, int bandBottom = INT_MAX);
-    // The same for a state written straight into state(): a draw made at once
-    // fills it field by field, and copying it whole right after would read
-    // those small stores back as wide loads, each waiting for them to land.
-    bool beginInPlace(int bandTop = 0, int bandBottom = INT_MAX);
-    DrawState& state() { return state_; }
 
     void drawTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c);
     // The two triangles of a four-vertex strip: (a, b, c) and (c, b, d).
