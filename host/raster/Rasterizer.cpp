@@ -213,18 +213,42 @@ struct Plane {
     double at(double x, double y, double x0, double y0) const { return f0 + fx * (x - x0) + fy * (y - y0); }
 };
 
+// The plane through values f0, f1, f2 at the corners (px[i], py[i]) of a
+// triangle whose doubled signed area is det.
+Plane planeThrough(double f0, double f1, double f2, const double* px, const double* py, double det)
+{
+    Plane p;
+    p.f0 = f0;
+    p.fx = ((f1 - f0) * (py[2] - py[0]) - (f2 - f0) * (py[1] - py[0])) / det;
+    p.fy = ((f2 - f0) * (px[1] - px[0]) - (f1 - f0) * (px[2] - px[0])) / det;
+    return p;
+}
+
+bool sameColour(const ClipVertex& a, const ClipVertex& b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// Whether a quad's fourth vertex, at (x3, y3), carries the texture
+// coordinates the planes of the other three give there (up to rounding).
+bool onTexturePlanes(const Plane& pu, const Plane& pv, const ClipVertex& d, double x3, double y3, double x0, double y0,
+                     double tw, double th, double shift)
+{
+    const double du = pu.at(x3, y3, x0, y0) - (d.u * tw - shift);
+    const double dv = pv.at(x3, y3, x0, y0) - (d.v * th - shift);
+    return std::fabs(du) <= 1e-7 * (1 + std::fabs(d.u * tw)) && std::fabs(dv) <= 1e-7 * (1 + std::fabs(d.v * th));
+}
+
 bool isPow2(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
-// Every side along an axis: a rectangle on screen, as sprites, glyphs and
-// backgrounds drawn without rotation are.
+// Every side along an axis and none of zero length: a rectangle on screen,
+// as sprites, glyphs and backgrounds drawn without rotation are. (Opposite
+// corners apart in both coordinates leave no side of zero length.)
 bool isRectangle(const std::int64_t* X, const std::int64_t* Y)
 {
-    for (int i = 0; i < 4; ++i) {
-        const int j = (i + 1) % 4;
-        if (X[i] != X[j] && Y[i] != Y[j])
-            return false;
-    }
-    return true;
+    const bool alongAxes = (X[0] == X[1] || Y[0] == Y[1]) & (X[1] == X[2] || Y[1] == Y[2]) &
+                           (X[2] == X[3] || Y[2] == Y[3]) & (X[3] == X[0] || Y[3] == Y[0]);
+    return alongAxes & (X[0] != X[2]) & (Y[0] != Y[2]) & (X[1] != X[3]);
 }
 
 // std::llround (halves away from zero), without the library call for the
@@ -288,6 +312,27 @@ constexpr int kShortRowBlock = 1024;
 std::int64_t texelFixed(double x)
 {
     return static_cast<std::int64_t>(floorSmall(x * 4294967296.0));
+}
+
+// Affine texture coordinates step in 32.32 fixed point from the first pixel
+// of the bounding box: exact for the whole-texel steps of sprites drawn one
+// to one, and free of per-row floating-point work.
+struct AffineSteps {
+    std::int64_t u, v;       // at the box's first pixel
+    std::int64_t du, dv;     // a pixel along the row
+    std::int64_t duRow, dvRow; // a row down
+};
+
+AffineSteps affineSteps(const Plane& pu, const Plane& pv, std::int64_t colFirst, std::int64_t rowFirst, double x0,
+                        double y0, const TextureSource& texture)
+{
+    const double sx = static_cast<double>(colFirst) + 0.5, sy = static_cast<double>(rowFirst) + 0.5;
+    return {texelFixed(wrapTexel(pu.at(sx, sy, x0, y0), texture.width)),
+            texelFixed(wrapTexel(pv.at(sx, sy, x0, y0), texture.height)),
+            clampStep(pu.fx * 4294967296.0),
+            clampStep(pv.fx * 4294967296.0),
+            clampStep(pu.fy * 4294967296.0),
+            clampStep(pv.fy * 4294967296.0)};
 }
 
 } // namespace
@@ -374,8 +419,30 @@ Rasterizer::ScreenVertex Rasterizer::toScreen(const ClipVertex& v) const
     s.invW = 1.0 / v.w;
     s.x = vp.x + (v.x * s.invW + 1.0) * vp.width * 0.5;
     s.y = vp.y + (1.0 - v.y * s.invW) * vp.height * 0.5;
-    s.attr = v;
+    s.attr = &v;
     return s;
+}
+
+Rasterizer::PixelBox Rasterizer::pixelsWithin(std::int64_t xMin, std::int64_t xMax, std::int64_t yMin,
+                                              std::int64_t yMax) const
+{
+    return {std::max<std::int64_t>(-floorDiv(-(yMin - kSubpixel / 2), kSubpixel), bounds_.top),
+            std::min<std::int64_t>(floorDiv(yMax - kSubpixel / 2, kSubpixel), bounds_.bottom - 1),
+            std::max<std::int64_t>(-floorDiv(-(xMin - kSubpixel / 2), kSubpixel), bounds_.left),
+            std::min<std::int64_t>(floorDiv(xMax - kSubpixel / 2, kSubpixel), bounds_.right - 1)};
+}
+
+void Rasterizer::useConstantTint(const ClipVertex& colour)
+{
+    const float prod[4] = {colour.r * state_.colorization[0], colour.g * state_.colorization[1],
+                           colour.b * state_.colorization[2], colour.a * state_.colorization[3]};
+    // Sprites of a run share their colour: packed once for them all.
+    if (!tintPacked_ || std::memcmp(prod, tintProduct_, sizeof prod) != 0) {
+        std::memcpy(tintProduct_, prod, sizeof prod);
+        tintPacked_ = true;
+        constTint_ = packUnorm(prod);
+    }
+    shadeConst_ = constTint_ == 0xFFFFFFFFu ? shadeWhite_ : shadeConstant_;
 }
 
 void Rasterizer::drawTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c)
@@ -722,6 +789,69 @@ void Rasterizer::drawShortRows(const SpanRun& run, std::int64_t top, std::int64_
     }
 }
 
+bool Rasterizer::rasterizeRectangle(const ScreenVertex* const* v, const std::int64_t* X, const std::int64_t* Y)
+{
+    // What the general set-up below does for a quad, with what a rectangle
+    // cannot need left out: it is strictly convex (no turns to check), its
+    // box is that of two opposite corners, its colour is one or the quad is
+    // split, and each row's span lies between its sides (no edges to walk).
+    // Every number kept is computed as there, so the pixels are the same.
+    //
+    // The corners in the turn the attribute planes are set up in (a positive
+    // area): 0, 1, 2 as given, or 0, 3, 2 as the general set-up reverses them;
+    // the other half of a rectangle has the same area turned the other way.
+    const std::int64_t turn = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
+    const int second = turn < 0 ? 3 : 1, fourth = 4 - second;
+    const std::int64_t area = turn < 0 ? -turn : turn;
+    const ClipVertex& A = *v[0]->attr;
+    const ClipVertex& B = *v[second]->attr;
+    const ClipVertex& C = *v[2]->attr;
+    const ClipVertex& D = *v[fourth]->attr;
+    if (B.w != A.w || C.w != A.w || D.w != A.w)
+        return false;
+    const std::int64_t xMax = std::max(X[0], X[2]), yMax = std::max(Y[0], Y[2]);
+    const PixelBox box = pixelsWithin(std::min(X[0], X[2]), xMax, std::min(Y[0], Y[2]), yMax);
+    const std::int64_t rowStart = std::max<std::int64_t>(box.rowFirst, bandTop_);
+    const std::int64_t rowEnd = std::min<std::int64_t>(box.rowLast, bandBottom_ - 1);
+    if (rowStart > rowEnd || box.colFirst > box.colLast)
+        return true;
+    if (!sameColour(A, B) || !sameColour(A, C) || !sameColour(A, D))
+        return false;
+
+    SpanTex tex;
+    std::int64_t uRow = 0, vRow = 0, duRow = 0, dvRow = 0;
+    if (readsTexture_) {
+        const double px[3] = {static_cast<double>(X[0]) / kSubpixel, static_cast<double>(X[second]) / kSubpixel,
+                              static_cast<double>(X[2]) / kSubpixel};
+        const double py[3] = {static_cast<double>(Y[0]) / kSubpixel, static_cast<double>(Y[second]) / kSubpixel,
+                              static_cast<double>(Y[2]) / kSubpixel};
+        const double det = static_cast<double>(area) / (static_cast<double>(kSubpixel) * kSubpixel);
+        const double tw = texture_.width, th = texture_.height;
+        const double shift = state_.filter == FilterKind::Bilinear ? 0.5 : 0.0;
+        // (The general set-up multiplies each value by 1/w, here 1: the same.)
+        const Plane pu = planeThrough(A.u * tw - shift, B.u * tw - shift, C.u * tw - shift, px, py, det);
+        const Plane pv = planeThrough(A.v * th - shift, B.v * th - shift, C.v * th - shift, px, py, det);
+        if (!onTexturePlanes(pu, pv, D, static_cast<double>(X[fourth]) / kSubpixel,
+                             static_cast<double>(Y[fourth]) / kSubpixel, px[0], py[0], tw, th, shift))
+            return false;
+        const AffineSteps steps = affineSteps(pu, pv, box.colFirst, box.rowFirst, px[0], py[0], texture_);
+        uRow = steps.u, vRow = steps.v, tex.du = steps.du, tex.dv = steps.dv, duRow = steps.duRow, dvRow = steps.dvRow;
+    }
+    spanPersp_ = false;
+    spanVaryingTint_ = false;
+    useConstantTint(A);
+    // By the fill rule pixel centres on the left and the top sides are in,
+    // those on the right and the bottom sides are out. The box already starts
+    // at the left and the top sides.
+    const std::int64_t right = std::min(box.colLast, floorDiv(xMax - kSubpixel / 2 - 1, kSubpixel));
+    const std::int64_t bottom = std::min(rowEnd, floorDiv(yMax - kSubpixel / 2 - 1, kSubpixel));
+    if (rowStart <= bottom && box.colFirst <= right)
+        drawRectangle(spanRun(), rowStart, bottom, box.colFirst, right, box.colFirst,
+                      uRow + duRow * (rowStart - box.rowFirst), vRow + dvRow * (rowStart - box.rowFirst), duRow, dvRow,
+                      tex);
+    return true;
+}
+
 bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
 {
     std::int64_t X[4], Y[4];
@@ -729,6 +859,8 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
         X[i] = roundToInt(v[i]->x * kSubpixel);
         Y[i] = roundToInt(v[i]->y * kSubpixel);
     }
+    if (n == 4 && fastPaths_ && isRectangle(X, Y))
+        return rasterizeRectangle(v, X, Y);
     // Orientation from the first three; a quad must be strictly convex and
     // turn the same way at every corner, or it is left to the caller.
     std::int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
@@ -749,23 +881,17 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
         area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
     }
 
-    // Rows whose pixel centres lie within the polygon's vertical extent.
-    const std::int64_t yMin = *std::min_element(Y, Y + n);
-    const std::int64_t yMax = *std::max_element(Y, Y + n);
-    const std::int64_t xMin = *std::min_element(X, X + n);
-    const std::int64_t xMax = *std::max_element(X, X + n);
-    const std::int64_t rowFirst = std::max<std::int64_t>(-floorDiv(-(yMin - kSubpixel / 2), kSubpixel), bounds_.top);
-    const std::int64_t rowLast = std::min<std::int64_t>(floorDiv(yMax - kSubpixel / 2, kSubpixel), bounds_.bottom - 1);
-    const std::int64_t colFirst = std::max<std::int64_t>(-floorDiv(-(xMin - kSubpixel / 2), kSubpixel), bounds_.left);
-    const std::int64_t colLast = std::min<std::int64_t>(floorDiv(xMax - kSubpixel / 2, kSubpixel), bounds_.right - 1);
+    const PixelBox box = pixelsWithin(*std::min_element(X, X + n), *std::max_element(X, X + n),
+                                      *std::min_element(Y, Y + n), *std::max_element(Y, Y + n));
+    const std::int64_t rowFirst = box.rowFirst, rowLast = box.rowLast, colFirst = box.colFirst, colLast = box.colLast;
 
     // Attribute planes come from the first three vertices; a quad is drawn
     // whole only when its fourth vertex lies on those planes.
-    const ClipVertex& A = v[0]->attr;
-    const ClipVertex& B = v[1]->attr;
-    const ClipVertex& C = v[2]->attr;
+    const ClipVertex& A = *v[0]->attr;
+    const ClipVertex& B = *v[1]->attr;
+    const ClipVertex& C = *v[2]->attr;
     for (int i = 1; i < n; ++i)
-        if (v[i]->attr.w != A.w && n == 4)
+        if (v[i]->attr->w != A.w && n == 4)
             return false;
     // Rows of this band. Everything below is set up from rowFirst whatever
     // the band, and stepped exactly to its first row, so a band draws the
@@ -782,13 +908,7 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
         py[i] = static_cast<double>(Y[i]) / kSubpixel;
     }
     const double det = static_cast<double>(area) / (static_cast<double>(kSubpixel) * kSubpixel);
-    auto plane = [&](double f0, double f1, double f2) {
-        Plane p;
-        p.f0 = f0;
-        p.fx = ((f1 - f0) * (py[2] - py[0]) - (f2 - f0) * (py[1] - py[0])) / det;
-        p.fy = ((f2 - f0) * (px[1] - px[0]) - (f1 - f0) * (px[2] - px[0])) / det;
-        return p;
-    };
+    auto plane = [&](double f0, double f1, double f2) { return planeThrough(f0, f1, f2, px, py, det); };
     const bool persp = !(A.w == B.w && A.w == C.w);
     spanPersp_ = persp;
     const double qa = persp ? v[0]->invW : 1.0, qb = persp ? v[1]->invW : 1.0, qc = persp ? v[2]->invW : 1.0;
@@ -805,33 +925,20 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
         pq = plane(qa, qb, qc);
 
     // Colour: one tint for the whole triangle when its vertices agree.
-    bool sameColour = A.r == B.r && A.r == C.r && A.g == B.g && A.g == C.g && A.b == B.b && A.b == C.b &&
-                      A.a == B.a && A.a == C.a;
+    const bool oneColour = sameColour(A, B) && sameColour(A, C);
     if (n == 4) {
         // The fourth vertex must agree in colour and lie on the texture planes.
-        const ClipVertex& D = v[3]->attr;
-        if (!sameColour || D.r != A.r || D.g != A.g || D.b != A.b || D.a != A.a)
+        const ClipVertex& D = *v[3]->attr;
+        if (!oneColour || !sameColour(A, D))
             return false;
-        if (readsTexture_) {
-            const double x3 = static_cast<double>(X[3]) / kSubpixel, y3 = static_cast<double>(Y[3]) / kSubpixel;
-            const double du = pu.at(x3, y3, px[0], py[0]) - (D.u * tw - shift);
-            const double dv = pv.at(x3, y3, px[0], py[0]) - (D.v * th - shift);
-            if (!(std::fabs(du) <= 1e-7 * (1 + std::fabs(D.u * tw)) && std::fabs(dv) <= 1e-7 * (1 + std::fabs(D.v * th))))
-                return false;
-        }
+        if (readsTexture_ && !onTexturePlanes(pu, pv, D, static_cast<double>(X[3]) / kSubpixel,
+                                              static_cast<double>(Y[3]) / kSubpixel, px[0], py[0], tw, th, shift))
+            return false;
     }
-    spanVaryingTint_ = !sameColour;
+    spanVaryingTint_ = !oneColour;
     Plane pc[4];
-    if (sameColour) {
-        const float prod[4] = {A.r * state_.colorization[0], A.g * state_.colorization[1],
-                               A.b * state_.colorization[2], A.a * state_.colorization[3]};
-        // Sprites of a run share their colour: packed once for them all.
-        if (!tintPacked_ || std::memcmp(prod, tintProduct_, sizeof prod) != 0) {
-            std::memcpy(tintProduct_, prod, sizeof prod);
-            tintPacked_ = true;
-            constTint_ = packUnorm(prod);
-        }
-        shadeConst_ = constTint_ == 0xFFFFFFFFu ? shadeWhite_ : shadeConstant_;
+    if (oneColour) {
+        useConstantTint(A);
     } else {
         const float* fa = &A.r;
         const float* fb = &B.r;
@@ -842,31 +949,10 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
 
     SpanTex tex;
     SpanTint tint;
-    // Affine texture coordinates step in 32.32 fixed point from the first
-    // pixel of the bounding box: exact for the whole-texel steps of sprites
-    // drawn one to one, and free of per-row floating-point work.
     std::int64_t uRow = 0, vRow = 0, duRow = 0, dvRow = 0;
     if (readsTexture_ && !persp) {
-        const double sx = static_cast<double>(colFirst) + 0.5, sy = static_cast<double>(rowFirst) + 0.5;
-        uRow = texelFixed(wrapTexel(pu.at(sx, sy, px[0], py[0]), texture_.width));
-        vRow = texelFixed(wrapTexel(pv.at(sx, sy, px[0], py[0]), texture_.height));
-        tex.du = clampStep(pu.fx * 4294967296.0);
-        tex.dv = clampStep(pv.fx * 4294967296.0);
-        duRow = clampStep(pu.fy * 4294967296.0);
-        dvRow = clampStep(pv.fy * 4294967296.0);
-    }
-    if (n == 4 && fastPaths_ && isRectangle(X, Y)) {
-        // The sides do not move from row to row, so every row has the span
-        // the edge walk would find on it: by the fill rule pixel centres on
-        // the left and the top sides are in, those on the right and the
-        // bottom sides are out. colFirst and rowFirst already start at the
-        // left and the top sides.
-        const std::int64_t right = std::min(colLast, floorDiv(xMax - kSubpixel / 2 - 1, kSubpixel));
-        const std::int64_t bottom = std::min(rowEnd, floorDiv(yMax - kSubpixel / 2 - 1, kSubpixel));
-        if (rowStart <= bottom && colFirst <= right)
-            drawRectangle(spanRun(), rowStart, bottom, colFirst, right, colFirst, uRow + duRow * (rowStart - rowFirst),
-                          vRow + dvRow * (rowStart - rowFirst), duRow, dvRow, tex);
-        return true;
+        const AffineSteps steps = affineSteps(pu, pv, colFirst, rowFirst, px[0], py[0], texture_);
+        uRow = steps.u, vRow = steps.v, tex.du = steps.du, tex.dv = steps.dv, duRow = steps.duRow, dvRow = steps.dvRow;
     }
     // Edge i -> i+1 with E(P) = dx (Py - Yi) - dy (Px - Xi), positive inside. The
     // top-left rule keeps pixels exactly on a top or left edge (dy < 0, or
@@ -1029,8 +1115,8 @@ void Rasterizer::drawLine(const ClipVertex& a, const ClipVertex& b)
         const double q = s0.invW + (s1.invW - s0.invW) * t;
         const double w0 = s0.invW * (1 - t) / q, w1 = s1.invW * t / q;
         ClipVertex at;
-        const float* f0 = &s0.attr.r;
-        const float* f1 = &s1.attr.r;
+        const float* f0 = &s0.attr->r;
+        const float* f1 = &s1.attr->r;
         float* fo = &at.r;
         for (int k = 0; k < 6; ++k)
             fo[k] = static_cast<float>(f0[k] * w0 + f1[k] * w1);

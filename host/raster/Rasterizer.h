@@ -58,8 +58,8 @@ public:
 private:
     struct ScreenVertex {
         double x, y;      // pixels
-        double invW;      // 1 / w
-        ClipVertex attr;  // colour and texture coordinates
+        double invW;             // 1 / w
+        const ClipVertex* attr;  // colour and texture coordinates
     };
 
     void rasterizeClipped(const ClipVertex* poly, int count);
@@ -68,6 +68,17 @@ private:
     // nothing, for a quad it cannot draw as one (not strictly convex, or its
     // fourth vertex off the attribute planes of the first three).
     bool rasterizeConvex(const ScreenVertex** v, int n);
+    // The same for a quad whose sides lie along the axes (see isRectangle),
+    // set up in fewer steps: sprites, glyphs and backgrounds.
+    bool rasterizeRectangle(const ScreenVertex* const* v, const std::int64_t* X, const std::int64_t* Y);
+    // The pixels whose centres lie within a box given in 1/256 pixel units,
+    // cut to bounds_ (the rows and columns first to last).
+    struct PixelBox {
+        std::int64_t rowFirst, rowLast, colFirst, colLast;
+    };
+    PixelBox pixelsWithin(std::int64_t xMin, std::int64_t xMax, std::int64_t yMin, std::int64_t yMax) const;
+    // Packs a colour times the colorization as the tint of every pixel.
+    void useConstantTint(const ClipVertex& colour);
     // What every span of one primitive draws with (see spanRun).
     struct SpanRun;
     SpanRun spanRun() const;

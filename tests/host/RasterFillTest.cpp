@@ -3,6 +3,7 @@
 // triangles, and degenerate input that must be skipped.
 
 #include "host/raster/Rasterizer.h"
+#include "host/raster/SpanKernels.h"
 
 #include <gtest/gtest.h>
 
@@ -349,4 +350,68 @@ TEST(RasterFillTest, RowWalkMatchesTheEdgeFunctionsInAnyBand)
                         << c.name << ", " << cuts.size() - 1 << " bands, pixel " << x << "," << y;
         }
     }
+}
+
+TEST(RasterFillTest, RectanglesTheShortcutCannotTakeDrawAsTheReference)
+{
+    // The vector sets set up quads with sides along the axes apart from other
+    // quads; one whose fourth corner disagrees (texture off the plane of the
+    // other three, another colour, another w) must still come out as the
+    // scalar reference draws it, in either turn and with either corner first.
+    constexpr int kW = 40, kH = 30;
+    struct Case {
+        const char* name;
+        float skewU, cornerAlpha, rightW;
+    };
+    const Case cases[] = {
+        {"all corners agree", 0, 0.6f, 1},
+        {"texture off the plane at one corner", 0.75f, 0.6f, 1},
+        {"one corner of another colour", 0, 0.3f, 1},
+        {"the right side farther", 0, 0.6f, 2.5f},
+    };
+    std::mt19937 rng(8);
+    std::vector<std::uint32_t> texels(11 * 7), noise(kW * kH);
+    for (auto& t : texels)
+        t = rng();
+    for (auto& p : noise)
+        p = rng();
+    auto draw = [&](const Case& c, int order, KernelIsa isa) {
+        const KernelIsa saved = kernelIsa();
+        setKernelIsa(isa);
+        std::vector<std::uint32_t> target = noise;
+        DrawState s;
+        s.target = {target.data(), kW, kH, kW};
+        s.viewport = {0, 0, kW, kH};
+        s.shader = PixelShaderKind::Textured;
+        s.texture = {texels.data(), 11, 7, 11};
+        s.blend = BlendKind::AlphaModulated;
+        s.filter = FilterKind::Bilinear;
+        auto at = [&](double x, double y, float u, float v, float w) {
+            ClipVertex p;
+            p.x = static_cast<float>((x / kW * 2 - 1) * w);
+            p.y = static_cast<float>((1 - y / kH * 2) * w);
+            p.w = w, p.u = u, p.v = v, p.a = 0.6f;
+            return p;
+        };
+        ClipVertex v[4] = {at(3.25, 2.5, 0, 0, 1), at(35.5, 2.5, 1.5f, 0, c.rightW), at(3.25, 27.75, 0, 2, 1),
+                           at(35.5, 27.75, 1.5f + c.skewU, 2, c.rightW)};
+        v[3].a = c.cornerAlpha;
+        if (order == 1)
+            std::swap(v[1], v[2]); // column first: the other turn
+        if (order == 2)
+            std::swap(v[0], v[3]), std::swap(v[1], v[2]); // from the opposite corner
+        Rasterizer r;
+        if (r.begin(s))
+            r.drawQuad(v[0], v[1], v[2], v[3]);
+        setKernelIsa(saved);
+        return target;
+    };
+    for (const Case& c : cases)
+        for (int order = 0; order < 3; ++order) {
+            const std::vector<std::uint32_t> reference = draw(c, order, KernelIsa::Scalar);
+            ASSERT_NE(reference, noise) << c.name;
+            EXPECT_EQ(draw(c, order, KernelIsa::Sse2), reference) << c.name << ", order " << order;
+            if (bestKernelIsa() == KernelIsa::Avx2)
+                EXPECT_EQ(draw(c, order, KernelIsa::Avx2), reference) << c.name << ", order " << order;
+        }
 }
