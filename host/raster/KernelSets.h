@@ -22,6 +22,7 @@ FetchFn selectFetch(FilterKind filter, bool powerOfTwo, bool perspective);
 TintFn selectTint(bool perspective);
 ShadeFn selectShade(PixelShaderKind shader, BlendKind blend, TintMode tint);
 ShadeRowsFn selectShadeRows(PixelShaderKind shader, BlendKind blend, TintMode tint);
+ShadeColumnsFn selectShadeColumns(PixelShaderKind shader, BlendKind blend, TintMode tint);
 } // namespace sse2
 
 namespace avx2 {
@@ -30,6 +31,7 @@ FetchFn selectFetch(FilterKind filter, bool powerOfTwo, bool perspective);
 FetchRowsFn selectFetchRows(FilterKind filter, bool powerOfTwo);
 ShadeFn selectShade(PixelShaderKind shader, BlendKind blend, TintMode tint);
 ShadeRowsFn selectShadeRows(PixelShaderKind shader, BlendKind blend, TintMode tint);
+ShadeColumnsFn selectShadeColumns(PixelShaderKind shader, BlendKind blend, TintMode tint);
 } // namespace avx2
 
 // Which way a bilinear span is filtered; every set makes the same choice, as

@@ -304,10 +304,10 @@ int wrapTexelIndex(std::int64_t fixed, int size)
 
 constexpr std::int64_t kTexelOne = std::int64_t(1) << 32;
 
-// Rows up to this many pixels are short: drawn a block of rows at a time
-// (kShortRowBlock texels gathered per block).
+// Rows up to this many pixels are short: drawn through a column table, up to
+// kShortRowLines rows a call.
 constexpr int kShortRow = 64;
-constexpr int kShortRowBlock = 1024;
+constexpr int kShortRowLines = 32;
 
 std::int64_t texelFixed(double x)
 {
@@ -409,6 +409,8 @@ bool Rasterizer::begin(const DrawState& state, int bandTop, int bandBottom)
     shadeVarying_ = selectShade(state.shader, state.blend, TintMode::Varying, isa);
     shadeRowsWhite_ = selectShadeRows(state.shader, state.blend, TintMode::White, isa);
     shadeRowsConstant_ = selectShadeRows(state.shader, state.blend, TintMode::Constant, isa);
+    shadeColumnsWhite_ = selectShadeColumns(state.shader, state.blend, TintMode::White, isa);
+    shadeColumnsConstant_ = selectShadeColumns(state.shader, state.blend, TintMode::Constant, isa);
     return true;
 }
 
@@ -552,6 +554,7 @@ struct Rasterizer::SpanRun {
     TintFn tint;
     ShadeFn shade;
     ShadeRowsFn shadeRows; // null where the set has none
+    ShadeColumnsFn shadeColumns; // null where the set has none
 };
 
 bool Rasterizer::textureInTarget() const
@@ -587,7 +590,8 @@ Rasterizer::SpanRun Rasterizer::spanRun() const
             spanPersp_ ? fetchPersp_ : fetchAffine_,
             spanPersp_ ? tintPersp_ : tintAffine_,
             spanVaryingTint_ ? shadeVarying_ : shadeConst_,
-            spanVaryingTint_ ? nullptr : constTint_ == 0xFFFFFFFFu ? shadeRowsWhite_ : shadeRowsConstant_};
+            spanVaryingTint_ ? nullptr : constTint_ == 0xFFFFFFFFu ? shadeRowsWhite_ : shadeRowsConstant_,
+            spanVaryingTint_ ? nullptr : constTint_ == 0xFFFFFFFFu ? shadeColumnsWhite_ : shadeColumnsConstant_};
 }
 
 [[gnu::always_inline]] inline void Rasterizer::drawSpan(const SpanRun& run, int y, int x0, int x1, const SpanTex& tex, const SpanTint& tint)
@@ -708,7 +712,7 @@ void Rasterizer::drawRectangle(const SpanRun& run, std::int64_t top, std::int64_
             return;
         }
     }
-    if (local.readsTexture && local.pointSampled && !local.varyingTint && local.shadeRows && local.textureApart &&
+    if (local.readsTexture && local.pointSampled && !local.varyingTint && local.shadeColumns && local.textureApart &&
         tex.dv == 0 && duRow == 0 && count <= kShortRow) {
         drawShortRows(local, top, bottom, xl, count, uFirst, tex.du, vRow, dvRow);
         return;
@@ -742,11 +746,10 @@ void Rasterizer::drawRectangle(const SpanRun& run, std::int64_t top, std::int64_
 
 // Short point-sampled rows that step down the texture only (glyphs, small
 // sprites scaled): every row reads the same texture columns, so they are
-// found once for the rectangle. Per row only the texture row changes; the
-// texels of a block of rows are gathered into one buffer and shaded with one
-// call, which spares a fetch and a routine call for every few pixels. (So
-// only for a texture apart from the target: a block's texels are all read
-// before its rows are drawn.)
+// found once for the rectangle, and per row only the texture row changes.
+// One call of the routine draws many rows, which spares a fetch and a call
+// for every few pixels. (So only for a texture apart from the target: a
+// row's last texels are read after its first pixels are drawn.)
 void Rasterizer::drawShortRows(const SpanRun& run, std::int64_t top, std::int64_t bottom, std::int64_t xl, int count,
                                std::int64_t u, std::int64_t du, std::int64_t vRow, std::int64_t dvRow)
 {
@@ -755,35 +758,18 @@ void Rasterizer::drawShortRows(const SpanRun& run, std::int64_t top, std::int64_
     for (int i = 0; i < count; ++i)
         columns[i] = wrapTexelIndex(u + du * i, texture.width);
     // A blend leaves a pixel whose texel is fully transparent exactly as it
-    // was. So where the target row goes on far enough, a row is drawn as whole
-    // groups of eight pixels, the texels past its end transparent: the pixels
-    // past it are then rewritten with their own values (in the same row, so
-    // by the same thread in any band), and no masked store is needed for the
-    // last few pixels. A replacing blend keeps the exact count.
-    const int padded = (count + 7) & ~7;
-    const int pitch = !run.replacesTexel && xl + padded <= run.width ? padded : count;
-    alignas(32) std::uint32_t block[kShortRowBlock + 8];
-    const std::int64_t blockRows = kShortRowBlock / pitch;
+    // was. So where the target row goes on far enough, a row's last group of
+    // eight is written whole, the texels past its end transparent: the pixels
+    // past it are rewritten with their own values (in the same row, so by the
+    // same thread in any band). A replacing blend keeps the exact count.
+    const bool padTail = !run.replacesTexel && xl + ((count + 7) & ~7) <= run.width;
+    const std::uint32_t* lines[kShortRowLines];
     std::uint32_t* dst = run.pixels + top * run.pitch + xl;
     for (std::int64_t row = top; row <= bottom;) {
-        const int rows = static_cast<int>(std::min(blockRows, bottom - row + 1));
-        std::uint32_t* out = block;
-        for (int r = 0; r < rows; ++r, out += pitch) {
-            const std::uint32_t* line =
-                texture.pixels + static_cast<std::ptrdiff_t>(wrapTexelIndex(vRow, texture.height)) * texture.pitch;
-            for (int i = 0; i < count; ++i)
-                out[i] = line[columns[i]];
-            if (pitch != count) {
-                // Up to 7 words of padding, as two stores rather than a loop
-                // (which the compiler makes a call of memset); what spills
-                // into the next row is written over by that row.
-                const __m128i zero = _mm_setzero_si128();
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + count), zero);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + count + 4), zero);
-            }
-            vRow += dvRow;
-        }
-        run.shadeRows(dst, run.pitch, block, pitch, run.constTint, pitch, rows);
+        const int rows = static_cast<int>(std::min<std::int64_t>(kShortRowLines, bottom - row + 1));
+        for (int r = 0; r < rows; ++r, vRow += dvRow)
+            lines[r] = texture.pixels + static_cast<std::ptrdiff_t>(wrapTexelIndex(vRow, texture.height)) * texture.pitch;
+        run.shadeColumns(dst, run.pitch, lines, columns, count, padTail, run.constTint, rows);
         dst += rows * run.pitch;
         row += rows;
     }

@@ -144,6 +144,8 @@ private:
     ShadeFn shadeConst_ = nullptr; // the white or constant one, per triangle
     ShadeRowsFn shadeRowsWhite_ = nullptr;
     ShadeRowsFn shadeRowsConstant_ = nullptr;
+    ShadeColumnsFn shadeColumnsWhite_ = nullptr;
+    ShadeColumnsFn shadeColumnsConstant_ = nullptr;
     // Per-triangle choices made by rasterizeConvex for its spans.
     bool spanPersp_ = false;
     bool spanVaryingTint_ = false;

@@ -73,6 +73,15 @@ ShadeRowsFn selectShadeRows(PixelShaderKind shader, BlendKind blend, TintMode ti
     return sse2::selectShadeRows(shader, blend, tint);
 }
 
+ShadeColumnsFn selectShadeColumns(PixelShaderKind shader, BlendKind blend, TintMode tint, KernelIsa isa)
+{
+    if (isa == KernelIsa::Scalar)
+        return nullptr;
+    if (isa == KernelIsa::Avx2)
+        return avx2::selectShadeColumns(shader, blend, tint);
+    return sse2::selectShadeColumns(shader, blend, tint);
+}
+
 bool shaderReadsTexture(PixelShaderKind shader)
 {
     return shader != PixelShaderKind::Solid && shader != PixelShaderKind::Wireframe;

@@ -62,6 +62,16 @@ using ShadeFn = void (*)(std::uint32_t* dst, const std::uint32_t* texels, const 
 using ShadeRowsFn = void (*)(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_t* texels,
                              std::ptrdiff_t texelPitch, std::uint32_t constTint, int count, int rows);
 
+// The textured routine over `rows` short rows whose texels are read through a
+// column table (point sampling, the rows stepping down the texture only):
+// pixel i of row r is lines[r][columns[i]], for i < count. With `padded` the
+// target row goes on to the next multiple of 8 past the count and the blend
+// leaves a pixel under a transparent texel exactly as it was: the last group
+// is then written whole, its texels past the count transparent, instead of
+// word by word.
+using ShadeColumnsFn = void (*)(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_t* const* lines,
+                                const int* columns, int count, bool padded, std::uint32_t constTint, int rows);
+
 enum class TintMode : std::uint8_t { White, Constant, Varying, Count };
 
 // The instruction sets the kernels come in. All of them write the same
@@ -83,6 +93,11 @@ ShadeFn selectShade(PixelShaderKind shader, BlendKind blend, TintMode tint, Kern
 // The textured routine over several rows, white or constant tint, in the
 // vector sets; null for anything else (draw row by row with selectShade).
 ShadeRowsFn selectShadeRows(PixelShaderKind shader, BlendKind blend, TintMode tint, KernelIsa isa = kernelIsa());
+
+// The textured routine over short rows through a column table, white or
+// constant tint, in the vector sets; null for anything else.
+ShadeColumnsFn selectShadeColumns(PixelShaderKind shader, BlendKind blend, TintMode tint,
+                                  KernelIsa isa = kernelIsa());
 
 // Whether the routine samples the texture at all (solid and wireframe do not).
 bool shaderReadsTexture(PixelShaderKind shader);

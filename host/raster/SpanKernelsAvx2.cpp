@@ -76,6 +76,61 @@ inline void copyOut(std::uint32_t* to, const std::uint32_t* group, int count)
     _mm256_maskstore_epi32(reinterpret_cast<int*>(to), firstWords(count), vload(group));
 }
 
+// Texels of a row at up to eight columns, put together from single loads
+// (the gather instruction is slower than this on some processors). The
+// columns are word offsets into the row, held in registers across rows; the
+// lanes past `count` read column 0 and are then cleared (transparent).
+struct ColumnSet {
+    std::ptrdiff_t c[8];
+    V keep; // all ones in the lanes within the count
+    int count;
+};
+inline ColumnSet columnSet(const int* columns, int count)
+{
+    ColumnSet s;
+    for (int i = 0; i < 8; ++i)
+        s.c[i] = columns[i < count ? i : 0];
+    s.keep = count == 8 ? set32(0xFFFFFFFFu) : firstWords(count);
+    s.count = count;
+    return s;
+}
+inline __m128i gatherFour(const std::uint32_t* line, const std::ptrdiff_t* c)
+{
+    return _mm_setr_epi32(static_cast<int>(line[c[0]]), static_cast<int>(line[c[1]]), static_cast<int>(line[c[2]]),
+                          static_cast<int>(line[c[3]]));
+}
+inline __m128i gatherUpToFour(const std::uint32_t* line, const ColumnSet& s)
+{
+    if (s.count <= 2)
+        return _mm_and_si128(_mm_insert_epi32(_mm_cvtsi32_si128(static_cast<int>(line[s.c[0]])),
+                                              static_cast<int>(line[s.c[1]]), 1),
+                             _mm256_castsi256_si128(s.keep));
+    return _mm_and_si128(gatherFour(line, s.c), _mm256_castsi256_si128(s.keep));
+}
+inline V gatherColumns(const std::uint32_t* line, const ColumnSet& s)
+{
+    if (s.count <= 4)
+        return _mm256_zextsi128_si256(gatherUpToFour(line, s));
+    const V all = _mm256_inserti128_si256(_mm256_castsi128_si256(gatherFour(line, s.c)), gatherFour(line, s.c + 4), 1);
+    return s.count == 8 ? all : _mm256_and_si256(all, s.keep);
+}
+// Up to four texels (the count) from each of two rows, one row a half.
+inline V gatherHalves(const std::uint32_t* lineA, const std::uint32_t* lineB, const ColumnSet& s)
+{
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(gatherUpToFour(lineA, s)), gatherUpToFour(lineB, s), 1);
+}
+// The target words of two rows, one row a half.
+inline V loadHalves(const std::uint32_t* a, const std::uint32_t* b)
+{
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a))),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), 1);
+}
+inline void storeHalves(std::uint32_t* a, std::uint32_t* b, V x)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(a), _mm256_castsi256_si128(x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(b), _mm256_extracti128_si256(x, 1));
+}
+
 // The alpha blend of packed pixels (s over d) with one multiply-add of bytes
 // per channel pair: round((s sa + d (255 - sa)) / 255) for the colour and
 // round((255 sa + da (255 - sa)) / 255) for the alpha, the very sums of the
@@ -123,6 +178,11 @@ ShadeFn selectShade(PixelShaderKind shader, BlendKind blend, TintMode tint) { re
 ShadeRowsFn selectShadeRows(PixelShaderKind shader, BlendKind blend, TintMode tint)
 {
     return shadeRowsFor(shader, blend, tint);
+}
+
+ShadeColumnsFn selectShadeColumns(PixelShaderKind shader, BlendKind blend, TintMode tint)
+{
+    return shadeColumnsFor(shader, blend, tint);
 }
 
 } // namespace host::raster::avx2

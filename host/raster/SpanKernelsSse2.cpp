@@ -54,6 +54,46 @@ inline V broadcastAlpha(V x) { return shuf16<0xFF>(x); }
 inline void copyIn(std::uint32_t* group, const std::uint32_t* from, int count) { std::copy(from, from + count, group); }
 inline void copyOut(std::uint32_t* to, const std::uint32_t* group, int count) { std::copy(group, group + count, to); }
 
+// Texels of a row at up to four columns. The columns are word offsets into
+// the row, held in registers across rows; the lanes past `count` read column
+// 0 and are then cleared (transparent).
+struct ColumnSet {
+    std::ptrdiff_t c[4];
+    V keep; // all ones in the lanes within the count
+};
+inline ColumnSet columnSet(const int* columns, int count)
+{
+    ColumnSet s;
+    for (int i = 0; i < 4; ++i)
+        s.c[i] = columns[i < count ? i : 0];
+    s.keep = _mm_cmpgt_epi32(set32(static_cast<std::uint32_t>(count)), _mm_setr_epi32(0, 1, 2, 3));
+    return s;
+}
+inline V gatherColumns(const std::uint32_t* line, const ColumnSet& s)
+{
+    return and_(_mm_setr_epi32(static_cast<int>(line[s.c[0]]), static_cast<int>(line[s.c[1]]),
+                               static_cast<int>(line[s.c[2]]), static_cast<int>(line[s.c[3]])),
+                s.keep);
+}
+// Up to two texels (the count) from each of two rows, one row a half.
+inline V gatherHalves(const std::uint32_t* lineA, const std::uint32_t* lineB, const ColumnSet& s)
+{
+    return and_(_mm_setr_epi32(static_cast<int>(lineA[s.c[0]]), static_cast<int>(lineA[s.c[1]]),
+                               static_cast<int>(lineB[s.c[0]]), static_cast<int>(lineB[s.c[1]])),
+                _mm_unpacklo_epi64(s.keep, s.keep));
+}
+// The target words of two rows, one row a half.
+inline V loadHalves(const std::uint32_t* a, const std::uint32_t* b)
+{
+    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
+}
+inline void storeHalves(std::uint32_t* a, std::uint32_t* b, V x)
+{
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(a), x);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(b), _mm_unpackhi_epi64(x, x));
+}
+
 // SSE2 has no multiply-add of bytes: the alpha blend stays in 16-bit lanes.
 constexpr bool kByteMadd = false;
 struct ByteBlend {
@@ -384,6 +424,11 @@ ShadeFn selectShade(PixelShaderKind shader, BlendKind blend, TintMode tint) { re
 ShadeRowsFn selectShadeRows(PixelShaderKind shader, BlendKind blend, TintMode tint)
 {
     return shadeRowsFor(shader, blend, tint);
+}
+
+ShadeColumnsFn selectShadeColumns(PixelShaderKind shader, BlendKind blend, TintMode tint)
+{
+    return shadeColumnsFor(shader, blend, tint);
 }
 
 } // namespace host::raster::sse2

@@ -457,8 +457,17 @@ TEST(RasterKernelsTest, RectanglesMatchTheGeneralWalk)
          FilterKind::Point, 2, 3},
         {"short rows, off the right and bottom edges", 52.3, 35.6, 64, 55, false, BlendKind::AlphaModulated,
          FilterKind::Point, 2, 3, 1, true},
-        {"short rows, more than one block", 1, 0, 61, 47, false, BlendKind::AlphaModulated, FilterKind::Point, 3.3f,
+        {"short rows, more than one call", 1, 0, 61, 47, false, BlendKind::AlphaModulated, FilterKind::Point, 3.3f,
          5.1f, 1, true},
+        // Groups of eight columns, then a last group of more and of less than half.
+        {"short rows, whole groups of eight", 8, 2, 24, 33, false, BlendKind::AlphaModulated, FilterKind::Point, 5.3f,
+         2.1f},
+        {"short rows, six past the last group, untinted", 30, 5, 44, 26, false, BlendKind::AlphaAdditive,
+         FilterKind::Point, 3.7f, 1.6f, 1},
+        {"short rows, two past the last group, odd rows, untinted", 12, 9, 22, 24, false, BlendKind::AlphaModulated,
+         FilterKind::Point, 2.9f, 2.2f, 1},
+        {"short rows, ending at the right edge", 51, 3, 61, 20, false, BlendKind::AlphaModulated, FilterKind::Point,
+         2.6f, 1.4f},
         // Untinted and replacing: the fetch writes the target rows itself.
         {"copied texels, bilinear, whole groups of eight", 3, 2, 51, 30, false, BlendKind::Replace,
          FilterKind::Bilinear, 2.7f, 1.9f, 1},
