@@ -11,19 +11,23 @@ namespace {
 
 // Binding what is bound already leaves the reference count alone: engines
 // rebind the same texture and blend state before every draw, and each count
-// change is an atomic operation.
+// change is an atomic operation. Returns whether the slot changed.
 template <class T>
-void bindOne(ComPtr<T>& slot, T* item)
+bool bindOne(ComPtr<T>& slot, T* item)
 {
-    if (slot.Get() != item)
-        slot = item;
+    if (slot.Get() == item)
+        return false;
+    slot = item;
+    return true;
 }
 
 template <class T, std::size_t N>
-void bindSlots(ComPtr<T> (&slots)[N], UINT start, UINT count, T* const* items)
+bool bindSlots(ComPtr<T> (&slots)[N], UINT start, UINT count, T* const* items)
 {
+    bool changed = false;
     for (UINT i = 0; i < count && start + i < N; ++i)
-        bindOne(slots[start + i], items ? items[i] : nullptr);
+        changed |= bindOne(slots[start + i], items ? items[i] : nullptr);
+    return changed;
 }
 
 // Reads `count` floats from the start of a constant buffer; zeros where there is none.
@@ -83,7 +87,7 @@ bool canMap(D3D11_USAGE usage, UINT cpuAccess, D3D11_MAP type)
 
 } // namespace
 
-void ID3D11DeviceContext::IASetInputLayout(ID3D11InputLayout* layout) { bindOne(layout_, layout); }
+void ID3D11DeviceContext::IASetInputLayout(ID3D11InputLayout* layout) { stateDirty_ |= bindOne(layout_, layout); }
 
 void ID3D11DeviceContext::IASetVertexBuffers(UINT startSlot, UINT count, ID3D11Buffer* const* buffers,
                                              const UINT* strides, const UINT* offsets)
@@ -91,7 +95,7 @@ void ID3D11DeviceContext::IASetVertexBuffers(UINT startSlot, UINT count, ID3D11B
     // Only slot 0 feeds the engine's one vertex format.
     if (startSlot != 0 || count == 0)
         return;
-    bindOne(vertexBuffer_, buffers ? buffers[0] : nullptr);
+    stateDirty_ |= bindOne(vertexBuffer_, buffers ? buffers[0] : nullptr);
     vertexStride_ = strides ? strides[0] : 0;
     vertexOffset_ = offsets ? offsets[0] : 0;
 }
@@ -105,32 +109,39 @@ void ID3D11DeviceContext::IASetIndexBuffer(ID3D11Buffer* buffer, DXGI_FORMAT for
 
 void ID3D11DeviceContext::IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY topology) { topology_ = topology; }
 
-void ID3D11DeviceContext::VSSetShader(ID3D11VertexShader* shader, void* const*, UINT) { bindOne(vertexShader_, shader); }
+void ID3D11DeviceContext::VSSetShader(ID3D11VertexShader* shader, void* const*, UINT)
+{
+    stateDirty_ |= bindOne(vertexShader_, shader);
+}
 
 void ID3D11DeviceContext::VSSetConstantBuffers(UINT startSlot, UINT count, ID3D11Buffer* const* buffers)
 {
     bindSlots(vsConstants_, startSlot, count, buffers);
 }
 
-void ID3D11DeviceContext::PSSetShader(ID3D11PixelShader* shader, void* const*, UINT) { bindOne(pixelShader_, shader); }
+void ID3D11DeviceContext::PSSetShader(ID3D11PixelShader* shader, void* const*, UINT)
+{
+    stateDirty_ |= bindOne(pixelShader_, shader);
+}
 
 void ID3D11DeviceContext::PSSetConstantBuffers(UINT startSlot, UINT count, ID3D11Buffer* const* buffers)
 {
-    bindSlots(psConstants_, startSlot, count, buffers);
+    stateDirty_ |= bindSlots(psConstants_, startSlot, count, buffers);
 }
 
 void ID3D11DeviceContext::PSSetShaderResources(UINT startSlot, UINT count, ID3D11ShaderResourceView* const* views)
 {
-    bindSlots(resources_, startSlot, count, views);
+    stateDirty_ |= bindSlots(resources_, startSlot, count, views);
 }
 
 void ID3D11DeviceContext::PSSetSamplers(UINT startSlot, UINT count, ID3D11SamplerState* const* samplers)
 {
-    bindSlots(samplers_, startSlot, count, samplers);
+    stateDirty_ |= bindSlots(samplers_, startSlot, count, samplers);
 }
 
 void ID3D11DeviceContext::RSSetViewports(UINT count, const D3D11_VIEWPORT* viewports)
 {
+    stateDirty_ = true;
     hasViewport_ = count > 0 && viewports;
     if (hasViewport_)
         viewport_ = viewports[0];
@@ -138,17 +149,21 @@ void ID3D11DeviceContext::RSSetViewports(UINT count, const D3D11_VIEWPORT* viewp
 
 void ID3D11DeviceContext::RSSetScissorRects(UINT count, const D3D11_RECT* rects)
 {
+    stateDirty_ = true;
     scissor_ = count > 0 && rects ? rects[0] : D3D11_RECT{};
 }
 
-void ID3D11DeviceContext::RSSetState(ID3D11RasterizerState* state) { bindOne(rasterizerState_, state); }
+void ID3D11DeviceContext::RSSetState(ID3D11RasterizerState* state) { stateDirty_ |= bindOne(rasterizerState_, state); }
 
 void ID3D11DeviceContext::OMSetRenderTargets(UINT count, ID3D11RenderTargetView* const* views, void*)
 {
-    bindOne(renderTarget_, count > 0 && views ? views[0] : nullptr);
+    stateDirty_ |= bindOne(renderTarget_, count > 0 && views ? views[0] : nullptr);
 }
 
-void ID3D11DeviceContext::OMSetBlendState(ID3D11BlendState* state, const FLOAT*, UINT) { bindOne(blendState_, state); }
+void ID3D11DeviceContext::OMSetBlendState(ID3D11BlendState* state, const FLOAT*, UINT)
+{
+    stateDirty_ |= bindOne(blendState_, state);
+}
 
 ID3D11DeviceContext::~ID3D11DeviceContext() { finishPendingDraws(); }
 
@@ -180,6 +195,10 @@ void ID3D11DeviceContext::markPending(ID3D11Texture2D* texture)
 bool ID3D11DeviceContext::record(ID3D11Texture2D* target, ID3D11Texture2D* source, bool evenOnOneThread)
 {
     const bool oneThread = raster::rasterThreads() <= 1 && !evenOnOneThread;
+    if (oneThread && queue_.empty() && queuedTextures_.empty()) {
+        queuedTarget_ = nullptr; // all that finishing would do: nothing is recorded
+        return false;
+    }
     if (oneThread || (queuedTarget_ && queuedTarget_ != target) || (source && source == queuedTarget_) ||
         (target->pendingDraws() != nullptr && target->pendingDraws() != this)) {
         finishPendingDraws();
@@ -229,6 +248,24 @@ bool ID3D11DeviceContext::prepare(raster::DrawState& state)
     return true;
 }
 
+bool ID3D11DeviceContext::statePrepared()
+{
+    // Draws come in runs that rebind nothing but the world matrix: their
+    // state is that of the draw before, unless a binding changed, the
+    // colorization was written, or a present swapped the target's or the
+    // texture's pixels.
+    if (stateDirty_)
+        return false;
+    if (!prepared_)
+        return true; // and prepare would fail again
+    float colour[4];
+    readFloats(psConstants_[0], colour, 4);
+    ID3D11Texture2D* source = resources_[0] ? resources_[0]->texture() : nullptr;
+    return std::memcmp(colour, drawState_.colorization, sizeof colour) == 0 &&
+           renderTarget_->texture()->unsettledView().pixels == drawState_.target.pixels &&
+           (source ? source->unsettledView().pixels : nullptr) == drawState_.texture.pixels;
+}
+
 void ID3D11DeviceContext::Draw(UINT vertexCount, UINT startVertex) { draw(vertexCount, startVertex, 0, false); }
 
 void ID3D11DeviceContext::DrawIndexed(UINT indexCount, UINT startIndex, INT baseVertex)
@@ -246,19 +283,29 @@ void ID3D11DeviceContext::draw(UINT count, UINT first, INT baseVertex, bool inde
     // Kept from draw to draw: every field is set again, and a fresh one
     // would be zeroed first.
     raster::DrawState& state = drawState_;
-    if (!prepare(state) || (!recording && !rasterizer_.begin(state)))
+    if (!statePrepared()) {
+        prepared_ = prepare(state);
+        stateDirty_ = false;
+        begun_ = false;
+    }
+    if (!prepared_)
         return;
+    // The rasterizer is begun again only for a new state (or kernel set).
+    if (!recording && !(begun_ && begunIsa_ == raster::kernelIsa())) {
+        begunIsa_ = raster::kernelIsa();
+        begun_ = rasterizer_.begin(state);
+        if (!begun_)
+            return;
+    }
     if (indexed && (!indexBuffer_ || (indexFormat_ != DXGI_FORMAT_R16_UINT && indexFormat_ != DXGI_FORMAT_R32_UINT)))
         return;
 
-    // The vertex index of every element of the draw.
+    // The vertex index of every element of an indexed draw (the others read
+    // first, first + 1, ...: no list is needed).
     const bool strip = topology_ == D3D11_PRIMITIVE_TOPOLOGY_LINESTRIP ||
                        topology_ == D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP;
-    elements_.resize(count);
-    if (!indexed) {
-        for (UINT k = 0; k < count; ++k)
-            elements_[k] = static_cast<std::int64_t>(first) + k;
-    } else {
+    if (indexed) {
+        elements_.resize(count);
         const std::size_t width = indexFormat_ == DXGI_FORMAT_R16_UINT ? 2 : 4;
         const std::uint8_t* data = indexBuffer_->data();
         const std::size_t size = indexBuffer_->size();
@@ -284,14 +331,16 @@ void ID3D11DeviceContext::draw(UINT count, UINT first, INT baseVertex, bool inde
     const raster::EngineVertexShader shader(world, view, projection);
     const std::size_t stride = vertexStride_;
     const std::size_t vbSize = vertexBuffer_->size();
+    const std::int64_t end = static_cast<std::int64_t>(first) + count;
     std::int64_t available = 0;
-    if (vbSize >= vertexOffset_ + static_cast<std::size_t>(raster::kEngineVertexStride))
+    if (!indexed && stride != 0 && vertexOffset_ + static_cast<std::size_t>(end - 1) * stride + raster::kEngineVertexStride <= vbSize)
+        available = end; // all there (the common case, found without a division)
+    else if (vbSize >= vertexOffset_ + static_cast<std::size_t>(raster::kEngineVertexStride))
         available = stride == 0 ? 1 : static_cast<std::int64_t>((vbSize - vertexOffset_ - raster::kEngineVertexStride) / stride + 1);
     std::int64_t lo = INT64_MAX, hi = -1;
     bool missing = false;
     if (!indexed) {
         // first, first + 1, ...: the part below `available` is there.
-        const std::int64_t end = static_cast<std::int64_t>(first) + count;
         if (static_cast<std::int64_t>(first) < available) {
             lo = first;
             hi = std::min(end, available) - 1;
@@ -312,25 +361,26 @@ void ID3D11DeviceContext::draw(UINT count, UINT first, INT baseVertex, bool inde
     if (hi >= lo) {
         if (transformed_.size() < static_cast<std::size_t>(hi - lo + 1))
             transformed_.resize(static_cast<std::size_t>(hi - lo + 1));
-        const std::uint8_t* base = vertexBuffer_->data() + vertexOffset_;
-        for (std::int64_t i = lo; i <= hi; ++i)
-            transformed_[static_cast<std::size_t>(i - lo)] = shader.run(base + static_cast<std::size_t>(i) * stride);
+        shader.runAll(vertexBuffer_->data() + vertexOffset_ + static_cast<std::size_t>(lo) * stride, stride,
+                      static_cast<std::size_t>(hi - lo + 1), transformed_.data());
     }
-    auto vertex = [&](std::int64_t e) -> const raster::ClipVertex& {
+    // The vertex of element k of the draw.
+    auto vertex = [&](std::size_t k) -> const raster::ClipVertex& {
+        const std::int64_t e = indexed ? elements_[k] : static_cast<std::int64_t>(first + k);
         return e >= lo && e <= hi ? transformed_[static_cast<std::size_t>(e - lo)] : zeroVertex;
     };
+    auto isCut = [&](std::size_t k) { return indexed && elements_[k] == kStripCut; };
 
     ID3D11Texture2D* source = resources_[0] ? resources_[0]->texture() : nullptr;
     ID3D11Texture2D* target = renderTarget_->texture();
-    const std::size_t n = elements_.size();
+    const std::size_t n = count;
     const bool quad = topology_ == D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP && n == 4 &&
-                      std::find(elements_.begin(), elements_.end(), kStripCut) == elements_.end();
+                      (!indexed || std::find(elements_.begin(), elements_.begin() + 4, kStripCut) == elements_.begin() + 4);
     // What is recorded for the target and not drawn yet would be covered
     // whole by this quad: it is dropped (unless the quad reads the target).
     if (quad && queuedTarget_ == target && source != target && !queue_.empty() &&
         state.blend == raster::BlendKind::Replace && (!recording || rasterizer_.begin(state)) &&
-        rasterizer_.quadOverwritesTarget(vertex(elements_[0]), vertex(elements_[1]), vertex(elements_[2]),
-                                         vertex(elements_[3])))
+        rasterizer_.quadOverwritesTarget(vertex(0), vertex(1), vertex(2), vertex(3)))
         queue_.discard();
     PrimitiveSink sink{&rasterizer_, nullptr};
     if (record(target, source)) {
@@ -340,20 +390,20 @@ void ID3D11DeviceContext::draw(UINT count, UINT first, INT baseVertex, bool inde
     switch (topology_) {
     case D3D11_PRIMITIVE_TOPOLOGY_POINTLIST:
         for (std::size_t k = 0; k < n; ++k)
-            sink.point(vertex(elements_[k]));
+            sink.point(vertex(k));
         break;
     case D3D11_PRIMITIVE_TOPOLOGY_LINELIST:
         for (std::size_t k = 0; k + 1 < n; k += 2)
-            sink.line(vertex(elements_[k]), vertex(elements_[k + 1]));
+            sink.line(vertex(k), vertex(k + 1));
         break;
     case D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST:
         for (std::size_t k = 0; k + 2 < n; k += 3)
-            sink.triangle(vertex(elements_[k]), vertex(elements_[k + 1]), vertex(elements_[k + 2]));
+            sink.triangle(vertex(k), vertex(k + 1), vertex(k + 2));
         break;
     case D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP:
         // The engine's quads are four-vertex strips: drawn as one polygon.
         if (quad) {
-            sink.quad(vertex(elements_[0]), vertex(elements_[1]), vertex(elements_[2]), vertex(elements_[3]));
+            sink.quad(vertex(0), vertex(1), vertex(2), vertex(3));
             break;
         }
         [[fallthrough]];
@@ -361,19 +411,17 @@ void ID3D11DeviceContext::draw(UINT count, UINT first, INT baseVertex, bool inde
         const bool lines = topology_ == D3D11_PRIMITIVE_TOPOLOGY_LINESTRIP;
         std::size_t runStart = 0;
         for (std::size_t k = 0; k < n; ++k) {
-            if (elements_[k] == kStripCut) {
+            if (isCut(k)) {
                 runStart = k + 1;
                 continue;
             }
             const std::size_t inRun = k - runStart;
             if (lines && inRun >= 1) {
-                sink.line(vertex(elements_[k - 1]), vertex(elements_[k]));
+                sink.line(vertex(k - 1), vertex(k));
             } else if (!lines && inRun >= 2) {
                 // Every other triangle of a strip is listed in the opposite order.
                 const bool odd = (inRun - 2) % 2 == 1;
-                const std::int64_t a = elements_[odd ? k - 1 : k - 2];
-                const std::int64_t b = elements_[odd ? k - 2 : k - 1];
-                sink.triangle(vertex(a), vertex(b), vertex(elements_[k]));
+                sink.triangle(vertex(odd ? k - 1 : k - 2), vertex(odd ? k - 2 : k - 1), vertex(k));
             }
         }
         break;
@@ -463,6 +511,7 @@ void ID3D11DeviceContext::CopyResource(ID3D11Resource* destination, ID3D11Resour
 
 void ID3D11DeviceContext::ClearState()
 {
+    stateDirty_ = true;
     layout_ = nullptr;
     vertexBuffer_ = nullptr;
     vertexStride_ = vertexOffset_ = 0;

@@ -95,6 +95,8 @@ private:
 
     void draw(UINT count, UINT first, INT baseVertex, bool indexed);
     bool prepare(raster::DrawState& state);
+    // Whether drawState_ (and prepared_) still say what prepare would.
+    bool statePrepared();
     // Whether this draw or clear into `target` is recorded rather than drawn
     // now (on one thread, only when `evenOnOneThread`); finishes the recorded
     // ones first where the order needs it.
@@ -127,6 +129,10 @@ private:
     ID3D11Texture2D* queuedTarget_ = nullptr;
     std::vector<ComPtr<ID3D11Texture2D>> queuedTextures_; // kept alive until drawn
     raster::DrawState drawState_; // the state of the draw being made
+    bool stateDirty_ = true;      // a binding prepare reads changed since it ran
+    bool prepared_ = false;       // what prepare returned
+    bool begun_ = false;          // rasterizer_ begun with drawState_ as it stands
+    raster::KernelIsa begunIsa_ = raster::KernelIsa::Scalar;
     std::vector<raster::ClipVertex> transformed_; // from index lo of the draw on; may be longer
     std::vector<std::int64_t> elements_; // vertex index per draw element, or a strip cut
 };

@@ -40,6 +40,25 @@ float readFloat(const std::uint8_t* p)
     return f;
 }
 
+// The vertex routine on the vertex at p with the product matrix m.
+void transform(const float* m, const std::uint8_t* p, ClipVertex& o)
+{
+    const float x = readFloat(p), y = readFloat(p + 4), z = readFloat(p + 8);
+    // The four coordinates at once, each summed in the order x, y, z, then the
+    // translation, as written out one by one; stored whole, so that whoever
+    // copies the vertex on does not wait for four single stores.
+    __m128 position = _mm_mul_ps(_mm_set1_ps(x), _mm_loadu_ps(m));
+    position = _mm_add_ps(position, _mm_mul_ps(_mm_set1_ps(y), _mm_loadu_ps(m + 4)));
+    position = _mm_add_ps(position, _mm_mul_ps(_mm_set1_ps(z), _mm_loadu_ps(m + 8)));
+    position = _mm_add_ps(position, _mm_loadu_ps(m + 12));
+    // Division, not a multiply by 1/255: 255 must read as exactly 1.0.
+    const __m128 colour = _mm_div_ps(_mm_setr_ps(p[12], p[13], p[14], p[15]), _mm_set1_ps(255.0f));
+    _mm_storeu_ps(&o.x, position);
+    _mm_storeu_ps(&o.r, colour);
+    o.u = readFloat(p + 16);
+    o.v = readFloat(p + 20);
+}
+
 } // namespace
 
 std::optional<PixelShaderKind> pixelShaderByName(std::string_view name)
@@ -65,22 +84,15 @@ EngineVertexShader::EngineVertexShader(const float world[16], const float view[1
 
 ClipVertex EngineVertexShader::run(const std::uint8_t* p) const
 {
-    const float x = readFloat(p), y = readFloat(p + 4), z = readFloat(p + 8);
-    // The four coordinates at once, each summed in the order x, y, z, then the
-    // translation, as written out one by one; stored whole, so that whoever
-    // copies the vertex on does not wait for four single stores.
-    __m128 position = _mm_mul_ps(_mm_set1_ps(x), _mm_loadu_ps(m_));
-    position = _mm_add_ps(position, _mm_mul_ps(_mm_set1_ps(y), _mm_loadu_ps(m_ + 4)));
-    position = _mm_add_ps(position, _mm_mul_ps(_mm_set1_ps(z), _mm_loadu_ps(m_ + 8)));
-    position = _mm_add_ps(position, _mm_loadu_ps(m_ + 12));
-    // Division, not a multiply by 1/255: 255 must read as exactly 1.0.
-    const __m128 colour = _mm_div_ps(_mm_setr_ps(p[12], p[13], p[14], p[15]), _mm_set1_ps(255.0f));
     ClipVertex o;
-    _mm_storeu_ps(&o.x, position);
-    _mm_storeu_ps(&o.r, colour);
-    o.u = readFloat(p + 16);
-    o.v = readFloat(p + 20);
+    transform(m_, p, o);
     return o;
+}
+
+void EngineVertexShader::runAll(const std::uint8_t* first, std::size_t stride, std::size_t count, ClipVertex* out) const
+{
+    for (std::size_t i = 0; i < count; ++i)
+        transform(m_, first + i * stride, out[i]);
 }
 
 } // namespace host::raster

@@ -5,6 +5,7 @@
 
 #include "host/raster/RasterTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -29,6 +30,9 @@ class EngineVertexShader {
 public:
     EngineVertexShader(const float world[16], const float view[16], const float projection[16]);
     ClipVertex run(const std::uint8_t* vertex) const;
+    // run on `count` vertices `stride` bytes apart, into out[0 .. count - 1]
+    // (written in place: a vertex handed back would be copied again).
+    void runAll(const std::uint8_t* first, std::size_t stride, std::size_t count, ClipVertex* out) const;
 
 private:
     float m_[16];

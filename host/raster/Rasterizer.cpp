@@ -91,28 +91,29 @@ int clipPolygon(ClipVertex* poly, int count, int maxCount)
     return count;
 }
 
-// outsideMask(v) == 0 for a finite vertex: the same seven differences,
-// as (z - 0, w - z, g - x, g - -x) and (g - y, g - -y, w - kMinW, w - kMinW),
-// each rounded as there.
-bool insideAllPlanes(const ClipVertex& v)
+// Whether the four vertices of a quad are finite and inside every clip
+// plane (outsideMask 0), found for all four at once.
+bool quadInsideAllPlanes(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const ClipVertex& d)
 {
-    const __m128 position = _mm_loadu_ps(&v.x); // x, y, z, w
-    const __m128 w = _mm_shuffle_ps(position, position, _MM_SHUFFLE(3, 3, 3, 3));
-    const __m128 g = _mm_mul_ps(_mm_set1_ps(kGuard), w);
-    const __m128 sign = _mm_set1_ps(-0.0f);
-    const __m128 zwgg = _mm_shuffle_ps(position, g, _MM_SHUFFLE(0, 0, 3, 2));
-    const __m128 zzxx = _mm_shuffle_ps(position, position, _MM_SHUFFLE(0, 0, 2, 2));
-    const __m128 firstLanes = _mm_castsi128_ps(_mm_setr_epi32(0, -1, -1, -1));
-    const __m128 zeroZXNegX = _mm_xor_ps(_mm_and_ps(zzxx, firstLanes), _mm_and_ps(sign, _mm_setr_ps(0, 0, 0, -1)));
-    const __m128 ggww = _mm_shuffle_ps(g, w, _MM_SHUFFLE(0, 0, 0, 0));
-    const __m128 yyyy = _mm_shuffle_ps(position, position, _MM_SHUFFLE(1, 1, 1, 1));
-    const __m128 lowLanes = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, 0, 0));
-    const __m128 yNegY = _mm_xor_ps(_mm_and_ps(yyyy, lowLanes), _mm_and_ps(sign, _mm_setr_ps(0, -1, 0, 0)));
-    const __m128 yNegYMinW = _mm_or_ps(yNegY, _mm_setr_ps(0, 0, kMinW, kMinW));
+    __m128 x = _mm_loadu_ps(&a.x), y = _mm_loadu_ps(&b.x), z = _mm_loadu_ps(&c.x), w = _mm_loadu_ps(&d.x);
+    // v - v is 0 for a finite value and NaN for any other, and a NaN stays
+    // in a sum: one sum of the differences of all forty values tells.
+    const auto spread = [](__m128 v) { return _mm_sub_ps(v, v); };
+    const auto uv = [](const ClipVertex& v) { return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&v.u))); };
+    __m128 sum = _mm_add_ps(_mm_add_ps(spread(x), spread(y)), _mm_add_ps(spread(z), spread(w)));
+    sum = _mm_add_ps(sum, _mm_add_ps(_mm_add_ps(spread(_mm_loadu_ps(&a.r)), spread(_mm_loadu_ps(&b.r))),
+                                     _mm_add_ps(spread(_mm_loadu_ps(&c.r)), spread(_mm_loadu_ps(&d.r)))));
+    sum = _mm_add_ps(sum, _mm_add_ps(_mm_add_ps(spread(uv(a)), spread(uv(b))), _mm_add_ps(spread(uv(c)), spread(uv(d)))));
+    // Each coordinate of the four side by side, then every plane distance
+    // rounded as planeDistance rounds it.
+    _MM_TRANSPOSE4_PS(x, y, z, w);
     const __m128 zero = _mm_setzero_ps();
-    const __m128 outside = _mm_or_ps(_mm_cmplt_ps(_mm_sub_ps(zwgg, zeroZXNegX), zero),
-                                     _mm_cmplt_ps(_mm_sub_ps(ggww, yNegYMinW), zero));
-    return _mm_movemask_ps(outside) == 0;
+    const __m128 g = _mm_mul_ps(_mm_set1_ps(kGuard), w);
+    __m128 outside = _mm_or_ps(_mm_cmplt_ps(z, zero), _mm_cmplt_ps(_mm_sub_ps(w, z), zero));
+    outside = _mm_or_ps(outside, _mm_or_ps(_mm_cmplt_ps(_mm_sub_ps(g, x), zero), _mm_cmplt_ps(_mm_add_ps(g, x), zero)));
+    outside = _mm_or_ps(outside, _mm_or_ps(_mm_cmplt_ps(_mm_sub_ps(g, y), zero), _mm_cmplt_ps(_mm_add_ps(g, y), zero)));
+    outside = _mm_or_ps(outside, _mm_cmplt_ps(_mm_sub_ps(w, _mm_set1_ps(kMinW)), zero));
+    return _mm_movemask_ps(_mm_or_ps(outside, _mm_cmpunord_ps(sum, sum))) == 0;
 }
 
 // Per-vertex code of the planes it lies outside of.
@@ -425,6 +426,30 @@ Rasterizer::ScreenVertex Rasterizer::toScreen(const ClipVertex& v) const
     return s;
 }
 
+void Rasterizer::toScreenPair(const ClipVertex& p, const ClipVertex& q, ScreenVertex& sp, ScreenVertex& sq) const
+{
+    // toScreen's operations, two lanes at a time: its y lane as
+    // 1 + (-y) * invW, which is 1 - y * invW exactly.
+    const ViewportF& vp = state_.viewport;
+    const __m128d invW = _mm_div_pd(_mm_set1_pd(1.0), _mm_setr_pd(p.w, q.w));
+    const __m128d size = _mm_setr_pd(vp.width, vp.height), corner = _mm_setr_pd(vp.x, vp.y);
+    const __m128d flipY = _mm_setr_pd(0.0, -0.0);
+    const auto place = [&](const ClipVertex& v, __m128d iw) {
+        const __m128d xy = _mm_xor_pd(_mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&v.x)))), flipY);
+        const __m128d t = _mm_add_pd(_mm_mul_pd(xy, iw), _mm_set1_pd(1.0));
+        return _mm_add_pd(_mm_mul_pd(_mm_mul_pd(t, size), _mm_set1_pd(0.5)), corner);
+    };
+    const __m128d a = place(p, _mm_unpacklo_pd(invW, invW)), b = place(q, _mm_unpackhi_pd(invW, invW));
+    _mm_storel_pd(&sp.x, a);
+    _mm_storeh_pd(&sp.y, a);
+    _mm_storel_pd(&sp.invW, invW);
+    sp.attr = &p;
+    _mm_storel_pd(&sq.x, b);
+    _mm_storeh_pd(&sq.y, b);
+    _mm_storeh_pd(&sq.invW, invW);
+    sq.attr = &q;
+}
+
 Rasterizer::PixelBox Rasterizer::pixelsWithin(std::int64_t xMin, std::int64_t xMax, std::int64_t yMin,
                                               std::int64_t yMax) const
 {
@@ -466,10 +491,11 @@ void Rasterizer::drawQuad(const ClipVertex& a, const ClipVertex& b, const ClipVe
 {
     // As one polygon a, b, d, c when nothing needs clipping, so each row is one
     // span; the pixels are those of the two triangles (shared edge drawn once).
-    if (finite(a) && finite(b) && finite(c) && finite(d) && insideAllPlanes(a) && insideAllPlanes(b) &&
-        insideAllPlanes(c) && insideAllPlanes(d)) {
-        const ScreenVertex sa = toScreen(a), sb = toScreen(b), sc = toScreen(c), sd = toScreen(d);
-        const ScreenVertex* v[4] = {&sa, &sb, &sd, &sc};
+    if (quadInsideAllPlanes(a, b, c, d)) {
+        ScreenVertex s[4];
+        toScreenPair(a, b, s[0], s[1]);
+        toScreenPair(d, c, s[2], s[3]);
+        const ScreenVertex* v[4] = {&s[0], &s[1], &s[2], &s[3]};
         if (rasterizeConvex(v, 4))
             return;
     }

@@ -95,6 +95,8 @@ private:
     static void drawSpan(const SpanRun& run, int y, int x0, int x1, const SpanTex& tex, const SpanTint& tint);
     void plotPixel(int x, int y, const ClipVertex& attr);
     ScreenVertex toScreen(const ClipVertex& v) const;
+    // The same for two vertices, to the last bit.
+    void toScreenPair(const ClipVertex& p, const ClipVertex& q, ScreenVertex& sp, ScreenVertex& sq) const;
     // Sets bounds_; false when they leave nothing to draw in the band.
     bool findBounds(const DrawState& state, int bandTop, int bandBottom);
 

@@ -269,6 +269,36 @@ TEST(D3DPipelineTest, SpriteAtAWholePositionShowsItsTexelsOneToOne)
     }
 }
 
+TEST(D3DPipelineTest, DrawsThatRebindNothingSeeWhatChangedSinceTheDrawBefore)
+{
+    // A draw that rebinds nothing reuses the state of the draw before; yet the
+    // colorization written into its bound buffer, and the target's pixels
+    // moved to another store (as a present swaps them), are what it uses.
+    for (int threads : {1, 4}) {
+        raster::setRasterThreads(threads);
+        EngineRig rig(640, 480);
+        rig.clear(0, 0, 0, 1);
+        const auto white = rig.texture(1, 1, {0xFFFFFFFFu});
+        rig.state("pixel.textured", 0, white.Get());
+        const auto sprite = EngineRig::quad(8, 8);
+        rig.colour(0xFF0000FFu);
+        rig.setWorld(-100, 0, 0);
+        rig.draw(sprite, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+        rig.colour(0xFF00FF00u);
+        rig.setWorld(100, 0, 0);
+        rig.draw(sprite, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+        EXPECT_EQ(rig.pixel(220, 240), 0xFF0000FFu) << threads << " threads";
+        EXPECT_EQ(rig.pixel(420, 240), 0xFF00FF00u) << threads << " threads";
+        std::vector<std::uint32_t> before(640 * 480, 0u);
+        rig.target->storage().swap(before);
+        rig.setWorld(0, 0, 0);
+        rig.draw(sprite, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+        EXPECT_EQ(rig.pixel(320, 240), 0xFF00FF00u) << threads << " threads";
+        EXPECT_EQ(before[240 * 640 + 320], 0xFF000000u) << threads << " threads: drawn into the old store";
+    }
+    raster::setRasterThreads(0);
+}
+
 TEST(D3DPipelineTest, RecordedDrawsSeeTheTextureAsItWasWhenTheyWereMade)
 {
     // With several raster threads draws are recorded and drawn later; a texture

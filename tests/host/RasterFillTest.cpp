@@ -411,7 +411,8 @@ TEST(RasterFillTest, RectanglesTheShortcutCannotTakeDrawAsTheReference)
             const std::vector<std::uint32_t> reference = draw(c, order, KernelIsa::Scalar);
             ASSERT_NE(reference, noise) << c.name;
             EXPECT_EQ(draw(c, order, KernelIsa::Sse2), reference) << c.name << ", order " << order;
-            if (bestKernelIsa() == KernelIsa::Avx2)
+            if (bestKernelIsa() == KernelIsa::Avx2) {
                 EXPECT_EQ(draw(c, order, KernelIsa::Avx2), reference) << c.name << ", order " << order;
+            }
         }
 }
