@@ -658,6 +658,24 @@ void Rasterizer::fetchIntoRow(const SpanRun& run, std::uint32_t* pixels, int cou
     }
 }
 
+namespace {
+
+// Whether the first n (0 < n < 8) of a group of eight texels (32-byte
+// aligned) are all clear, their alpha 0.
+bool clearTexels(const std::uint32_t* group, int n)
+{
+    alignas(16) static const std::int32_t kFirst[16] = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::int32_t* keep = kFirst + 8 - n;
+    const __m128i low = _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(group)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep)));
+    const __m128i high = _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(group + 4)),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep + 4)));
+    const __m128i alpha = _mm_and_si128(_mm_or_si128(low, high), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF;
+}
+
+} // namespace
+
 // Rows top .. top + rows - 1 (spans xl[j] .. xr[j], each of a chunk at
 // most), their texels fetched a buffer at a time by the rows fetch, then
 // shaded row by row.
@@ -667,6 +685,7 @@ void Rasterizer::drawRowsFetchedTogether(const SpanRun& run, std::int64_t top, i
                                          const SpanTex& tex) const
 {
     constexpr int kTexels = 8 * kChunk; // a few rows, and small beside the first-level cache
+    const bool clearKeepsTarget = clearTexelsKeepTarget(state_.shader, state_.blend);
     alignas(32) std::uint32_t texels[kTexels];
     std::int64_t us[kRowBatch], vs[kRowBatch];
     int counts[kRowBatch], rowOf[kRowBatch];
@@ -692,7 +711,16 @@ void Rasterizer::drawRowsFetchedTogether(const SpanRun& run, std::int64_t top, i
             std::uint32_t* pixels = run.pixels + row * run.pitch + xl[rowOf[k]];
             if (row + 1 < run.height)
                 prefetchRowBelow(pixels, run.pitch, counts[k]);
-            run.shade(pixels, from, nullptr, run.constTint, counts[k]);
+            // The last few pixels of a span (short of a group) cost the
+            // routine masked reads and writes: dropped when their texels are
+            // all clear and clear texels leave the target as it is (the ends
+            // of a turned round sprite's rows).
+            int count = counts[k];
+            const int rest = count & 7;
+            if (rest && clearKeepsTarget && clearTexels(from + (count - rest), rest))
+                count -= rest;
+            if (count)
+                run.shade(pixels, from, nullptr, run.constTint, count);
             from += (counts[k] + 7) & ~7;
         }
     }

@@ -99,6 +99,20 @@ ShadeRowsFn selectShadeRows(PixelShaderKind shader, BlendKind blend, TintMode ti
 ShadeColumnsFn selectShadeColumns(PixelShaderKind shader, BlendKind blend, TintMode tint,
                                   KernelIsa isa = kernelIsa());
 
+// Routines whose output alpha is zero wherever the texel's alpha is zero.
+constexpr bool alphaFollowsTexel(PixelShaderKind s)
+{
+    using K = PixelShaderKind;
+    return s == K::Textured || s == K::GrayscaleFast || s == K::GrayscaleProper || s == K::OverlayColor ||
+           s == K::GradientRampA;
+}
+// Whether a pixel whose texel is clear (alpha 0) leaves the target exactly
+// as it was: such a routine under either alpha blend.
+constexpr bool clearTexelsKeepTarget(PixelShaderKind s, BlendKind b)
+{
+    return alphaFollowsTexel(s) && b != BlendKind::Replace;
+}
+
 // Whether the routine samples the texture at all (solid and wireframe do not).
 bool shaderReadsTexture(PixelShaderKind shader);
 
