@@ -324,17 +324,25 @@ struct AffineSteps {
     std::int64_t duRow, dvRow; // a row down
 };
 
+// A plane's texture coordinate at the centre of pixel (column, row), wrapped
+// into the texture, in 32.32 fixed point.
+std::int64_t texelAt(const Plane& p, std::int64_t column, std::int64_t row, double x0, double y0, int size)
+{
+    const double sx = static_cast<double>(column) + 0.5, sy = static_cast<double>(row) + 0.5;
+    return texelFixed(wrapTexel(p.at(sx, sy, x0, y0), size));
+}
+
 AffineSteps affineSteps(const Plane& pu, const Plane& pv, std::int64_t colFirst, std::int64_t rowFirst, double x0,
                         double y0, const TextureSource& texture)
 {
-    const double sx = static_cast<double>(colFirst) + 0.5, sy = static_cast<double>(rowFirst) + 0.5;
-    return {texelFixed(wrapTexel(pu.at(sx, sy, x0, y0), texture.width)),
-            texelFixed(wrapTexel(pv.at(sx, sy, x0, y0), texture.height)),
+    return {texelAt(pu, colFirst, rowFirst, x0, y0, texture.width),
+            texelAt(pv, colFirst, rowFirst, x0, y0, texture.height),
             clampStep(pu.fx * 4294967296.0),
             clampStep(pv.fx * 4294967296.0),
             clampStep(pu.fy * 4294967296.0),
             clampStep(pv.fy * 4294967296.0)};
 }
+
 
 } // namespace
 
@@ -829,6 +837,44 @@ void Rasterizer::drawShortRows(const SpanRun& run, std::int64_t top, std::int64_
     }
 }
 
+const Rasterizer::RectanglePlanes& Rasterizer::rectanglePlanes(const RectangleShape& shape, std::int64_t area)
+{
+    static_assert(sizeof(RectangleShape) == 96, "compared as six blocks of 16 bytes, no padding between");
+    RectanglePlanes& r = rectangle_;
+    // Compared bit for bit (a -0 is not a 0 here), 16 bytes at a time.
+    const auto* p = reinterpret_cast<const __m128i*>(&shape);
+    const auto* q = reinterpret_cast<const __m128i*>(&r.shape);
+    __m128i same = _mm_cmpeq_epi8(_mm_loadu_si128(p), _mm_loadu_si128(q));
+    for (int i = 1; i < 6; ++i)
+        same = _mm_and_si128(same, _mm_cmpeq_epi8(_mm_loadu_si128(p + i), _mm_loadu_si128(q + i)));
+    if (r.valid && _mm_movemask_epi8(same) == 0xFFFF)
+        return r;
+    r.shape = shape;
+    r.valid = true;
+    // The general set-up's numbers with the first corner at the origin: the
+    // differences of corners it takes are the same, exactly (whole multiples
+    // of 1/256 well within a double's precision).
+    const double px[3] = {0.0, static_cast<double>(shape.d[0]) / kSubpixel, static_cast<double>(shape.d[2]) / kSubpixel};
+    const double py[3] = {0.0, static_cast<double>(shape.d[1]) / kSubpixel, static_cast<double>(shape.d[3]) / kSubpixel};
+    const double det = static_cast<double>(area) / (static_cast<double>(kSubpixel) * kSubpixel);
+    const double tw = shape.width, th = shape.height, shift = shape.shift;
+    const float* uv = shape.uv;
+    // (The general set-up multiplies each value by 1/w, here 1: the same.)
+    const Plane pu = planeThrough(uv[0] * tw - shift, uv[2] * tw - shift, uv[4] * tw - shift, px, py, det);
+    const Plane pv = planeThrough(uv[1] * th - shift, uv[3] * th - shift, uv[5] * th - shift, px, py, det);
+    ClipVertex fourth;
+    fourth.u = uv[6], fourth.v = uv[7];
+    r.fourthOnPlanes = onTexturePlanes(pu, pv, fourth, static_cast<double>(shape.d[4]) / kSubpixel,
+                                       static_cast<double>(shape.d[5]) / kSubpixel, 0.0, 0.0, tw, th, shift);
+    r.u[0] = pu.f0, r.u[1] = pu.fx, r.u[2] = pu.fy;
+    r.v[0] = pv.f0, r.v[1] = pv.fx, r.v[2] = pv.fy;
+    r.du = clampStep(pu.fx * 4294967296.0);
+    r.dv = clampStep(pv.fx * 4294967296.0);
+    r.duRow = clampStep(pu.fy * 4294967296.0);
+    r.dvRow = clampStep(pv.fy * 4294967296.0);
+    return r;
+}
+
 bool Rasterizer::rasterizeRectangle(const ScreenVertex* const* v, const std::int64_t* X, const std::int64_t* Y)
 {
     // What the general set-up below does for a quad, with what a rectangle
@@ -861,21 +907,19 @@ bool Rasterizer::rasterizeRectangle(const ScreenVertex* const* v, const std::int
     SpanTex tex;
     std::int64_t uRow = 0, vRow = 0, duRow = 0, dvRow = 0;
     if (readsTexture_) {
-        const double px[3] = {static_cast<double>(X[0]) / kSubpixel, static_cast<double>(X[second]) / kSubpixel,
-                              static_cast<double>(X[2]) / kSubpixel};
-        const double py[3] = {static_cast<double>(Y[0]) / kSubpixel, static_cast<double>(Y[second]) / kSubpixel,
-                              static_cast<double>(Y[2]) / kSubpixel};
-        const double det = static_cast<double>(area) / (static_cast<double>(kSubpixel) * kSubpixel);
-        const double tw = texture_.width, th = texture_.height;
-        const double shift = state_.filter == FilterKind::Bilinear ? 0.5 : 0.0;
-        // (The general set-up multiplies each value by 1/w, here 1: the same.)
-        const Plane pu = planeThrough(A.u * tw - shift, B.u * tw - shift, C.u * tw - shift, px, py, det);
-        const Plane pv = planeThrough(A.v * th - shift, B.v * th - shift, C.v * th - shift, px, py, det);
-        if (!onTexturePlanes(pu, pv, D, static_cast<double>(X[fourth]) / kSubpixel,
-                             static_cast<double>(Y[fourth]) / kSubpixel, px[0], py[0], tw, th, shift))
+        const RectangleShape shape{{A.u, A.v, B.u, B.v, C.u, C.v, D.u, D.v},
+                                   {X[second] - X[0], Y[second] - Y[0], X[2] - X[0], Y[2] - Y[0], X[fourth] - X[0],
+                                    Y[fourth] - Y[0]},
+                                   texture_.width,
+                                   texture_.height,
+                                   state_.filter == FilterKind::Bilinear ? 0.5 : 0.0};
+        const RectanglePlanes& planes = rectanglePlanes(shape, area);
+        if (!planes.fourthOnPlanes)
             return false;
-        const AffineSteps steps = affineSteps(pu, pv, box.colFirst, box.rowFirst, px[0], py[0], texture_);
-        uRow = steps.u, vRow = steps.v, tex.du = steps.du, tex.dv = steps.dv, duRow = steps.duRow, dvRow = steps.dvRow;
+        const double x0 = static_cast<double>(X[0]) / kSubpixel, y0 = static_cast<double>(Y[0]) / kSubpixel;
+        uRow = texelAt(Plane{planes.u[0], planes.u[1], planes.u[2]}, box.colFirst, box.rowFirst, x0, y0, texture_.width);
+        vRow = texelAt(Plane{planes.v[0], planes.v[1], planes.v[2]}, box.colFirst, box.rowFirst, x0, y0, texture_.height);
+        tex.du = planes.du, tex.dv = planes.dv, duRow = planes.duRow, dvRow = planes.dvRow;
     }
     spanPersp_ = false;
     spanVaryingTint_ = false;

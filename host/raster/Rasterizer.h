@@ -79,6 +79,25 @@ private:
     PixelBox pixelsWithin(std::int64_t xMin, std::int64_t xMax, std::int64_t yMin, std::int64_t yMax) const;
     // Packs a colour times the colorization as the tint of every pixel.
     void useConstantTint(const ClipVertex& colour);
+    // A rectangle's texture planes follow from its texture coordinates, its
+    // size on the 1/256 pixel grid and the texture's size alone (not where
+    // it lies): sprites and glyphs of a run share them, so they are set up
+    // once for the run.
+    struct RectangleShape {
+        float uv[8];          // u, v of the corners in the turn they are set up in
+        std::int64_t d[6];    // x, y of the second, third and fourth corner less the first's
+        std::int32_t width, height; // the texture's
+        double shift;         // half a texel for bilinear filtering
+    };
+    struct RectanglePlanes {
+        RectangleShape shape;
+        bool valid = false;
+        bool fourthOnPlanes;  // else the quad is split in two
+        double u[3], v[3];    // each plane's value at the first corner and steps along x and y
+        std::int64_t du, dv, duRow, dvRow; // 32.32 texel steps a pixel along the row and a row down
+    };
+    const RectanglePlanes& rectanglePlanes(const RectangleShape& shape, std::int64_t area);
+    RectanglePlanes rectangle_;
     // What every span of one primitive draws with (see spanRun).
     struct SpanRun;
     SpanRun spanRun() const;

@@ -416,3 +416,63 @@ TEST(RasterFillTest, RectanglesTheShortcutCannotTakeDrawAsTheReference)
             }
         }
 }
+
+TEST(RasterFillTest, ARunOfRectanglesDrawsEachAsTheReferenceDoes)
+{
+    // One rasterizer draws a run of rectangles of one size, as sprites and
+    // glyphs come: what it keeps from one to the next (their texture planes)
+    // must never stand for another position, texture coordinates, texture,
+    // filter or corner order.
+    constexpr int kW = 48, kH = 40;
+    std::mt19937 rng(21);
+    std::vector<std::uint32_t> big(11 * 7), small(5 * 3), noise(kW * kH);
+    for (auto* v : {&big, &small, &noise})
+        for (auto& p : *v)
+            p = rng();
+    struct Step {
+        double x, y;
+        float u1, v1;
+        bool smallTexture, bilinear, columnFirst;
+    };
+    const Step run[] = {
+        {2.25, 3.5, 1, 1, false, false, false},   {20.75, 4, 1, 1, false, false, false},
+        {3, 20.5, 2, 1, false, false, false},      {20, 21.25, 2, 1, true, false, false},
+        {30.5, 2.125, 2, 1, true, true, false},    {9.375, 14, 2, 1, true, true, true},
+        {33.625, 25, 2, 1, true, true, true},
+    };
+    auto draw = [&](KernelIsa isa) {
+        const KernelIsa saved = kernelIsa();
+        setKernelIsa(isa);
+        std::vector<std::uint32_t> target = noise;
+        Rasterizer r;
+        for (const Step& st : run) {
+            DrawState s;
+            s.target = {target.data(), kW, kH, kW};
+            s.viewport = {0, 0, kW, kH};
+            s.shader = PixelShaderKind::Textured;
+            s.texture = st.smallTexture ? TextureSource{small.data(), 5, 3, 5} : TextureSource{big.data(), 11, 7, 11};
+            s.blend = BlendKind::AlphaModulated;
+            s.filter = st.bilinear ? FilterKind::Bilinear : FilterKind::Point;
+            auto at = [&](double x, double y, float u, float v) {
+                ClipVertex p;
+                p.x = static_cast<float>(x / kW * 2 - 1);
+                p.y = static_cast<float>(1 - y / kH * 2);
+                p.u = u, p.v = v;
+                return p;
+            };
+            ClipVertex v[4] = {at(st.x, st.y, 0, 0), at(st.x + 12, st.y, st.u1, 0), at(st.x, st.y + 9, 0, st.v1),
+                               at(st.x + 12, st.y + 9, st.u1, st.v1)};
+            if (st.columnFirst)
+                std::swap(v[1], v[2]);
+            if (r.begin(s))
+                r.drawQuad(v[0], v[1], v[2], v[3]);
+        }
+        setKernelIsa(saved);
+        return target;
+    };
+    const std::vector<std::uint32_t> reference = draw(KernelIsa::Scalar);
+    EXPECT_EQ(draw(KernelIsa::Sse2), reference);
+    if (bestKernelIsa() == KernelIsa::Avx2) {
+        EXPECT_EQ(draw(KernelIsa::Avx2), reference);
+    }
+}
