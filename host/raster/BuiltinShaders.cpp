@@ -41,7 +41,7 @@ float readFloat(const std::uint8_t* p)
 }
 
 // The vertex routine on the vertex at p with the product matrix m.
-void transform(const float* m, const std::uint8_t* p, ClipVertex& o)
+void transformVertex(const float* m, const std::uint8_t* p, ClipVertex& o)
 {
     const float x = readFloat(p), y = readFloat(p + 4), z = readFloat(p + 8);
     // The four coordinates at once, each summed in the order x, y, z, then the
@@ -85,14 +85,14 @@ EngineVertexShader::EngineVertexShader(const float world[16], const float view[1
 ClipVertex EngineVertexShader::run(const std::uint8_t* p) const
 {
     ClipVertex o;
-    transform(m_, p, o);
+    transformVertex(m_, p, o);
     return o;
 }
 
 void EngineVertexShader::runAll(const std::uint8_t* first, std::size_t stride, std::size_t count, ClipVertex* out) const
 {
     for (std::size_t i = 0; i < count; ++i)
-        transform(m_, first + i * stride, out[i]);
+        transformVertex(m_, first + i * stride, out[i]);
 }
 
 } // namespace host::raster

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace host::raster;
@@ -352,6 +353,39 @@ TEST(RasterFillTest, RowWalkMatchesTheEdgeFunctionsInAnyBand)
     }
 }
 
+namespace {
+
+// Draws with one kernel set for as long as it lives.
+class KernelSetScope {
+public:
+    explicit KernelSetScope(KernelIsa isa) : saved_(kernelIsa()) { setKernelIsa(isa); }
+    ~KernelSetScope() { setKernelIsa(saved_); }
+
+private:
+    KernelIsa saved_;
+};
+
+std::vector<std::uint32_t> randomWords(std::mt19937& rng, std::size_t count)
+{
+    std::vector<std::uint32_t> words(count);
+    for (auto& w : words)
+        w = rng();
+    return words;
+}
+
+// The pixels drawn by the scalar reference and by each vector set.
+template <class Draw>
+void expectEverySetDrawsAsTheReference(Draw&& draw, const std::string& what)
+{
+    const auto reference = draw(KernelIsa::Scalar);
+    EXPECT_EQ(draw(KernelIsa::Sse2), reference) << what << ", SSE2";
+    if (bestKernelIsa() == KernelIsa::Avx2) {
+        EXPECT_EQ(draw(KernelIsa::Avx2), reference) << what << ", AVX2";
+    }
+}
+
+} // namespace
+
 TEST(RasterFillTest, RectanglesTheShortcutCannotTakeDrawAsTheReference)
 {
     // The vector sets set up quads with sides along the axes apart from other
@@ -370,14 +404,9 @@ TEST(RasterFillTest, RectanglesTheShortcutCannotTakeDrawAsTheReference)
         {"the right side farther", 0, 0.6f, 2.5f},
     };
     std::mt19937 rng(8);
-    std::vector<std::uint32_t> texels(11 * 7), noise(kW * kH);
-    for (auto& t : texels)
-        t = rng();
-    for (auto& p : noise)
-        p = rng();
+    const std::vector<std::uint32_t> texels = randomWords(rng, 11 * 7), noise = randomWords(rng, kW * kH);
     auto draw = [&](const Case& c, int order, KernelIsa isa) {
-        const KernelIsa saved = kernelIsa();
-        setKernelIsa(isa);
+        KernelSetScope scope(isa);
         std::vector<std::uint32_t> target = noise;
         DrawState s;
         s.target = {target.data(), kW, kH, kW};
@@ -403,17 +432,13 @@ TEST(RasterFillTest, RectanglesTheShortcutCannotTakeDrawAsTheReference)
         Rasterizer r;
         if (r.begin(s))
             r.drawQuad(v[0], v[1], v[2], v[3]);
-        setKernelIsa(saved);
         return target;
     };
     for (const Case& c : cases)
         for (int order = 0; order < 3; ++order) {
-            const std::vector<std::uint32_t> reference = draw(c, order, KernelIsa::Scalar);
-            ASSERT_NE(reference, noise) << c.name;
-            EXPECT_EQ(draw(c, order, KernelIsa::Sse2), reference) << c.name << ", order " << order;
-            if (bestKernelIsa() == KernelIsa::Avx2) {
-                EXPECT_EQ(draw(c, order, KernelIsa::Avx2), reference) << c.name << ", order " << order;
-            }
+            ASSERT_NE(draw(c, order, KernelIsa::Scalar), noise) << c.name;
+            expectEverySetDrawsAsTheReference([&](KernelIsa isa) { return draw(c, order, isa); },
+                                              std::string(c.name) + ", order " + std::to_string(order));
         }
 }
 
@@ -425,10 +450,8 @@ TEST(RasterFillTest, ARunOfRectanglesDrawsEachAsTheReferenceDoes)
     // filter or corner order.
     constexpr int kW = 48, kH = 40;
     std::mt19937 rng(21);
-    std::vector<std::uint32_t> big(11 * 7), small(5 * 3), noise(kW * kH);
-    for (auto* v : {&big, &small, &noise})
-        for (auto& p : *v)
-            p = rng();
+    const std::vector<std::uint32_t> big = randomWords(rng, 11 * 7), small = randomWords(rng, 5 * 3),
+                                     noise = randomWords(rng, kW * kH);
     struct Step {
         double x, y;
         float u1, v1;
@@ -441,8 +464,7 @@ TEST(RasterFillTest, ARunOfRectanglesDrawsEachAsTheReferenceDoes)
         {33.625, 25, 2, 1, true, true, true},
     };
     auto draw = [&](KernelIsa isa) {
-        const KernelIsa saved = kernelIsa();
-        setKernelIsa(isa);
+        KernelSetScope scope(isa);
         std::vector<std::uint32_t> target = noise;
         Rasterizer r;
         for (const Step& st : run) {
@@ -467,12 +489,7 @@ TEST(RasterFillTest, ARunOfRectanglesDrawsEachAsTheReferenceDoes)
             if (r.begin(s))
                 r.drawQuad(v[0], v[1], v[2], v[3]);
         }
-        setKernelIsa(saved);
         return target;
     };
-    const std::vector<std::uint32_t> reference = draw(KernelIsa::Scalar);
-    EXPECT_EQ(draw(KernelIsa::Sse2), reference);
-    if (bestKernelIsa() == KernelIsa::Avx2) {
-        EXPECT_EQ(draw(KernelIsa::Avx2), reference);
-    }
+    expectEverySetDrawsAsTheReference(draw, "the run");
 }
