@@ -15,20 +15,38 @@ constexpr std::string_view kPixelNames[] = {
 static_assert(std::size(kPixelNames) == static_cast<std::size_t>(PixelShaderKind::Count));
 static_assert(sizeof(ClipVertex) == 10 * sizeof(float), "run stores position and colour four floats at a time");
 
+// A matrix's rows held in registers: the product of three matrices passes
+// its middle one on without a trip through memory.
+struct RowMatrix {
+    __m128 row[4];
+};
+
+RowMatrix loadMatrix(const float m[16])
+{
+    return {{_mm_loadu_ps(m), _mm_loadu_ps(m + 4), _mm_loadu_ps(m + 8), _mm_loadu_ps(m + 12)}};
+}
+
+template <int K>
+__m128 broadcastLane(__m128 v)
+{
+    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(K, K, K, K));
+}
+
 // Row r of the product is the sum over k of a[r][k] times row k of b, added
 // in the order k = 0..3 onto zero: four columns at once, and each column
 // rounds exactly as a plain loop over k would.
-void multiply(const float a[16], const float b[16], float out[16])
+RowMatrix multiply(const RowMatrix& a, const RowMatrix& b)
 {
-    const __m128 b0 = _mm_loadu_ps(b), b1 = _mm_loadu_ps(b + 4), b2 = _mm_loadu_ps(b + 8), b3 = _mm_loadu_ps(b + 12);
+    RowMatrix out;
     for (int r = 0; r < 4; ++r) {
-        const float* ar = a + r * 4;
-        __m128 s = _mm_add_ps(_mm_setzero_ps(), _mm_mul_ps(_mm_set1_ps(ar[0]), b0));
-        s = _mm_add_ps(s, _mm_mul_ps(_mm_set1_ps(ar[1]), b1));
-        s = _mm_add_ps(s, _mm_mul_ps(_mm_set1_ps(ar[2]), b2));
-        s = _mm_add_ps(s, _mm_mul_ps(_mm_set1_ps(ar[3]), b3));
-        _mm_storeu_ps(out + r * 4, s);
+        const __m128 ar = a.row[r];
+        __m128 s = _mm_add_ps(_mm_setzero_ps(), _mm_mul_ps(broadcastLane<0>(ar), b.row[0]));
+        s = _mm_add_ps(s, _mm_mul_ps(broadcastLane<1>(ar), b.row[1]));
+        s = _mm_add_ps(s, _mm_mul_ps(broadcastLane<2>(ar), b.row[2]));
+        s = _mm_add_ps(s, _mm_mul_ps(broadcastLane<3>(ar), b.row[3]));
+        out.row[r] = s;
     }
+    return out;
 }
 
 float readFloat(const std::uint8_t* p)
@@ -77,9 +95,9 @@ std::string_view pixelShaderName(PixelShaderKind kind)
 
 EngineVertexShader::EngineVertexShader(const float world[16], const float view[16], const float projection[16])
 {
-    float wv[16];
-    multiply(world, view, wv);
-    multiply(wv, projection, m_);
+    const RowMatrix m = multiply(multiply(loadMatrix(world), loadMatrix(view)), loadMatrix(projection));
+    for (int r = 0; r < 4; ++r)
+        _mm_storeu_ps(m_ + r * 4, m.row[r]);
 }
 
 ClipVertex EngineVertexShader::run(const std::uint8_t* p) const
