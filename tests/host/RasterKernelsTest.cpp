@@ -85,6 +85,48 @@ TEST(RasterKernelsTest, EveryRoutineBlendAndTintMatchesTheScalarReference)
                 }
 }
 
+// Short rows through a column table: every width up to a few groups (so
+// every size of last group, alone or two and four rows at once), odd and even
+// row counts, with the last group written whole or word by word, against the
+// scalar routine row by row. Pixels past a row's count may be written only as
+// they were.
+TEST(RasterKernelsTest, ColumnTableRowsMatchTheScalarReference)
+{
+    std::mt19937 rng(23);
+    constexpr int kTexW = 13, kTexH = 9, kPitch = 40, kRows = 7;
+    const std::vector<std::uint32_t> texels = texelRuns(rng, kTexW * kTexH);
+    std::vector<std::uint32_t> noise(kPitch * kRows);
+    for (auto& p : noise)
+        p = rng();
+    for (KernelIsa isa : vectorSets())
+        for (BlendKind blend : {BlendKind::Replace, BlendKind::AlphaModulated, BlendKind::AlphaAdditive})
+            for (TintMode m : {TintMode::White, TintMode::Constant})
+                for (int count = 1; count <= 20; ++count)
+                    for (int rows : {1, 2, 3, 5, 7}) {
+                        const std::uint32_t constTint = m == TintMode::White ? 0xFFFFFFFFu : 0xC0FF4080u;
+                        const bool padded = blend != BlendKind::Replace && count % 3 != 0;
+                        std::vector<int> columns(static_cast<std::size_t>(count));
+                        for (int& c : columns)
+                            c = static_cast<int>(rng() % kTexW);
+                        std::vector<const std::uint32_t*> lines(static_cast<std::size_t>(rows));
+                        for (auto& line : lines)
+                            line = texels.data() + static_cast<std::ptrdiff_t>(rng() % kTexH) * kTexW;
+                        std::vector<std::uint32_t> expected = noise, actual = noise;
+                        const ShadeFn reference = selectShade(PixelShaderKind::Textured, blend, m, KernelIsa::Scalar);
+                        for (int r = 0; r < rows; ++r) {
+                            std::vector<std::uint32_t> row(static_cast<std::size_t>(count));
+                            for (int i = 0; i < count; ++i)
+                                row[i] = lines[r][columns[i]];
+                            reference(expected.data() + r * kPitch, row.data(), nullptr, constTint, count);
+                        }
+                        selectShadeColumns(PixelShaderKind::Textured, blend, m, isa)(
+                            actual.data(), kPitch, lines.data(), columns.data(), count, padded, constTint, rows);
+                        ASSERT_EQ(expected, actual) << isaName(isa) << " blend " << static_cast<int>(blend) << " tint "
+                                                    << static_cast<int>(m) << ", " << count << " x " << rows
+                                                    << (padded ? ", padded" : "");
+                    }
+}
+
 // The blends' arithmetic edges: every source alpha over every target value,
 // for channel values at the ends and the middle of the range.
 TEST(RasterKernelsTest, BlendsMatchTheScalarReferenceForEveryAlpha)
