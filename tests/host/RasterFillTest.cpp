@@ -4,6 +4,7 @@
 
 #include "host/raster/Rasterizer.h"
 #include "host/raster/SpanKernels.h"
+#include "tests/host/KernelSetScope.h"
 
 #include <gtest/gtest.h>
 
@@ -354,16 +355,6 @@ TEST(RasterFillTest, RowWalkMatchesTheEdgeFunctionsInAnyBand)
 }
 
 namespace {
-
-// Draws with one kernel set for as long as it lives.
-class KernelSetScope {
-public:
-    explicit KernelSetScope(KernelIsa isa) : saved_(kernelIsa()) { setKernelIsa(isa); }
-    ~KernelSetScope() { setKernelIsa(saved_); }
-
-private:
-    KernelIsa saved_;
-};
 
 std::vector<std::uint32_t> randomWords(std::mt19937& rng, std::size_t count)
 {

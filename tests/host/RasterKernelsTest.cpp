@@ -7,6 +7,7 @@
 #include "host/raster/DrawQueue.h"
 #include "host/raster/Rasterizer.h"
 #include "host/raster/SpanKernels.h"
+#include "tests/host/KernelSetScope.h"
 
 #include <gtest/gtest.h>
 
@@ -47,15 +48,6 @@ std::vector<std::uint32_t> texelRuns(std::mt19937& rng, int count)
     }
     return t;
 }
-
-class KernelIsaScope {
-public:
-    explicit KernelIsaScope(KernelIsa isa) : saved_(kernelIsa()) { setKernelIsa(isa); }
-    ~KernelIsaScope() { setKernelIsa(saved_); }
-
-private:
-    KernelIsa saved_;
-};
 
 } // namespace
 
@@ -272,7 +264,7 @@ TEST(RasterKernelsTest, ATargetSampledWhileDrawnMatchesTheScalarReference)
     // set draws them row by row.
     constexpr int kSize = 64;
     auto drawn = [](KernelIsa isa, bool turned) {
-        KernelIsaScope scope(isa);
+        KernelSetScope scope(isa);
         std::mt19937 rng(23);
         std::vector<std::uint32_t> pixels = texelRuns(rng, kSize * kSize);
         DrawState s;
@@ -425,13 +417,13 @@ TEST(RasterKernelsTest, WholeFramesMatchTheScalarReferenceWithEverySetAndAnyThre
 {
     std::vector<std::uint32_t> reference;
     {
-        KernelIsaScope scope(KernelIsa::Scalar);
+        KernelSetScope scope(KernelIsa::Scalar);
         Frame f;
         f.draw(ImmediateDraw{});
         reference = f.target;
     }
     for (KernelIsa isa : vectorSets()) {
-        KernelIsaScope scope(isa);
+        KernelSetScope scope(isa);
         Frame f;
         f.draw(ImmediateDraw{});
         EXPECT_EQ(reference, f.target) << isaName(isa) << ", one thread";
@@ -480,7 +472,7 @@ TEST(RasterKernelsTest, TurnedSpritesWithClearTexelsMatchTheScalarReference)
     };
     for (const Case& c : cases) {
         auto drawn = [&](KernelIsa isa) {
-            KernelIsaScope scope(isa);
+            KernelSetScope scope(isa);
             std::mt19937 noise(31);
             std::vector<std::uint32_t> pixels(kSize * kSize);
             for (std::uint32_t& p : pixels)
@@ -633,12 +625,12 @@ TEST(RasterKernelsTest, RectanglesMatchTheGeneralWalk)
     for (const Case& c : cases) {
         std::vector<std::uint32_t> reference;
         {
-            KernelIsaScope scope(KernelIsa::Scalar);
+            KernelSetScope scope(KernelIsa::Scalar);
             reference = draw(c, false, 1);
         }
         ASSERT_NE(reference, noise) << c.name << ": the case draws nothing";
         for (KernelIsa isa : vectorSets()) {
-            KernelIsaScope scope(isa);
+            KernelSetScope scope(isa);
             EXPECT_EQ(reference, draw(c, false, 1)) << isaName(isa) << " " << c.name;
             EXPECT_EQ(reference, draw(c, true, 3)) << isaName(isa) << " " << c.name << ", in bands";
         }
