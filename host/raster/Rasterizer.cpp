@@ -343,7 +343,6 @@ AffineSteps affineSteps(const Plane& pu, const Plane& pv, std::int64_t colFirst,
             clampStep(pv.fy * 4294967296.0)};
 }
 
-
 } // namespace
 
 bool Rasterizer::findBounds(const DrawState& state, int bandTop, int bandBottom)
