@@ -16,7 +16,6 @@ namespace {
 // triangles that reach past the viewport keep their true edges.
 constexpr float kGuard = 64.0f;
 constexpr float kMinW = 1.0e-6f;
-constexpr int kSubpixel = 256; // 8 bits of sub-pixel precision
 constexpr int kPlanes = 7;
 constexpr int kMaxPoly = 3 + kPlanes;
 
@@ -27,6 +26,14 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) // b > 0
     std::int64_t q = a / b;
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
+
+constexpr int kSubpixelBits = 8;
+constexpr int kSubpixel = 1 << kSubpixelBits; // 8 bits of sub-pixel precision
+
+// floorDiv(a, kSubpixel) as one shift (an arithmetic shift rounds toward
+// minus infinity): the pixel bounds of every draw take several.
+std::int64_t floorSubpixel(std::int64_t a) { return a >> kSubpixelBits; }
+std::int64_t ceilSubpixel(std::int64_t a) { return -(-a >> kSubpixelBits); }
 
 bool finite(const ClipVertex& v)
 {
@@ -265,6 +272,39 @@ std::int64_t roundToInt(double x)
     return i + static_cast<std::int64_t>(f >= 0.5) - static_cast<std::int64_t>(f <= -0.5);
 }
 
+// roundToInt of the four lanes (x, y of one vertex, then of another) into
+// X[0], Y[0], X[1], Y[1]: the same truncation, exact fraction and halves away
+// from zero, four at a time where they fit in 32 bits.
+[[gnu::always_inline]] inline void roundFour(__m128d p, __m128d q, std::int64_t* X, std::int64_t* Y)
+{
+    const __m128d sign = _mm_set1_pd(-0.0), limit = _mm_set1_pd(2147483647.0);
+    const __m128d fits = _mm_and_pd(_mm_cmplt_pd(_mm_andnot_pd(sign, p), limit),
+                                    _mm_cmplt_pd(_mm_andnot_pd(sign, q), limit)); // and not NaN
+    if (_mm_movemask_pd(fits) != 3) {
+        X[0] = roundToInt(_mm_cvtsd_f64(p));
+        Y[0] = roundToInt(_mm_cvtsd_f64(_mm_unpackhi_pd(p, p)));
+        X[1] = roundToInt(_mm_cvtsd_f64(q));
+        Y[1] = roundToInt(_mm_cvtsd_f64(_mm_unpackhi_pd(q, q)));
+        return;
+    }
+    const __m128i wholeP = _mm_cvttpd_epi32(p), wholeQ = _mm_cvttpd_epi32(q);
+    const __m128d fracP = _mm_sub_pd(p, _mm_cvtepi32_pd(wholeP)), fracQ = _mm_sub_pd(q, _mm_cvtepi32_pd(wholeQ));
+    const __m128d half = _mm_set1_pd(0.5), minusHalf = _mm_set1_pd(-0.5);
+    // The 64-bit masks narrowed to 32 bits each, in the order of the whole parts.
+    const auto narrow = [](__m128d a, __m128d b) {
+        return _mm_castps_si128(_mm_shuffle_ps(_mm_castpd_ps(a), _mm_castpd_ps(b), _MM_SHUFFLE(2, 0, 2, 0)));
+    };
+    const __m128i up = narrow(_mm_cmpge_pd(fracP, half), _mm_cmpge_pd(fracQ, half));
+    const __m128i down = narrow(_mm_cmple_pd(fracP, minusHalf), _mm_cmple_pd(fracQ, minusHalf));
+    alignas(16) std::int32_t r[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(r),
+                    _mm_add_epi32(_mm_sub_epi32(_mm_unpacklo_epi64(wholeP, wholeQ), up), down));
+    X[0] = r[0];
+    Y[0] = r[1];
+    X[1] = r[2];
+    Y[1] = r[3];
+}
+
 std::int64_t clampStep(double step)
 {
     constexpr double kMax = 4096.0 * 4294967296.0; // 4096 texels per pixel is far beyond any use
@@ -326,7 +366,8 @@ struct AffineSteps {
 
 // A plane's texture coordinate at the centre of pixel (column, row), wrapped
 // into the texture, in 32.32 fixed point.
-std::int64_t texelAt(const Plane& p, std::int64_t column, std::int64_t row, double x0, double y0, int size)
+// (Inlined: a rectangle takes two, for u and v, whose work then overlaps.)
+[[gnu::always_inline]] inline std::int64_t texelAt(const Plane& p, std::int64_t column, std::int64_t row, double x0, double y0, int size)
 {
     const double sx = static_cast<double>(column) + 0.5, sy = static_cast<double>(row) + 0.5;
     return texelFixed(wrapTexel(p.at(sx, sy, x0, y0), size));
@@ -396,6 +437,8 @@ bool Rasterizer::begin(const DrawState& state, int bandTop, int bandBottom)
         texture_.pixels = &kZeroTexel;
         texture_.width = texture_.height = texture_.pitch = 1;
     }
+    textureApart_ = !textureInTarget();
+    rectangleRunValid_ = false;
     const bool pow2 = isPow2(texture_.width) && isPow2(texture_.height);
     const KernelIsa isa = kernelIsa();
     // The scalar set is the reference: it takes the general walk everywhere,
@@ -433,7 +476,8 @@ Rasterizer::ScreenVertex Rasterizer::toScreen(const ClipVertex& v) const
     return s;
 }
 
-void Rasterizer::toScreenPair(const ClipVertex& p, const ClipVertex& q, ScreenVertex& sp, ScreenVertex& sq) const
+void Rasterizer::toScreenPair(const ClipVertex& p, const ClipVertex& q, ScreenVertex& sp, ScreenVertex& sq,
+                              std::int64_t* X, std::int64_t* Y) const
 {
     // toScreen's operations, two lanes at a time: its y lane as
     // 1 + (-y) * invW, which is 1 - y * invW exactly.
@@ -455,15 +499,18 @@ void Rasterizer::toScreenPair(const ClipVertex& p, const ClipVertex& q, ScreenVe
     _mm_storeh_pd(&sq.y, b);
     _mm_storeh_pd(&sq.invW, invW);
     sq.attr = &q;
+    // Snapped as rasterizeConvex snaps them, from the same registers.
+    const __m128d subpixel = _mm_set1_pd(kSubpixel);
+    roundFour(_mm_mul_pd(a, subpixel), _mm_mul_pd(b, subpixel), X, Y);
 }
 
 Rasterizer::PixelBox Rasterizer::pixelsWithin(std::int64_t xMin, std::int64_t xMax, std::int64_t yMin,
                                               std::int64_t yMax) const
 {
-    return {std::max<std::int64_t>(-floorDiv(-(yMin - kSubpixel / 2), kSubpixel), bounds_.top),
-            std::min<std::int64_t>(floorDiv(yMax - kSubpixel / 2, kSubpixel), bounds_.bottom - 1),
-            std::max<std::int64_t>(-floorDiv(-(xMin - kSubpixel / 2), kSubpixel), bounds_.left),
-            std::min<std::int64_t>(floorDiv(xMax - kSubpixel / 2, kSubpixel), bounds_.right - 1)};
+    return {std::max<std::int64_t>(ceilSubpixel(yMin - kSubpixel / 2), bounds_.top),
+            std::min<std::int64_t>(floorSubpixel(yMax - kSubpixel / 2), bounds_.bottom - 1),
+            std::max<std::int64_t>(ceilSubpixel(xMin - kSubpixel / 2), bounds_.left),
+            std::min<std::int64_t>(floorSubpixel(xMax - kSubpixel / 2), bounds_.right - 1)};
 }
 
 void Rasterizer::useConstantTint(const ClipVertex& colour)
@@ -500,10 +547,11 @@ void Rasterizer::drawQuad(const ClipVertex& a, const ClipVertex& b, const ClipVe
     // span; the pixels are those of the two triangles (shared edge drawn once).
     if (quadInsideAllPlanes(a, b, c, d)) {
         ScreenVertex s[4];
-        toScreenPair(a, b, s[0], s[1]);
-        toScreenPair(d, c, s[2], s[3]);
+        std::int64_t X[4], Y[4];
+        toScreenPair(a, b, s[0], s[1], X, Y);
+        toScreenPair(d, c, s[2], s[3], X + 2, Y + 2);
         const ScreenVertex* v[4] = {&s[0], &s[1], &s[2], &s[3]};
-        if (rasterizeConvex(v, 4))
+        if (rasterizeSnapped(v, 4, X, Y))
             return;
     }
     drawTriangle(a, b, c);
@@ -562,34 +610,6 @@ void Rasterizer::rasterizeTriangle(const ScreenVertex& va, const ScreenVertex& v
     rasterizeConvex(v, 3);
 }
 
-// Set once per primitive and kept in a local: the kernels called for each
-// span cannot change it, so nothing in it is read again from the rasterizer
-// row after row.
-struct Rasterizer::SpanRun {
-    std::uint32_t* pixels;
-    std::ptrdiff_t pitch;
-    int width, height;
-    bool readsTexture, varyingTint;
-    // Replace blend with point sampling (or no texture): a pixel is a
-    // function of its texel alone, whatever the target held.
-    bool replacesTexel;
-    // The textured routine untinted under the replace blend: a pixel is its
-    // filtered texel exactly, so fetches can write the target themselves.
-    bool copiesTexel;
-    // The texture lies apart from the target, so a row's texels may be read
-    // before the rows above it are drawn.
-    bool textureApart;
-    bool pointSampled;
-    std::uint32_t constTint;
-    const TextureSource* texture;
-    const float* colorization;
-    FetchFn fetch;
-    TintFn tint;
-    ShadeFn shade;
-    ShadeRowsFn shadeRows; // null where the set has none
-    ShadeColumnsFn shadeColumns; // null where the set has none
-};
-
 bool Rasterizer::textureInTarget() const
 {
     // Whether a texture row could lie within the target's memory (a target
@@ -605,7 +625,7 @@ bool Rasterizer::textureInTarget() const
 
 Rasterizer::SpanRun Rasterizer::spanRun() const
 {
-    const bool textureApart = !textureInTarget();
+    const bool textureApart = textureApart_;
     return {state_.target.pixels,
             state_.target.pitch,
             state_.target.width,
@@ -625,6 +645,17 @@ Rasterizer::SpanRun Rasterizer::spanRun() const
             spanVaryingTint_ ? shadeVarying_ : shadeConst_,
             spanVaryingTint_ ? nullptr : constTint_ == 0xFFFFFFFFu ? shadeRowsWhite_ : shadeRowsConstant_,
             spanVaryingTint_ ? nullptr : constTint_ == 0xFFFFFFFFu ? shadeColumnsWhite_ : shadeColumnsConstant_};
+}
+
+const Rasterizer::SpanRun& Rasterizer::rectangleRun()
+{
+    // Everything else in a run is fixed from one begin to the next, and a
+    // rectangle is always affine and of one tint.
+    if (!rectangleRunValid_ || rectangleRun_.constTint != constTint_) {
+        rectangleRun_ = spanRun();
+        rectangleRunValid_ = true;
+    }
+    return rectangleRun_;
 }
 
 [[gnu::always_inline]] inline void Rasterizer::drawSpan(const SpanRun& run, int y, int x0, int x1, const SpanTex& tex, const SpanTint& tint)
@@ -733,6 +764,56 @@ void Rasterizer::drawRowsFetchedTogether(const SpanRun& run, std::int64_t top, i
     }
 }
 
+namespace {
+
+// The texture column of each of `count` pixels from u, du apart (32.32),
+// wrapped. Over a power-of-two width, four at a time: the whole texel is the
+// high half of each coordinate. May write up to three entries past count.
+void shortRowColumns(int* columns, int count, std::int64_t u, std::int64_t du, int width)
+{
+    if ((width & (width - 1)) != 0) {
+        for (int i = 0; i < count; ++i)
+            columns[i] = wrapTexelIndex(u + du * i, width);
+        return;
+    }
+    const __m128i mask = _mm_set1_epi32(width - 1);
+    const __m128i step = _mm_set1_epi64x(du * 4);
+    __m128i low = _mm_set_epi64x(u + du, u), high = _mm_set_epi64x(u + du * 3, u + du * 2);
+    for (int i = 0; i < count; i += 4) {
+        const __m128i whole = _mm_castps_si128(
+            _mm_shuffle_ps(_mm_castsi128_ps(low), _mm_castsi128_ps(high), _MM_SHUFFLE(3, 1, 3, 1)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(columns + i), _mm_and_si128(whole, mask));
+        low = _mm_add_epi64(low, step);
+        high = _mm_add_epi64(high, step);
+    }
+}
+
+// The texture row of each of `rows` rows from v, dv apart (32.32), wrapped.
+// Over a power-of-two height whose rows lie within 4 GiB, two at a time (the
+// row's offset a 32-bit multiply). May write one entry past rows.
+void shortRowLines(const std::uint32_t** lines, int rows, std::int64_t v, std::int64_t dv, const TextureSource& texture)
+{
+    const int height = texture.height;
+    if ((height & (height - 1)) != 0 ||
+        static_cast<std::uint64_t>(height) * static_cast<std::uint64_t>(texture.pitch) > 0x3FFFFFFFu) {
+        for (int r = 0; r < rows; ++r, v += dv)
+            lines[r] = texture.pixels + static_cast<std::ptrdiff_t>(wrapTexelIndex(v, height)) * texture.pitch;
+        return;
+    }
+    const __m128i mask = _mm_set1_epi64x(height - 1);
+    const __m128i rowBytes = _mm_set1_epi64x(static_cast<std::int64_t>(texture.pitch) * 4);
+    const __m128i base = _mm_set1_epi64x(static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(texture.pixels)));
+    const __m128i step = _mm_set1_epi64x(dv * 2);
+    __m128i at = _mm_set_epi64x(v + dv, v);
+    for (int r = 0; r < rows; r += 2) {
+        const __m128i row = _mm_and_si128(_mm_srli_epi64(at, 32), mask);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lines + r), _mm_add_epi64(base, _mm_mul_epu32(row, rowBytes)));
+        at = _mm_add_epi64(at, step);
+    }
+}
+
+} // namespace
+
 // The rows of a rectangle, its span found once. Texture coordinates step
 // row by row as the general walk steps them, so the pixels are the same.
 void Rasterizer::drawRectangle(const SpanRun& run, std::int64_t top, std::int64_t bottom, std::int64_t xl,
@@ -815,21 +896,20 @@ void Rasterizer::drawShortRows(const SpanRun& run, std::int64_t top, std::int64_
                                std::int64_t u, std::int64_t du, std::int64_t vRow, std::int64_t dvRow)
 {
     const TextureSource& texture = *run.texture;
-    int columns[kShortRow];
-    for (int i = 0; i < count; ++i)
-        columns[i] = wrapTexelIndex(u + du * i, texture.width);
+    alignas(16) int columns[kShortRow + 3];
+    shortRowColumns(columns, count, u, du, texture.width);
     // A blend leaves a pixel whose texel is fully transparent exactly as it
     // was. So where the target row goes on far enough, a row's last group of
     // eight is written whole, the texels past its end transparent: the pixels
     // past it are rewritten with their own values (in the same row, so by the
     // same thread in any band). A replacing blend keeps the exact count.
     const bool padTail = !run.replacesTexel && xl + ((count + 7) & ~7) <= run.width;
-    const std::uint32_t* lines[kShortRowLines];
+    alignas(16) const std::uint32_t* lines[kShortRowLines + 1];
     std::uint32_t* dst = run.pixels + top * run.pitch + xl;
     for (std::int64_t row = top; row <= bottom;) {
         const int rows = static_cast<int>(std::min<std::int64_t>(kShortRowLines, bottom - row + 1));
-        for (int r = 0; r < rows; ++r, vRow += dvRow)
-            lines[r] = texture.pixels + static_cast<std::ptrdiff_t>(wrapTexelIndex(vRow, texture.height)) * texture.pitch;
+        shortRowLines(lines, rows, vRow, dvRow, texture);
+        vRow += dvRow * rows;
         run.shadeColumns(dst, run.pitch, lines, columns, count, padTail, run.constTint, rows);
         dst += rows * run.pitch;
         row += rows;
@@ -926,10 +1006,10 @@ bool Rasterizer::rasterizeRectangle(const ScreenVertex* const* v, const std::int
     // By the fill rule pixel centres on the left and the top sides are in,
     // those on the right and the bottom sides are out. The box already starts
     // at the left and the top sides.
-    const std::int64_t right = std::min(box.colLast, floorDiv(xMax - kSubpixel / 2 - 1, kSubpixel));
-    const std::int64_t bottom = std::min(rowEnd, floorDiv(yMax - kSubpixel / 2 - 1, kSubpixel));
+    const std::int64_t right = std::min(box.colLast, floorSubpixel(xMax - kSubpixel / 2 - 1));
+    const std::int64_t bottom = std::min(rowEnd, floorSubpixel(yMax - kSubpixel / 2 - 1));
     if (rowStart <= bottom && box.colFirst <= right)
-        drawRectangle(spanRun(), rowStart, bottom, box.colFirst, right, box.colFirst,
+        drawRectangle(rectangleRun(), rowStart, bottom, box.colFirst, right, box.colFirst,
                       uRow + duRow * (rowStart - box.rowFirst), vRow + dvRow * (rowStart - box.rowFirst), duRow, dvRow,
                       tex);
     return true;
@@ -942,6 +1022,11 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
         X[i] = roundToInt(v[i]->x * kSubpixel);
         Y[i] = roundToInt(v[i]->y * kSubpixel);
     }
+    return rasterizeSnapped(v, n, X, Y);
+}
+
+bool Rasterizer::rasterizeSnapped(const ScreenVertex** v, int n, std::int64_t* X, std::int64_t* Y)
+{
     if (n == 4 && fastPaths_ && isRectangle(X, Y))
         return rasterizeRectangle(v, X, Y);
     // Orientation from the first three; a quad must be strictly convex and
@@ -1063,8 +1148,8 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
             SlopedEdge& s = dy < 0 ? left[lefts++] : right[rights++];
             s.step.init(k - t, kSubpixel * (dy < 0 ? -dy : dy), dx * kSubpixel);
             s.at = rowFirst;
-            s.first = -floorDiv(kSubpixel / 2 - std::min(Y[i], Y[j]), kSubpixel);
-            s.last = floorDiv(std::max(Y[i], Y[j]) - kSubpixel / 2, kSubpixel);
+            s.first = ceilSubpixel(std::min(Y[i], Y[j]) - kSubpixel / 2);
+            s.last = floorSubpixel(std::max(Y[i], Y[j]) - kSubpixel / 2);
         }
     }
     if (rowTop > rowBottom)

@@ -68,6 +68,9 @@ private:
     // nothing, for a quad it cannot draw as one (not strictly convex, or its
     // fourth vertex off the attribute planes of the first three).
     bool rasterizeConvex(const ScreenVertex** v, int n);
+    // The same with the corners already snapped to the 1/256 pixel grid as
+    // rasterizeConvex snaps them.
+    bool rasterizeSnapped(const ScreenVertex** v, int n, std::int64_t* X, std::int64_t* Y);
     // The same for a quad whose sides lie along the axes (see isRectangle),
     // set up in fewer steps: sprites, glyphs and backgrounds.
     bool rasterizeRectangle(const ScreenVertex* const* v, const std::int64_t* X, const std::int64_t* Y);
@@ -99,8 +102,37 @@ private:
     const RectanglePlanes& rectanglePlanes(const RectangleShape& shape, std::int64_t area);
     RectanglePlanes rectangle_;
     // What every span of one primitive draws with (see spanRun).
-    struct SpanRun;
+    // Set once per primitive and kept in a local: the kernels called for each
+    // span cannot change it, so nothing in it is read again from the rasterizer
+    // row after row.
+    struct SpanRun {
+        std::uint32_t* pixels;
+        std::ptrdiff_t pitch;
+        int width, height;
+        bool readsTexture, varyingTint;
+        // Replace blend with point sampling (or no texture): a pixel is a
+        // function of its texel alone, whatever the target held.
+        bool replacesTexel;
+        // The textured routine untinted under the replace blend: a pixel is its
+        // filtered texel exactly, so fetches can write the target themselves.
+        bool copiesTexel;
+        // The texture lies apart from the target, so a row's texels may be read
+        // before the rows above it are drawn.
+        bool textureApart;
+        bool pointSampled;
+        std::uint32_t constTint;
+        const TextureSource* texture;
+        const float* colorization;
+        FetchFn fetch;
+        TintFn tint;
+        ShadeFn shade;
+        ShadeRowsFn shadeRows; // null where the set has none
+        ShadeColumnsFn shadeColumns; // null where the set has none
+    };
     SpanRun spanRun() const;
+    // spanRun() for a rectangle (affine, one tint), kept from one to the
+    // next: it changes only with the state and the tint.
+    const SpanRun& rectangleRun();
     bool textureInTarget() const;
     static void drawRectangle(const SpanRun& run, std::int64_t top, std::int64_t bottom, std::int64_t xl,
                               std::int64_t xr, std::int64_t colFirst, std::int64_t uRow, std::int64_t vRow,
@@ -114,8 +146,10 @@ private:
     static void drawSpan(const SpanRun& run, int y, int x0, int x1, const SpanTex& tex, const SpanTint& tint);
     void plotPixel(int x, int y, const ClipVertex& attr);
     ScreenVertex toScreen(const ClipVertex& v) const;
-    // The same for two vertices, to the last bit.
-    void toScreenPair(const ClipVertex& p, const ClipVertex& q, ScreenVertex& sp, ScreenVertex& sq) const;
+    // The same for two vertices, to the last bit, and their positions
+    // snapped as rasterizeConvex snaps them, into X[0], Y[0] and X[1], Y[1].
+    void toScreenPair(const ClipVertex& p, const ClipVertex& q, ScreenVertex& sp, ScreenVertex& sq, std::int64_t* X,
+                      std::int64_t* Y) const;
     // Sets bounds_; false when they leave nothing to draw in the band.
     bool findBounds(const DrawState& state, int bandTop, int bandBottom);
 
@@ -135,6 +169,9 @@ private:
     bool boundsDrawable_ = false;
     int bandTop_ = 0, bandBottom_ = INT_MAX;
     bool readsTexture_ = false;
+    bool textureApart_ = true;  // !textureInTarget(), found at begin
+    bool rectangleRunValid_ = false;
+    SpanRun rectangleRun_{};
     bool fastPaths_ = true;     // off for the scalar reference set
     bool constantTint_ = true;
     std::uint32_t constTint_ = 0xFFFFFFFFu;

@@ -262,6 +262,56 @@ TEST(RasterFillTest, QuadCoversExactlyWhatItsTwoTrianglesCover)
     }
 }
 
+TEST(RasterFillTest, QuadCornersSnapAsTheirTrianglesOnHalvesAndFarOff)
+{
+    // A quad's corners are snapped to the 1/256 grid four at a time, a
+    // triangle's one by one: corners exactly halfway between two grid points
+    // (of either sign) and corners too far off for 32-bit grid units must
+    // snap the same in both. Positions are given in 1/512 pixel units, odd
+    // ones being halves, and reach the screen exactly.
+    std::mt19937 rng(7);
+    long drawn = 0;
+    for (int round = 0; round < 400; ++round) {
+        const bool farOff = round % 4 == 3;
+        CoverageTarget whole(32, 32), split(32, 32);
+        // Far off: a viewport 2^19 pixels wide centred on the target's
+        // origin; a corner 30 viewports to the left, inside the guard band,
+        // lies 2^32 grid units off.
+        const float span = farOff ? 524288.0f : 32.0f;
+        if (farOff) {
+            DrawState s;
+            s.target = {whole.pixels.data(), 32, 32, 32};
+            s.viewport = {-span / 2, -span / 2, span, span};
+            s.shader = PixelShaderKind::Solid;
+            s.blend = BlendKind::AlphaAdditive;
+            whole.begin(s);
+            s.target.pixels = split.pixels.data();
+            split.begin(s);
+        }
+        std::uniform_int_distribution<int> unit(-2000, 12000), jitter(-300, 300);
+        const auto vertex = [&](double x, double y) {
+            ClipVertex v = whole.at(0, 0);
+            v.x = static_cast<float>(farOff ? x / (span / 2) : x / (span / 2) - 1);
+            v.y = static_cast<float>(farOff ? -y / (span / 2) : 1 - y / (span / 2));
+            return v;
+        };
+        double x0 = (2 * unit(rng) + 1) / 512.0, y0 = (2 * unit(rng) + 1) / 512.0;
+        double x1 = x0 + (2 * std::abs(jitter(rng)) + 1000) / 512.0, y1 = y0 + (2 * std::abs(jitter(rng)) + 1000) / 512.0;
+        if (farOff)
+            x0 = -30.0 * span - 0.5 / 256;
+        const bool skewed = round % 2 == 1;
+        const auto shift = [&] { return skewed ? 2 * jitter(rng) / 512.0 : 0.0; };
+        const ClipVertex a = vertex(x0, y0), b = vertex(x1, y0 + shift()), c = vertex(x0 + shift(), y1),
+                         d = vertex(x1 + shift(), y1 + shift());
+        whole.raster.drawQuad(a, b, c, d);
+        split.raster.drawTriangle(a, b, c);
+        split.raster.drawTriangle(c, b, d);
+        ASSERT_EQ(whole.pixels, split.pixels) << "round " << round;
+        drawn += std::count_if(whole.pixels.begin(), whole.pixels.end(), [](std::uint32_t p) { return p != 0; });
+    }
+    EXPECT_GT(drawn, 1000); // the quads reach the target
+}
+
 namespace {
 
 // Which pixels a convex polygon covers, found pixel by pixel from its edge

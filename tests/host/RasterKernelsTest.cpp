@@ -565,6 +565,10 @@ TEST(RasterKernelsTest, RectanglesMatchTheGeneralWalk)
          FilterKind::Point, 2, 3, 1, true},
         {"short rows, more than one call", 1, 0, 61, 47, false, BlendKind::AlphaModulated, FilterKind::Point, 3.3f,
          5.1f, 1, true},
+        {"short rows, mirrored, power-of-two texture", 27, 44, 2, 5, false, BlendKind::AlphaModulated,
+         FilterKind::Point, 3.1f, 2.7f, 0.8f, true},
+        {"short rows, odd rows off the top edge, power-of-two texture", 9.5, -13.25, 20.5, 40.5, false,
+         BlendKind::AlphaAdditive, FilterKind::Point, -4.3f, -3.9f, 1, true},
         // Groups of eight columns, then a last group of more and of less than half.
         {"short rows, whole groups of eight", 8, 2, 24, 33, false, BlendKind::AlphaModulated, FilterKind::Point, 5.3f,
          2.1f},
