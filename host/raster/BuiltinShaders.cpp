@@ -1,6 +1,6 @@
 #include "host/raster/BuiltinShaders.h"
 
-#include <xmmintrin.h>
+#include <emmintrin.h>
 
 #include <cstring>
 
@@ -49,28 +49,40 @@ RowMatrix multiply(const RowMatrix& a, const RowMatrix& b)
     return out;
 }
 
+std::uint32_t readWord(const std::uint8_t* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
 float readFloat(const std::uint8_t* p)
 {
-    std::uint32_t bits = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+    const std::uint32_t bits = readWord(p);
     float f;
     std::memcpy(&f, &bits, sizeof f);
     return f;
 }
 
-// The vertex routine on the vertex at p with the product matrix m.
-void transformVertex(const float* m, const std::uint8_t* p, ClipVertex& o)
+// The vertex routine on the vertex at p with the product matrix m (its rows
+// in registers: a store into the vertex could be a store into a matrix read
+// from memory, which would then be read again for every vertex).
+void transformVertex(const RowMatrix& m, const std::uint8_t* p, ClipVertex& o)
 {
     const float x = readFloat(p), y = readFloat(p + 4), z = readFloat(p + 8);
     // The four coordinates at once, each summed in the order x, y, z, then the
     // translation, as written out one by one; stored whole, so that whoever
     // copies the vertex on does not wait for four single stores.
-    __m128 position = _mm_mul_ps(_mm_set1_ps(x), _mm_loadu_ps(m));
-    position = _mm_add_ps(position, _mm_mul_ps(_mm_set1_ps(y), _mm_loadu_ps(m + 4)));
-    position = _mm_add_ps(position, _mm_mul_ps(_mm_set1_ps(z), _mm_loadu_ps(m + 8)));
-    position = _mm_add_ps(position, _mm_loadu_ps(m + 12));
-    // Division, not a multiply by 1/255: 255 must read as exactly 1.0.
-    const __m128 colour = _mm_div_ps(_mm_setr_ps(p[12], p[13], p[14], p[15]), _mm_set1_ps(255.0f));
+    __m128 position = _mm_mul_ps(_mm_set1_ps(x), m.row[0]);
+    position = _mm_add_ps(position, _mm_mul_ps(_mm_set1_ps(y), m.row[1]));
+    position = _mm_add_ps(position, _mm_mul_ps(_mm_set1_ps(z), m.row[2]));
+    position = _mm_add_ps(position, m.row[3]);
+    // The four colour bytes widened to whole numbers in one register (the
+    // same floats as converting them one by one). Division, not a multiply
+    // by 1/255: 255 must read as exactly 1.0.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(readWord(p + 12)));
+    const __m128i words = _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero);
+    const __m128 colour = _mm_div_ps(_mm_cvtepi32_ps(words), _mm_set1_ps(255.0f));
     _mm_storeu_ps(&o.x, position);
     _mm_storeu_ps(&o.r, colour);
     o.u = readFloat(p + 16);
@@ -103,14 +115,15 @@ EngineVertexShader::EngineVertexShader(const float world[16], const float view[1
 ClipVertex EngineVertexShader::run(const std::uint8_t* p) const
 {
     ClipVertex o;
-    transformVertex(m_, p, o);
+    transformVertex(loadMatrix(m_), p, o);
     return o;
 }
 
 void EngineVertexShader::runAll(const std::uint8_t* first, std::size_t stride, std::size_t count, ClipVertex* out) const
 {
+    const RowMatrix m = loadMatrix(m_);
     for (std::size_t i = 0; i < count; ++i)
-        transformVertex(m_, first + i * stride, out[i]);
+        transformVertex(m, first + i * stride, out[i]);
 }
 
 } // namespace host::raster

@@ -417,6 +417,26 @@ TEST(RasterShadeTest, VertexRoutineRoundsAsThePlainProductOfItsMatrices)
     }
 }
 
+TEST(RasterShadeTest, VertexColourBytesReadAsExactFractionsOf255InTheirChannels)
+{
+    // Every byte value in every channel of a run of vertices: each channel
+    // reads its own byte, and 255 reads as exactly 1.
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const EngineVertexShader shader(identity, identity, identity);
+    std::vector<std::uint8_t> vertices(256 * kEngineVertexStride);
+    for (int i = 0; i < 256; ++i)
+        for (int ch = 0; ch < 4; ++ch)
+            vertices[i * kEngineVertexStride + 12 + ch] = static_cast<std::uint8_t>((i + ch * 67) & 0xFF);
+    std::vector<ClipVertex> out(256);
+    shader.runAll(vertices.data(), kEngineVertexStride, 256, out.data());
+    for (int i = 0; i < 256; ++i) {
+        const float* colour = &out[i].r;
+        for (int ch = 0; ch < 4; ++ch)
+            ASSERT_EQ(colour[ch], static_cast<float>((i + ch * 67) & 0xFF) / 255.0f) << i << " channel " << ch;
+    }
+    EXPECT_EQ(out[255].r, 1.0f);
+}
+
 TEST(RasterShadeTest, LayersScaledUpMatchTheScalarReferenceRowForRow)
 {
     // A rectangle that reads each texture row for several screen rows may
