@@ -35,18 +35,16 @@ __m128 broadcastLane(__m128 v)
 // Row r of the product is the sum over k of a[r][k] times row k of b, added
 // in the order k = 0..3 onto zero: four columns at once, and each column
 // rounds exactly as a plain loop over k would.
+// (Each row written out: as a loop the rows went through memory.)
 RowMatrix multiply(const RowMatrix& a, const RowMatrix& b)
 {
-    RowMatrix out;
-    for (int r = 0; r < 4; ++r) {
-        const __m128 ar = a.row[r];
+    const auto row = [&b](__m128 ar) {
         __m128 s = _mm_add_ps(_mm_setzero_ps(), _mm_mul_ps(broadcastLane<0>(ar), b.row[0]));
         s = _mm_add_ps(s, _mm_mul_ps(broadcastLane<1>(ar), b.row[1]));
         s = _mm_add_ps(s, _mm_mul_ps(broadcastLane<2>(ar), b.row[2]));
-        s = _mm_add_ps(s, _mm_mul_ps(broadcastLane<3>(ar), b.row[3]));
-        out.row[r] = s;
-    }
-    return out;
+        return _mm_add_ps(s, _mm_mul_ps(broadcastLane<3>(ar), b.row[3]));
+    };
+    return {{row(a.row[0]), row(a.row[1]), row(a.row[2]), row(a.row[3])}};
 }
 
 std::uint32_t readWord(const std::uint8_t* p)
@@ -85,8 +83,8 @@ void transformVertex(const RowMatrix& m, const std::uint8_t* p, ClipVertex& o)
     const __m128 colour = _mm_div_ps(_mm_cvtepi32_ps(words), _mm_set1_ps(255.0f));
     _mm_storeu_ps(&o.x, position);
     _mm_storeu_ps(&o.r, colour);
-    o.u = readFloat(p + 16);
-    o.v = readFloat(p + 20);
+    // u and v in one store: the rectangle set-up reads them as a pair.
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&o.u), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16)));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -918,7 +919,9 @@ void Rasterizer::drawShortRows(const SpanRun& run, std::int64_t top, std::int64_
 
 const Rasterizer::RectanglePlanes& Rasterizer::rectanglePlanes(const RectangleShape& shape, std::int64_t area)
 {
-    static_assert(sizeof(RectangleShape) == 96, "compared as six blocks of 16 bytes, no padding between");
+    static_assert(sizeof(RectangleShape) == 96 && offsetof(RectangleShape, d) == 32 &&
+                      offsetof(RectangleShape, width) == 80 && offsetof(RectangleShape, shift) == 88,
+                  "built and compared as six blocks of 16 bytes, no padding between");
     RectanglePlanes& r = rectangle_;
     // Compared bit for bit (a -0 is not a 0 here), 16 bytes at a time.
     const auto* p = reinterpret_cast<const __m128i*>(&shape);
@@ -986,12 +989,19 @@ bool Rasterizer::rasterizeRectangle(const ScreenVertex* const* v, const std::int
     SpanTex tex;
     std::int64_t uRow = 0, vRow = 0, duRow = 0, dvRow = 0;
     if (readsTexture_) {
-        const RectangleShape shape{{A.u, A.v, B.u, B.v, C.u, C.v, D.u, D.v},
-                                   {X[second] - X[0], Y[second] - Y[0], X[2] - X[0], Y[2] - Y[0], X[fourth] - X[0],
-                                    Y[fourth] - Y[0]},
-                                   texture_.width,
-                                   texture_.height,
-                                   state_.filter == FilterKind::Bilinear ? 0.5 : 0.0};
+        // Written 16 bytes at a time, as rectanglePlanes reads it: loads of
+        // what narrower stores have just written wait for them to retire.
+        RectangleShape shape;
+        auto* block = reinterpret_cast<__m128i*>(&shape);
+        const auto uv = [](const ClipVertex& c) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&c.u)); };
+        _mm_storeu_si128(block, _mm_unpacklo_epi64(uv(A), uv(B)));
+        _mm_storeu_si128(block + 1, _mm_unpacklo_epi64(uv(C), uv(D)));
+        _mm_storeu_si128(block + 2, _mm_set_epi64x(Y[second] - Y[0], X[second] - X[0]));
+        _mm_storeu_si128(block + 3, _mm_set_epi64x(Y[2] - Y[0], X[2] - X[0]));
+        _mm_storeu_si128(block + 4, _mm_set_epi64x(Y[fourth] - Y[0], X[fourth] - X[0]));
+        const double shift = state_.filter == FilterKind::Bilinear ? 0.5 : 0.0;
+        _mm_storeu_si128(block + 5, _mm_unpacklo_epi64(_mm_setr_epi32(texture_.width, texture_.height, 0, 0),
+                                                       _mm_castpd_si128(_mm_set_sd(shift))));
         const RectanglePlanes& planes = rectanglePlanes(shape, area);
         if (!planes.fourthOnPlanes)
             return false;
