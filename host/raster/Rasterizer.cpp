@@ -238,6 +238,16 @@ bool sameColour(const ClipVertex& a, const ClipVertex& b)
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
+// sameColour(a, b) && sameColour(a, c) && sameColour(a, d), the four
+// channels compared at once (the same float comparison).
+bool sameColourFour(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const ClipVertex& d)
+{
+    const __m128 ca = _mm_loadu_ps(&a.r);
+    const __m128 same = _mm_and_ps(_mm_and_ps(_mm_cmpeq_ps(ca, _mm_loadu_ps(&b.r)), _mm_cmpeq_ps(ca, _mm_loadu_ps(&c.r))),
+                                   _mm_cmpeq_ps(ca, _mm_loadu_ps(&d.r)));
+    return _mm_movemask_ps(same) == 0xF;
+}
+
 // Whether a quad's fourth vertex, at (x3, y3), carries the texture
 // coordinates the planes of the other three give there (up to rounding).
 bool onTexturePlanes(const Plane& pu, const Plane& pv, const ClipVertex& d, double x3, double y3, double x0, double y0,
@@ -273,21 +283,16 @@ std::int64_t roundToInt(double x)
     return i + static_cast<std::int64_t>(f >= 0.5) - static_cast<std::int64_t>(f <= -0.5);
 }
 
-// roundToInt of the four lanes (x, y of one vertex, then of another) into
-// X[0], Y[0], X[1], Y[1]: the same truncation, exact fraction and halves away
-// from zero, four at a time where they fit in 32 bits.
-[[gnu::always_inline]] inline void roundFour(__m128d p, __m128d q, std::int64_t* X, std::int64_t* Y)
+// roundToInt of the four lanes of p and q (in that order) into r: the same
+// truncation, exact fraction and halves away from zero, four at a time.
+// False, leaving r as it was, unless all four fit in 32 bits.
+[[gnu::always_inline]] inline bool snapFour(__m128d p, __m128d q, std::int32_t* r)
 {
     const __m128d sign = _mm_set1_pd(-0.0), limit = _mm_set1_pd(2147483647.0);
     const __m128d fits = _mm_and_pd(_mm_cmplt_pd(_mm_andnot_pd(sign, p), limit),
                                     _mm_cmplt_pd(_mm_andnot_pd(sign, q), limit)); // and not NaN
-    if (_mm_movemask_pd(fits) != 3) {
-        X[0] = roundToInt(_mm_cvtsd_f64(p));
-        Y[0] = roundToInt(_mm_cvtsd_f64(_mm_unpackhi_pd(p, p)));
-        X[1] = roundToInt(_mm_cvtsd_f64(q));
-        Y[1] = roundToInt(_mm_cvtsd_f64(_mm_unpackhi_pd(q, q)));
-        return;
-    }
+    if (_mm_movemask_pd(fits) != 3)
+        return false;
     const __m128i wholeP = _mm_cvttpd_epi32(p), wholeQ = _mm_cvttpd_epi32(q);
     const __m128d fracP = _mm_sub_pd(p, _mm_cvtepi32_pd(wholeP)), fracQ = _mm_sub_pd(q, _mm_cvtepi32_pd(wholeQ));
     const __m128d half = _mm_set1_pd(0.5), minusHalf = _mm_set1_pd(-0.5);
@@ -297,13 +302,9 @@ std::int64_t roundToInt(double x)
     };
     const __m128i up = narrow(_mm_cmpge_pd(fracP, half), _mm_cmpge_pd(fracQ, half));
     const __m128i down = narrow(_mm_cmple_pd(fracP, minusHalf), _mm_cmple_pd(fracQ, minusHalf));
-    alignas(16) std::int32_t r[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(r),
-                    _mm_add_epi32(_mm_sub_epi32(_mm_unpacklo_epi64(wholeP, wholeQ), up), down));
-    X[0] = r[0];
-    Y[0] = r[1];
-    X[1] = r[2];
-    Y[1] = r[3];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(r),
+                     _mm_add_epi32(_mm_sub_epi32(_mm_unpacklo_epi64(wholeP, wholeQ), up), down));
+    return true;
 }
 
 std::int64_t clampStep(double step)
@@ -477,35 +478,60 @@ Rasterizer::ScreenVertex Rasterizer::toScreen(const ClipVertex& v) const
     return s;
 }
 
-void Rasterizer::toScreenPair(const ClipVertex& p, const ClipVertex& q, ScreenVertex& sp, ScreenVertex& sq,
-                              std::int64_t* X, std::int64_t* Y) const
+[[gnu::always_inline]] inline void Rasterizer::placeQuad(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const ClipVertex& d,
+                           ScreenVertex* s, std::int64_t* X, std::int64_t* Y) const
 {
-    // toScreen's operations, two lanes at a time: its y lane as
-    // 1 + (-y) * invW, which is 1 - y * invW exactly.
+    // toScreen's operations on the four corners, each coordinate of all four
+    // side by side (a, b, c, d), two lanes of doubles at a time.
     const ViewportF& vp = state_.viewport;
-    const __m128d invW = _mm_div_pd(_mm_set1_pd(1.0), _mm_setr_pd(p.w, q.w));
-    const __m128d size = _mm_setr_pd(vp.width, vp.height), corner = _mm_setr_pd(vp.x, vp.y);
-    const __m128d flipY = _mm_setr_pd(0.0, -0.0);
-    const auto place = [&](const ClipVertex& v, __m128d iw) {
-        const __m128d xy = _mm_xor_pd(_mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&v.x)))), flipY);
-        const __m128d t = _mm_add_pd(_mm_mul_pd(xy, iw), _mm_set1_pd(1.0));
-        return _mm_add_pd(_mm_mul_pd(_mm_mul_pd(t, size), _mm_set1_pd(0.5)), corner);
+    __m128 x = _mm_loadu_ps(&a.x), y = _mm_loadu_ps(&b.x), z = _mm_loadu_ps(&c.x), w = _mm_loadu_ps(&d.x);
+    _MM_TRANSPOSE4_PS(x, y, z, w);
+    const __m128d one = _mm_set1_pd(1.0), half = _mm_set1_pd(0.5);
+    const __m128d left = _mm_set1_pd(vp.x), top = _mm_set1_pd(vp.y);
+    const __m128d width = _mm_set1_pd(vp.width), height = _mm_set1_pd(vp.height);
+    // (Written out, not in loops over arrays, which -O2 leaves in memory.)
+    const __m128d invWab = _mm_div_pd(one, _mm_cvtps_pd(w)), invWcd = _mm_div_pd(one, _mm_cvtps_pd(_mm_movehl_ps(w, w)));
+    const auto screenX = [&](__m128d xs, __m128d iw) {
+        return _mm_add_pd(left, _mm_mul_pd(_mm_mul_pd(_mm_add_pd(_mm_mul_pd(xs, iw), one), width), half));
     };
-    const __m128d a = place(p, _mm_unpacklo_pd(invW, invW)), b = place(q, _mm_unpackhi_pd(invW, invW));
-    _mm_storel_pd(&sp.x, a);
-    _mm_storeh_pd(&sp.y, a);
-    _mm_storel_pd(&sp.invW, invW);
-    sp.attr = &p;
-    _mm_storel_pd(&sq.x, b);
-    _mm_storeh_pd(&sq.y, b);
-    _mm_storeh_pd(&sq.invW, invW);
-    sq.attr = &q;
+    const auto screenY = [&](__m128d ys, __m128d iw) {
+        return _mm_add_pd(top, _mm_mul_pd(_mm_mul_pd(_mm_sub_pd(one, _mm_mul_pd(ys, iw)), height), half));
+    };
+    const __m128d xab = screenX(_mm_cvtps_pd(x), invWab), xcd = screenX(_mm_cvtps_pd(_mm_movehl_ps(x, x)), invWcd);
+    const __m128d yab = screenY(_mm_cvtps_pd(y), invWab), ycd = screenY(_mm_cvtps_pd(_mm_movehl_ps(y, y)), invWcd);
+    // The strip's corners taken round: a, b, d, c.
+    const auto low = [](ScreenVertex& v, __m128d sx, __m128d sy, __m128d iw, const ClipVertex& attr) {
+        _mm_storel_pd(&v.x, sx);
+        _mm_storel_pd(&v.y, sy);
+        _mm_storel_pd(&v.invW, iw);
+        v.attr = &attr;
+    };
+    const auto high = [](ScreenVertex& v, __m128d sx, __m128d sy, __m128d iw, const ClipVertex& attr) {
+        _mm_storeh_pd(&v.x, sx);
+        _mm_storeh_pd(&v.y, sy);
+        _mm_storeh_pd(&v.invW, iw);
+        v.attr = &attr;
+    };
+    low(s[0], xab, yab, invWab, a);
+    high(s[1], xab, yab, invWab, b);
+    low(s[3], xcd, ycd, invWcd, c);
+    high(s[2], xcd, ycd, invWcd, d);
     // Snapped as rasterizeConvex snaps them, from the same registers.
     const __m128d subpixel = _mm_set1_pd(kSubpixel);
-    roundFour(_mm_mul_pd(a, subpixel), _mm_mul_pd(b, subpixel), X, Y);
+    alignas(16) std::int32_t snappedX[4], snappedY[4];
+    if (snapFour(_mm_mul_pd(xab, subpixel), _mm_mul_pd(xcd, subpixel), snappedX) &&
+        snapFour(_mm_mul_pd(yab, subpixel), _mm_mul_pd(ycd, subpixel), snappedY)) {
+        X[0] = snappedX[0], X[1] = snappedX[1], X[2] = snappedX[3], X[3] = snappedX[2];
+        Y[0] = snappedY[0], Y[1] = snappedY[1], Y[2] = snappedY[3], Y[3] = snappedY[2];
+        return;
+    }
+    for (int i = 0; i < 4; ++i) {
+        X[i] = roundToInt(s[i].x * kSubpixel);
+        Y[i] = roundToInt(s[i].y * kSubpixel);
+    }
 }
 
-Rasterizer::PixelBox Rasterizer::pixelsWithin(std::int64_t xMin, std::int64_t xMax, std::int64_t yMin,
+[[gnu::always_inline]] inline Rasterizer::PixelBox Rasterizer::pixelsWithin(std::int64_t xMin, std::int64_t xMax, std::int64_t yMin,
                                               std::int64_t yMax) const
 {
     return {std::max<std::int64_t>(ceilSubpixel(yMin - kSubpixel / 2), bounds_.top),
@@ -514,7 +540,7 @@ Rasterizer::PixelBox Rasterizer::pixelsWithin(std::int64_t xMin, std::int64_t xM
             std::min<std::int64_t>(floorSubpixel(xMax - kSubpixel / 2), bounds_.right - 1)};
 }
 
-void Rasterizer::useConstantTint(const ClipVertex& colour)
+[[gnu::always_inline]] inline void Rasterizer::useConstantTint(const ClipVertex& colour)
 {
     const float prod[4] = {colour.r * state_.colorization[0], colour.g * state_.colorization[1],
                            colour.b * state_.colorization[2], colour.a * state_.colorization[3]};
@@ -549,10 +575,10 @@ void Rasterizer::drawQuad(const ClipVertex& a, const ClipVertex& b, const ClipVe
     if (quadInsideAllPlanes(a, b, c, d)) {
         ScreenVertex s[4];
         std::int64_t X[4], Y[4];
-        toScreenPair(a, b, s[0], s[1], X, Y);
-        toScreenPair(d, c, s[2], s[3], X + 2, Y + 2);
+        placeQuad(a, b, c, d, s, X, Y);
         const ScreenVertex* v[4] = {&s[0], &s[1], &s[2], &s[3]};
-        if (rasterizeSnapped(v, 4, X, Y))
+        // Rectangles on screen (sprites, glyphs, backgrounds) set up apart.
+        if (fastPaths_ && isRectangle(X, Y) ? rasterizeRectangle(v, X, Y) : rasterizeSnapped(v, 4, X, Y))
             return;
     }
     drawTriangle(a, b, c);
@@ -983,7 +1009,7 @@ bool Rasterizer::rasterizeRectangle(const ScreenVertex* const* v, const std::int
     const std::int64_t rowEnd = std::min<std::int64_t>(box.rowLast, bandBottom_ - 1);
     if (rowStart > rowEnd || box.colFirst > box.colLast)
         return true;
-    if (!sameColour(A, B) || !sameColour(A, C) || !sameColour(A, D))
+    if (!sameColourFour(A, B, C, D))
         return false;
 
     SpanTex tex;
@@ -1037,8 +1063,6 @@ bool Rasterizer::rasterizeConvex(const ScreenVertex** v, int n)
 
 bool Rasterizer::rasterizeSnapped(const ScreenVertex** v, int n, std::int64_t* X, std::int64_t* Y)
 {
-    if (n == 4 && fastPaths_ && isRectangle(X, Y))
-        return rasterizeRectangle(v, X, Y);
     // Orientation from the first three; a quad must be strictly convex and
     // turn the same way at every corner, or it is left to the caller.
     std::int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);

@@ -146,10 +146,11 @@ private:
     static void drawSpan(const SpanRun& run, int y, int x0, int x1, const SpanTex& tex, const SpanTint& tint);
     void plotPixel(int x, int y, const ClipVertex& attr);
     ScreenVertex toScreen(const ClipVertex& v) const;
-    // The same for two vertices, to the last bit, and their positions
-    // snapped as rasterizeConvex snaps them, into X[0], Y[0] and X[1], Y[1].
-    void toScreenPair(const ClipVertex& p, const ClipVertex& q, ScreenVertex& sp, ScreenVertex& sq, std::int64_t* X,
-                      std::int64_t* Y) const;
+    // The same for the four corners of a strip quad, to the last bit, taken
+    // round (a, b, d, c into s[0..3]), and their positions snapped as
+    // rasterizeConvex snaps them.
+    void placeQuad(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const ClipVertex& d, ScreenVertex* s,
+                   std::int64_t* X, std::int64_t* Y) const;
     // Sets bounds_; false when they leave nothing to draw in the band.
     bool findBounds(const DrawState& state, int bandTop, int bandBottom);
 
