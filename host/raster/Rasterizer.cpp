@@ -372,7 +372,14 @@ struct AffineSteps {
 [[gnu::always_inline]] inline std::int64_t texelAt(const Plane& p, std::int64_t column, std::int64_t row, double x0, double y0, int size)
 {
     const double sx = static_cast<double>(column) + 0.5, sy = static_cast<double>(row) + 0.5;
-    return texelFixed(wrapTexel(p.at(sx, sy, x0, y0), size));
+    const double x = p.at(sx, sy, x0, y0);
+    // Most draws start inside the texture. Over a power of two, x / size is
+    // then exact and below 1, so wrapTexel hands x back as it is, and
+    // texelFixed's floor of a value not below zero is its truncation: the
+    // same number without the two floors' long chain of conversions.
+    if ((size & (size - 1)) == 0 && x >= 0 && x < size)
+        return static_cast<std::int64_t>(x * 4294967296.0);
+    return texelFixed(wrapTexel(x, size));
 }
 
 AffineSteps affineSteps(const Plane& pu, const Plane& pv, std::int64_t colFirst, std::int64_t rowFirst, double x0,
