@@ -101,34 +101,24 @@ void pointMagnifiedRow(const TextureSource& t, std::int64_t u, std::int64_t v, s
         out[i] = row[wrap<Pow2>(static_cast<int>(u >> 32), width)];
 }
 
-// Texel offsets of rows, y * pitch: a shift when the pitch is a power of two
-// (as it is for the power-of-two textures read here), which costs less than
-// a 32-bit multiply.
-struct RowOffsets {
-    V pitch;
-    __m128i shift;
-    bool byShift;
-    explicit RowOffsets(int p)
-        : pitch(_mm256_set1_epi32(p)), shift(_mm_cvtsi32_si128(__builtin_ctz(static_cast<unsigned>(p | 1 << 30)))),
-          byShift(p > 0 && (p & (p - 1)) == 0)
-    {
-    }
-    V operator()(V y) const { return byShift ? _mm256_sll_epi32(y, shift) : _mm256_mullo_epi32(y, pitch); }
-};
-
 // Point sampling in any direction from a power-of-two texture: coordinates
 // wrap with a mask. The eight texels are read one by one, by indices taken
 // into general registers, which measured faster than a gather. The last
 // group of a span is whole too: its lanes past the span read texels that
 // exist (the mask wraps them) and land in the buffer's spare room. Several
 // spans of a turned sprite share the set-up (a FetchRowsFn), which costs as
-// much as a short span's texels.
+// much as a short span's texels. A row's offset, y * pitch, is a shift when
+// the pitch is a power of two (ByShift: as it is for the textures read here),
+// which costs less than a 32-bit multiply; the choice is made once, outside
+// the loop.
+template <bool ByShift>
 [[gnu::always_inline]] inline void gatherPointRows(const TextureSource& t, std::int64_t du, std::int64_t dv,
                                                    const std::int64_t* us, const std::int64_t* vs, const int* counts,
                                                    int spans, std::uint32_t* out)
 {
     const V xMask = _mm256_set1_epi32(t.width - 1), yMask = _mm256_set1_epi32(t.height - 1);
-    const RowOffsets rows(t.pitch);
+    const V pitch = _mm256_set1_epi32(t.pitch);
+    const __m128i shift = _mm_cvtsi32_si128(__builtin_ctz(static_cast<unsigned>(t.pitch | 1 << 30)));
     const std::uint32_t* pixels = t.pixels;
     const Lanes8 uOffsets = Lanes8::start(0, du), vOffsets = Lanes8::start(0, dv);
     const V uStep = _mm256_set1_epi64x(8 * du), vStep = _mm256_set1_epi64x(8 * dv);
@@ -140,10 +130,12 @@ struct RowOffsets {
         for (int i = 0; i < count; i += 8) {
             const V x = _mm256_and_si256(u.whole(), xMask);
             const V y = _mm256_and_si256(v.whole(), yMask);
-            const V index = _mm256_add_epi32(rows(y), x);
+            const V row = ByShift ? _mm256_sll_epi32(y, shift) : _mm256_mullo_epi32(y, pitch);
+            const V index = _mm256_add_epi32(row, x);
             // The indices two at a time through general registers: a 64-bit
             // move costs less than a 32-bit extract. (Storing the texels in
-            // pairs measured slower than one by one.)
+            // pairs measured slower than one by one, and so did loading the
+            // indices back from a store of the vector: the loads wait for it.)
             const __m128i low = _mm256_castsi256_si128(index), high = _mm256_extracti128_si256(index, 1);
             const std::uint64_t pairs[4] = {static_cast<std::uint64_t>(_mm_cvtsi128_si64(low)),
                                             static_cast<std::uint64_t>(_mm_extract_epi64(low, 1)),
@@ -161,10 +153,15 @@ struct RowOffsets {
     }
 }
 
+bool pitchIsPowerOfTwo(const TextureSource& t) { return t.pitch > 0 && (t.pitch & (t.pitch - 1)) == 0; }
+
 void pointGatheredRows(const TextureSource& t, std::int64_t du, std::int64_t dv, const std::int64_t* us,
                        const std::int64_t* vs, const int* counts, int spans, std::uint32_t* out)
 {
-    gatherPointRows(t, du, dv, us, vs, counts, spans, out);
+    if (pitchIsPowerOfTwo(t))
+        gatherPointRows<true>(t, du, dv, us, vs, counts, spans, out);
+    else
+        gatherPointRows<false>(t, du, dv, us, vs, counts, spans, out);
 }
 
 // One span: the same loop, built for one span so that its start stays in
@@ -172,7 +169,10 @@ void pointGatheredRows(const TextureSource& t, std::int64_t du, std::int64_t dv,
 void pointGathered(const TextureSource& t, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv,
                    int count, std::uint32_t* out)
 {
-    gatherPointRows(t, du, dv, &u, &v, &count, 1, out);
+    if (pitchIsPowerOfTwo(t))
+        gatherPointRows<true>(t, du, dv, &u, &v, &count, 1, out);
+    else
+        gatherPointRows<false>(t, du, dv, &u, &v, &count, 1, out);
 }
 
 // The vertical half of separable filtering for `columns` texel columns from
