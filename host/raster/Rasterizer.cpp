@@ -750,7 +750,9 @@ bool clearTexels(const std::uint32_t* group, int n)
 
 // Rows top .. top + rows - 1 (spans xl[j] .. xr[j], each of a chunk at
 // most), their texels fetched a buffer at a time by the rows fetch, then
-// shaded row by row.
+// shaded row by row. Each span's place in the target is found as its texel
+// coordinates are, stepping a row at a time (no products per row), and what
+// the shade loop needs is read once into locals: that loop runs once a row.
 void Rasterizer::drawRowsFetchedTogether(const SpanRun& run, std::int64_t top, int rows, const std::int64_t* xl,
                                          const std::int64_t* xr, std::int64_t colFirst, std::int64_t uRow,
                                          std::int64_t vRow, std::int64_t duRow, std::int64_t dvRow,
@@ -758,42 +760,54 @@ void Rasterizer::drawRowsFetchedTogether(const SpanRun& run, std::int64_t top, i
 {
     constexpr int kTexels = 8 * kChunk; // a few rows, and small beside the first-level cache
     const bool clearKeepsTarget = clearTexelsKeepTarget(state_.shader, state_.blend);
+    const ShadeFn shade = run.shade;
+    const std::uint32_t constTint = run.constTint;
+    const std::ptrdiff_t pitch = run.pitch;
+    const std::int64_t du = tex.du, dv = tex.dv;
+    // A span starts before the target's last row exactly when it has a row
+    // below to ask for (it starts within its row, and rows are a pitch apart).
+    const std::uint32_t* const lastRow = run.pixels + static_cast<std::ptrdiff_t>(run.height - 1) * pitch;
     alignas(32) std::uint32_t texels[kTexels];
     std::int64_t us[kRowBatch], vs[kRowBatch];
-    int counts[kRowBatch], rowOf[kRowBatch];
+    int counts[kRowBatch];
+    std::uint32_t* starts[kRowBatch];
+    std::uint32_t* line = run.pixels + top * pitch;
     for (int j = 0; j < rows;) {
         int spans = 0, used = 0;
-        for (; j < rows; ++j) {
+        for (; j < rows; ++j, uRow += duRow, vRow += dvRow, line += pitch) {
             if (xl[j] > xr[j])
                 continue;
             const int count = static_cast<int>(xr[j] - xl[j] + 1);
             const int room = (count + 7) & ~7;
             if (used + room > kTexels)
-                break;
-            us[spans] = uRow + duRow * j + tex.du * (xl[j] - colFirst);
-            vs[spans] = vRow + dvRow * j + tex.dv * (xl[j] - colFirst);
+                break; // this row starts the next buffer
+            const std::int64_t along = xl[j] - colFirst;
+            us[spans] = uRow + du * along;
+            vs[spans] = vRow + dv * along;
             counts[spans] = count;
-            rowOf[spans++] = j;
+            starts[spans++] = line + xl[j];
             used += room;
         }
-        fetchRows_(*run.texture, tex.du, tex.dv, us, vs, counts, spans, texels);
+        fetchRows_(*run.texture, du, dv, us, vs, counts, spans, texels);
         const std::uint32_t* from = texels;
         for (int k = 0; k < spans; ++k) {
-            const std::int64_t row = top + rowOf[k];
-            std::uint32_t* pixels = run.pixels + row * run.pitch + xl[rowOf[k]];
-            if (row + 1 < run.height)
-                prefetchRowBelow(pixels, run.pitch, counts[k]);
+            std::uint32_t* pixels = starts[k];
+            const int whole = counts[k];
+            if (whole > kChunk)
+                __builtin_unreachable(); // rows of a chunk at most: spares the prefetch its test
+            if (pixels < lastRow)
+                prefetchRowBelow(pixels, pitch, whole);
             // The last few pixels of a span (short of a group) cost the
             // routine masked reads and writes: dropped when their texels are
             // all clear and clear texels leave the target as it is (the ends
             // of a turned round sprite's rows).
-            int count = counts[k];
+            int count = whole;
             const int rest = count & 7;
             if (rest && clearKeepsTarget && clearTexels(from + (count - rest), rest))
                 count -= rest;
             if (count)
-                run.shade(pixels, from, nullptr, run.constTint, count);
-            from += (counts[k] + 7) & ~7;
+                shade(pixels, from, nullptr, constTint, count);
+            from += (whole + 7) & ~7;
         }
     }
 }
