@@ -80,6 +80,13 @@ int main(int argc, char** argv)
     bench::SdlRenderer sdl;
     bench::PixmanRenderer pixman(false);
     bench::PixmanRenderer pixmanBilinear(true);
+    auto setScene = [&](bench::Scene s) {
+        ours.setScene(s);
+        oursBilinear.setScene(s);
+        sdl.setScene(s);
+        pixman.setScene(s);
+        pixmanBilinear.setScene(s);
+    };
     std::printf("%d x %d target, %d frames per renderer, the two renderers of each comparison taking turns; min / "
                 "median ms per frame\n",
                 bench::kWidth, bench::kHeight, frames);
@@ -89,11 +96,7 @@ int main(int argc, char** argv)
                 "SDL/ours", "pix/ours", "ours bilinear", "pixman bilin.");
     for (bench::Scene s : {bench::Scene::Sprites2000, bench::Scene::FullScreen20, bench::Scene::Rotated500,
                            bench::Scene::GameFrame}) {
-        ours.setScene(s);
-        oursBilinear.setScene(s);
-        sdl.setScene(s);
-        pixman.setScene(s);
-        pixmanBilinear.setScene(s);
+        setScene(s);
         for (int threads : {1, allThreads}) {
             // All threads through the default setting, as the programs run.
             host::raster::setRasterThreads(threads == allThreads ? 0 : threads);
@@ -122,11 +125,7 @@ int main(int argc, char** argv)
     host::raster::setRasterThreads(1);
     for (bench::Scene s : {bench::Scene::Sprites2000, bench::Scene::FullScreen20, bench::Scene::Rotated500,
                            bench::Scene::GameFrame}) {
-        ours.setScene(s);
-        oursBilinear.setScene(s);
-        sdl.setScene(s);
-        pixman.setScene(s);
-        pixmanBilinear.setScene(s);
+        setScene(s);
         const auto t = inTurns(frames, {[&] { ours.drawFrame(); }, [&] { sdl.drawFrame(); }, [&] { pixman.drawFrame(); },
                                         [&] { oursBilinear.drawFrame(); }, [&] { pixmanBilinear.drawFrame(); }});
         std::printf("%-40s ours point %6.2f / %6.2f  SDL %6.2f / %6.2f  SDL/ours %.2fx (fastest) %.2fx (median)\n",
