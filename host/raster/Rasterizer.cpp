@@ -746,26 +746,6 @@ bool clearTexels(const std::uint32_t* group, int n)
     return _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF;
 }
 
-// The target lines of a turned sprite's row, a pitch further on. Its length
-// changes from row to row, and so would the turns of a loop over its lines,
-// which the branch predictor then misses: up to ten lines (rows of 145
-// pixels) take ten requests at fixed steps clamped to the row's last word,
-// with no branch; longer rows the loop.
-[[gnu::always_inline]] inline void prefetchTurnedRowBelow(const std::uint32_t* row, std::ptrdiff_t pitch, int count)
-{
-    constexpr int kSteps = 9;
-    const int last = 4 * (count - 1);
-    if (last > 64 * kSteps) {
-        prefetchRowBelow(row, pitch, count);
-        return;
-    }
-    const char* below = reinterpret_cast<const char*>(row + pitch);
-#pragma GCC unroll 9
-    for (int k = 0; k < kSteps; ++k)
-        _mm_prefetch(below + std::min(last, 64 * k), _MM_HINT_T0);
-    _mm_prefetch(below + last, _MM_HINT_T0);
-}
-
 } // namespace
 
 // Rows top .. top + rows - 1 (spans xl[j] .. xr[j], each of a chunk at
@@ -816,7 +796,7 @@ void Rasterizer::drawRowsFetchedTogether(const SpanRun& run, std::int64_t top, i
             if (whole > kChunk)
                 __builtin_unreachable(); // rows of a chunk at most: spares the prefetch its test
             if (pixels < lastRow)
-                prefetchTurnedRowBelow(pixels, pitch, whole);
+                prefetchRowBelowFixed(pixels, pitch, whole, 9); // rows of up to 145 pixels
             // The last few pixels of a span (short of a group) cost the
             // routine masked reads and writes: dropped when their texels are
             // all clear and clear texels leave the target as it is (the ends

@@ -29,5 +29,26 @@ namespace {
         _mm_prefetch(from + 64 * k, _MM_HINT_T0);
 }
 
+// The same for rows whose length or alignment changes from one to the next
+// (sprites at random places, the rows of a turned sprite): the turns of the
+// loop above then change too, and the branch predictor misses them. Here
+// `steps` requests 64 bytes apart and one for the row's last word, each
+// clamped to that word, reach every line with no branch. Rows longer than
+// that reaches take the loop.
+[[gnu::always_inline]] inline void prefetchRowBelowFixed(const std::uint32_t* row, std::ptrdiff_t pitch, int count,
+                                                         int steps)
+{
+    const int last = 4 * (count - 1);
+    if (last > 64 * steps) {
+        prefetchRowBelow(row, pitch, count);
+        return;
+    }
+    const char* below = reinterpret_cast<const char*>(row + pitch);
+#pragma GCC unroll 16
+    for (int k = 0; k < steps; ++k)
+        _mm_prefetch(below + (last < 64 * k ? last : 64 * k), _MM_HINT_T0);
+    _mm_prefetch(below + last, _MM_HINT_T0);
+}
+
 } // namespace
 } // namespace host::raster
