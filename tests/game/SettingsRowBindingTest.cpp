@@ -76,8 +76,8 @@ Change engineSetting(const std::string& name, T value) {
     return {"engine." + name, settingstest::text(value)};
 }
 // A 23-step setting as the engine receives it.
-float steps(std::int32_t v) { return float(v) / 23.0f; }
-std::uint32_t mixerVolume(std::int32_t v) { return std::uint32_t(steps(v) * 10000.0f); }
+float fractionOf23(std::int32_t v) { return float(v) / 23.0f; }
+std::uint32_t mixerVolume(std::int32_t v) { return std::uint32_t(fractionOf23(v) * 10000.0f); }
 
 using Prepare = std::function<void(PlayerProfile&, VekGraphics&)>;
 
@@ -139,12 +139,12 @@ const std::vector<Group> kTable = {
         {"V-sync box", kAdvanced, TextKey::VSYNC, Op::Toggle, 0,
          {profileField("vsync", 0), engineSetting("bUseVSync", std::uint8_t(0))}},
         {"Window size: pressed at 12", kAdvanced, TextKey::WINDOWSIZE, Op::Drag, 12,
-         {profileField("windowSize", 12), engineSetting("windowed_windowSizeA", steps(12))},
+         {profileField("windowSize", 12), engineSetting("windowed_windowSizeA", fractionOf23(12))},
          [](PlayerProfile& p, VekGraphics&) { p.screenMode = 0; }},
         {"Window size is greyed while borderless", kAdvanced, TextKey::WINDOWSIZE, Op::Drag, 3, {},
          [](PlayerProfile& p, VekGraphics&) { p.screenMode = 1; }},
         {"Quality: pressed at 5", kAdvanced, TextKey::QUALITY, Op::Drag, 5,
-         {profileField("borderlessQuality", 5), engineSetting("borderless_qualityA", steps(5))}},
+         {profileField("borderlessQuality", 5), engineSetting("borderless_qualityA", fractionOf23(5))}},
         {"Monitor is greyed with one monitor", kAdvanced, TextKey::MONITOR, Op::Right, 1, {}},
         {"Monitor: one step right", kAdvanced, TextKey::MONITOR, Op::Right, 1,
          {profileField("monitor", 1), engineSetting("borderless_whichMonitor", 1)}, secondMonitor},
@@ -164,10 +164,10 @@ const std::vector<Group> kTable = {
         {"Audio quality: one step left", kSound, TextKey::SOUNDQUALITY, Op::Left, 1,
          {profileField("soundQuality", 1), engineSetting("frequency", 22050)}},
         {"Sound volume: pressed at 10", kSound, TextKey::SOUNDVOLUME, Op::Drag, 10,
-         {profileField("soundVolume", 10), engineSetting("sampleVolume", steps(10)),
+         {profileField("soundVolume", 10), engineSetting("sampleVolume", fractionOf23(10)),
           engineSetting("globalSampleVolume", mixerVolume(10))}},
         {"Music volume: one step left", kSound, TextKey::MUSICVOLUME, Op::Left, 1,
-         {profileField("musicVolume", 12), engineSetting("streamVolume", steps(12)),
+         {profileField("musicVolume", 12), engineSetting("streamVolume", fractionOf23(12)),
           engineSetting("globalStreamVolume", mixerVolume(12))}},
         {"Stereo panning box", kSound, TextKey::STEREOPANNING, Op::Toggle, 0,
          {profileField("stereoPanning", 0), engineSetting("bStereoPanning", std::uint8_t(0))}},
@@ -221,13 +221,13 @@ const std::vector<Group> kTable = {
         {"Mouse predictor: one step right", kMouse, TextKey::MOUSEPREDICTOR, Op::Right, 1,
          {profileField("mousePredictor", 3)}},
         {"Mouse sensitivity: pressed at 20", kMouse, TextKey::MOUSESENSITIVITY, Op::Drag, 20,
-         {profileField("mouseSensitivity", 20), engineSetting("mouseSensitivity", steps(20) * 1.5f + 0.5f)}},
+         {profileField("mouseSensitivity", 20), engineSetting("mouseSensitivity", fractionOf23(20) * 1.5f + 0.5f)}},
         {"Capture mouse box", kMouse, TextKey::MOUSECAPTURE, Op::Toggle, 0, {profileField("mouseCapture", 0)}},
         {"Mouse sensitivity is greyed without capture", kMouse, TextKey::MOUSESENSITIVITY, Op::Drag, 3, {}},
     }},
     {"joypad", {
         {"Dead zone: pressed at 4", kJoypad, TextKey::JOYSTICKDEADZONE, Op::Drag, 4,
-         {profileField("joystickDeadZone", 4), engineSetting("joystickDeadZone", double(steps(4)) * 0.75)},
+         {profileField("joystickDeadZone", 4), engineSetting("joystickDeadZone", double(fractionOf23(4)) * 0.75)},
          [](PlayerProfile& p, VekGraphics&) {
              p.joystickIndex[0] = 0;
              p.joystickIndex[1] = 1;
@@ -369,13 +369,13 @@ protected:
         return count == 1 ? found : nullptr;
     }
 
-    // Opens the binding's prompt with a click, presses and lets go.
+    // Opens the binding's prompt with a click, presses and lets go in the
+    // next frame, well before the press could repeat (each call is a frame).
     void capture(MenuItem* binding, const std::function<void(bool)>& press) {
         clickItem(binding);
         tick();
         ASSERT_NE(dynamic_cast<ContextKeyCapture*>(top()), nullptr) << "the prompt is open";
         press(true);
-        ticks(2);
         press(false);
         ticks(2);
         EXPECT_EQ(dynamic_cast<ContextKeyCapture*>(top()), nullptr) << "the prompt took the press";
