@@ -27,6 +27,7 @@
 #include "host/audio/AudioBackend.h"
 #include "host/audio/AudioOutput.h"
 #include "host/audio/DirectSound.h"
+#include "host/input/DikCodes.h"
 #include "tests/classic/GameFixture.h"
 
 namespace {
@@ -35,8 +36,10 @@ using namespace classic;
 
 constexpr int keyLeftShift = 42;
 constexpr int keyLeftControl = 29;
-// A pan no play of the program sets: still there after a play, the play kept the pan.
+// A pan no play of the program sets: still there after a play, the play kept the pan. Likewise a
+// place in the sound that a play from the start leaves.
 constexpr std::int32_t untouchedPan = 1234;
+constexpr host::DWORD untouchedPlace = 64;
 
 // One output that never pulls from the mixer.
 class UndrainedBackend : public host::AudioBackend {
@@ -77,24 +80,28 @@ protected:
                 {f.sndCannonfire, "cannonfire"}, {f.sndFx113, "fx113"}, {f.sndChomp, "chomp"},
                 {f.sndGpolice12, "gpolice_12"}, {f.sndHarley1, "harley1"}};
     }
-    // Every sound stopped, with a pan no play sets.
+    // Every sound stopped a little way in, with a pan no play sets.
     static void silence() {
         for (const Named& n : sounds()) {
             n.sound->buffer->Stop();
             n.sound->buffer->SetPan(untouchedPan);
+            n.sound->buffer->SetCurrentPosition(untouchedPlace);
         }
     }
-    // The sounds playing now: name, then its pan or "pan kept", and "looping".
+    // The sounds playing now: name, then its pan or "pan kept", "looping", and "not rewound" when
+    // it plays on from where it was.
     static std::set<std::string> playing() {
         std::set<std::string> now;
         for (const Named& n : sounds()) {
-            host::DWORD status = 0;
+            host::DWORD status = 0, place = 0;
             std::int32_t pan = 0;
             n.sound->buffer->GetStatus(&status);
             n.sound->buffer->GetPan(&pan);
+            n.sound->buffer->GetCurrentPosition(&place, nullptr);
             if ((status & host::DSBSTATUS_PLAYING) != 0)
                 now.insert(std::string(n.name) + (pan == untouchedPan ? " pan kept" : " " + std::to_string(pan)) +
-                           ((status & host::DSBSTATUS_LOOPING) != 0 ? " looping" : ""));
+                           ((status & host::DSBSTATUS_LOOPING) != 0 ? " looping" : "") +
+                           (place != 0 ? " not rewound" : ""));
         }
         return now;
     }
@@ -148,6 +155,20 @@ TEST_F(GameSounds, EachEventPlaysItsSoundPannedByWhereItHappenedOrWithItsPanKept
         Action act;
         std::set<std::string> sounds;
     } rows[] = {
+        {"the intro, up to its story",
+         [&] {
+             display().children.deleteAll();
+             keys().beforeRead = [] {
+                 if (display().children.head != nullptr)
+                     keys().held = {host::DIK_ESCAPE}; // the story has begun: cut it short
+             };
+             form().playIntro();
+             keys().beforeRead = nullptr;
+             keys().held.clear();
+             display().input->poll();
+             return std::nullopt;
+         },
+         {"2001 pan kept looping"}},
         {"the title begins",
          [&] {
              display().children.deleteAll();
@@ -156,6 +177,14 @@ TEST_F(GameSounds, EachEventPlaysItsSoundPannedByWhereItHappenedOrWithItsPanKept
              return std::nullopt;
          },
          {"2001 pan kept looping"}},
+        {"the title comes back while its tune plays",
+         [&] {
+             form().snd2001->playLooping();
+             form().snd2001->buffer->SetCurrentPosition(untouchedPlace);
+             frame();
+             return std::nullopt;
+         },
+         {"2001 pan kept looping not rewound"}},
         {"player 1 joins from the title and play begins",
          [&] {
              display().children.deleteAll();
@@ -307,6 +336,15 @@ TEST_F(GameSounds, EachEventPlaysItsSoundPannedByWhereItHappenedOrWithItsPanKept
              return std::nullopt;
          },
          {"tr3_239 pan kept", "space pan kept"}},
+        {"an eleventh letter is refused, with its sound",
+         [&] {
+             auto* editor = new HighScoreEditor(&display(), 0, 70000);
+             editor->name = "abcdefghij";
+             game().editorLayer->children.append(editor);
+             step(*editor, {keyLeftShift});
+             return std::nullopt;
+         },
+         {"tr3_239 pan kept"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.event);

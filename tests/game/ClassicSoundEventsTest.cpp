@@ -317,6 +317,16 @@ TEST_F(ClassicSoundEventsTest, EachEventPlaysItsSoundPannedByWhereItHappenedOrCe
              return std::nullopt;
          },
          {"shot 0", "get bonus 0"}},
+        {"an eleventh letter is refused, with its sound",
+         [&] {
+             auto* editor = new HighScoreEditor(0, 70000, false);
+             editor->name = U"abcdefghij";
+             controller().editorLayer.appendChild(editor);
+             press(profile.keyFire[0]);
+             step(*editor);
+             return std::nullopt;
+         },
+         {"shot 0"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.event);
