@@ -104,6 +104,7 @@ protected:
         std::srand(1234);
     }
     void TearDown() override {
+        onSleep = nullptr;
         if (form_ != nullptr)
             display().children.deleteAll();
     }
