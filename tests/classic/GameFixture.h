@@ -62,9 +62,16 @@ protected:
         form_ = new classic::TForm1();
         classic::Form1 = form_;
         form_->display = new classic::VekDX(
-            form_, 0, 640, 480, 16, [] { return clock_; }, [](std::int32_t ms) { clock_ += ms; });
+            form_, 0, 640, 480, 16, [] { return clock_; },
+            [](std::int32_t ms) {
+                clock_ += ms;
+                if (onSleep)
+                    onSleep(ms);
+            });
         form_->display->frameTimer.start(classic::TForm1::framePeriodMs);
         form_->display->createInput(classic::VekInput::keyboardFlag);
+        if (withSoundDevice)
+            form_->display->createSound();
         form_->display->fileManager().open(archive.string());
         form_->fontList = new classic::VekListOwner(form_->display);
         form_->imageList = new classic::VekListOwner(form_->display);
@@ -85,6 +92,7 @@ protected:
         keys().held.clear();
         keys().queued.clear();
         keys().beforeRead = nullptr;
+        onSleep = nullptr;
         display().children.deleteAll();
         display().scrollY_ = 0;
         display().debugLevel_ = 0;
@@ -96,6 +104,7 @@ protected:
         std::srand(1234);
     }
     void TearDown() override {
+        onSleep = nullptr;
         if (form_ != nullptr)
             display().children.deleteAll();
     }
@@ -140,6 +149,11 @@ protected:
 
     static inline classic::TForm1* form_ = nullptr;
     static inline std::int32_t clock_ = 5000;
+    // Set by a suite before the form is built: the display then has a sound device, on the output
+    // the suite chose, and the sounds load into buffers.
+    static inline bool withSoundDevice = false;
+    // Told of every sleep of the display's clock: frame pacing and the waits.
+    static inline std::function<void(std::int32_t ms)> onSleep;
 };
 
 // Members of a list, counted.
