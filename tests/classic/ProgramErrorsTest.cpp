@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "classic/GameController.h"
 #include "classic/TForm1.h"
 #include "tests/classic/ProgramFolder.h"
 
@@ -94,6 +95,21 @@ TEST(ProgramErrors, AMissingOrDamagedArchiveEndsTheProgramNamingTheFolderItLooke
         EXPECT_NE(end.said.find(c.says), std::string::npos) << end.said;
         EXPECT_NE(end.said.find("working folder: " + folder.string() + ")"), std::string::npos) << end.said;
     }
+}
+
+TEST(ProgramErrors, AScoreFileThatCannotBeReadIsReportedAndOutlivesTheRun) {
+    if (!programBuilt())
+        GTEST_SKIP() << "no built program and archive in " << programFolder();
+    const fs::path folder = emptyFolder("unreadable-scores");
+    fs::create_symlink(fs::absolute(generatedArchive()), folder / classic::TForm1::archiveName);
+    const fs::path table = folder / classic::GameController::scoreFileName;
+    fs::create_directories(table / "inside");
+    const ProgramEnd end = runIn(folder, std::chrono::milliseconds(1500));
+    ASSERT_TRUE(end.ended) << "still running 30 s after SIGTERM";
+    EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 0) << end.status;
+    EXPECT_NE(end.said.find("vornak: cannot read Vornak.hst: it is a folder"), std::string::npos) << end.said;
+    EXPECT_TRUE(fs::is_directory(table / "inside"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2) << "nothing else written";
 }
 
 } // namespace
