@@ -18,6 +18,7 @@
 #include "classic/GameController.h"
 #include "classic/TForm1.h"
 #include "tests/classic/ProgramFolder.h"
+#include "tests/classic/SignalCatching.h"
 
 extern char** environ;
 
@@ -38,8 +39,8 @@ fs::path emptyFolder(const std::string& name) {
     return fs::canonical(folder);
 }
 
-// Runs the program in `folder` (headless, as every test), sends SIGTERM after `endAfter` when one
-// is given, and gives it 30 seconds to end.
+// Runs the program in `folder` (headless, as every test), sends SIGTERM `endAfter` after the
+// program has taken the signal when a time is given, and gives it 30 seconds to end.
 ProgramEnd runIn(const fs::path& folder, std::chrono::milliseconds endAfter = {}) {
     ProgramEnd end;
     std::string path = (programFolder() / "vornak").string();
@@ -55,6 +56,7 @@ ProgramEnd runIn(const fs::path& folder, std::chrono::milliseconds endAfter = {}
     if (spawned != 0)
         return end;
     if (endAfter.count() > 0) {
+        waitUntilCatching(pid, SIGTERM);
         std::this_thread::sleep_for(endAfter);
         kill(pid, SIGTERM);
     }
