@@ -9,6 +9,7 @@
 #include "classic/Messenger.h"
 #include "classic/Player.h"
 #include "classic/PlayerKeys.h"
+#include "classic/RunNotices.h"
 #include "classic/Sound.h"
 #include "classic/SpriteFont.h"
 #include "classic/Surface.h"
@@ -26,6 +27,9 @@ constexpr int keyF2 = 60;
 constexpr int keyF3 = 61;
 constexpr int keyF5 = 63;
 constexpr int alignLeft = 0;
+// The run notices of the score file: reading it at the start, and the latest save.
+constexpr const char* scoreLoadTopic = "score file";
+constexpr const char* scoreSaveTopic = "score save";
 
 bool wentDown(int code) {
     const VekInput* input = gameInput();
@@ -273,14 +277,30 @@ void GameController::insertHighScore(const std::string& name, int score) {
 }
 
 bool GameController::saveHighScores() {
+    // A file that could not be read is the player's only copy of their scores: it was reported
+    // when it was loaded and is never written over.
+    if (!scoreFileWritable)
+        return false;
     std::string error;
-    if (HighScoreFile::write(scorePath, highScoreNames, highScoreValues, error))
+    if (HighScoreFile::write(scorePath, highScoreNames, highScoreValues, error)) {
+        RunNotices::withdraw(scoreSaveTopic);
         return true;
+    }
+    const std::string line = "Cannot save the high scores: " + error;
     if (display != nullptr)
-        display->log("Cannot save the high scores: " + error);
+        display->log(line);
+    RunNotices::post(scoreSaveTopic, line);
     return false;
 }
 
-void GameController::loadHighScores() { HighScoreFile::read(scorePath, highScoreNames, highScoreValues); }
+void GameController::loadHighScores() {
+    const HighScoreFile::LoadResult result = HighScoreFile::load(scorePath, highScoreNames, highScoreValues);
+    scoreFileWritable = result.outcome != HighScoreFile::Outcome::unreadable;
+    if (result.problem.empty())
+        return;
+    if (display != nullptr)
+        display->log(result.problem);
+    RunNotices::post(scoreLoadTopic, result.problem);
+}
 
 } // namespace classic

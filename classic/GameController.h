@@ -21,7 +21,8 @@ public:
     enum State { constructed, title, highScoreEntry, play };
     static constexpr const char* scoreFileName = "Vornak.hst";
 
-    // Loads the score file at scorePath when it exists; the destructor saves it there.
+    // Loads the score file at scorePath when it exists; the destructor saves it there, as does the
+    // name entry each time it stores a name.
     explicit GameController(DisplayContext* display, std::string scorePath = scoreFileName);
     ~GameController() override;
 
@@ -30,11 +31,15 @@ public:
     void joinPlayer(int i);
     int playerCount() const;
 
-    // Puts a name and score into the table below every row with the same or a higher score.
+    // Enters a name and score into the table; rows whose score is equal or better stay above it.
     void insertHighScore(const std::string& name, int score);
-    // Writes the table through a temporary file renamed over the old one; false (and a log line)
-    // when any step fails, which leaves the previous file as it was.
+    // Writes the table through a temporary file renamed over the old one; false when any step
+    // fails, which leaves the previous file as it was and tells the player (a log line and a run
+    // notice), or when the file may not be written (scoreFileWritable).
     bool saveHighScores();
+    // Takes the table from the score file: a missing file leaves the defaults, a damaged one is
+    // copied aside and only its sound rows are taken, and one that cannot be read is reported and
+    // not written over in this run.
     void loadHighScores();
 
     Background* background = nullptr;
@@ -56,6 +61,8 @@ public:
     std::uint8_t cheatMode = 0;
     std::uint8_t highDetail = 1;
     std::string scorePath;
+    // Cleared when the score file could not be read: it then stays as it is for the whole run.
+    bool scoreFileWritable = true;
 
 private:
     VekListOwner* addLayer();

@@ -70,10 +70,13 @@ void HighScoreEditor::act() {
         if (!name.empty())
             name.pop_back();
     } else if (row == lastRow && column == endColumn) {
-        // Only inserted here; the table is written to the score file when the program ends.
+        // Saved at once, not only when the program ends, so that a run that ends any other way
+        // (a crash, the display gone) keeps the name.
         f.sndSpace->playOnce();
-        if (GameController* g = game())
+        if (GameController* g = game()) {
             g->insertHighScore(name, score);
+            g->saveHighScores();
+        }
         dead = 1;
     } else {
         if (static_cast<int>(name.size()) < maxNameLength)

@@ -1,6 +1,8 @@
 #include "classic/VekDX.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 #include "classic/AnimationSoundAdapter.h"
@@ -21,11 +23,22 @@ namespace classic {
 
 using namespace host;
 
+namespace {
+
+std::string workingFolder() {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? "unknown (" + error.message() + ")" : folder.string();
+}
+
+} // namespace
+
 VekDX::VekDX(TForm* form, std::uint8_t fullscreen, int width, int height, int bitsPerPixel, FrameTimer::Clock clock,
              FrameTimer::Sleeper sleeper)
     : VekListOwner(nullptr), form(form), width(width), height(height), bitsPerPixel(bitsPerPixel),
       fullscreen(fullscreen), frameTimer(std::move(clock), std::move(sleeper)),
-      terminate([](int exitCode) { std::exit(exitCode); }) {
+      terminate([](int exitCode) { std::exit(exitCode); }),
+      restoreNormalMode([this] { return dd->SetCooperativeLevel(window(), DDSCL_NORMAL); }) {
     frameTimer.start(0);
     files = new VekFileManager(
         [this](const std::string& where, const std::string& text, int code) { fatalError(where, text, code); });
@@ -88,9 +101,11 @@ VekDX::~VekDX() {
     delete front;
     front = nullptr;
     if (dd != nullptr) {
-        const HRESULT result = dd->SetCooperativeLevel(window(), DDSCL_NORMAL);
+        // A destructor may not end the program (the rest of the teardown, the high scores among
+        // it, still has to run): the failure is only reported.
+        const HRESULT result = restoreNormalMode();
         if (FAILED(result))
-            fatalError("VekDX::VekDX()", "Cannot set cooperative mode upon destruction", result);
+            warn(errorText("VekDX::VekDX()", "Cannot set cooperative mode upon destruction", result));
         delete dd;
         dd = nullptr;
     }
@@ -117,7 +132,10 @@ void VekDX::setDisplayMode(int newWidth, int newHeight, int newBits) {
 
 void VekDX::createSound() { sound = new VekSound(this); }
 
-void VekDX::createInput(int flags) { input = new VekInput(this, flags); }
+void VekDX::createInput(int flags) {
+    input = new VekInput(this, flags);
+    input->betweenPolls = [this] { frameTimer.sleep(keyWaitStepMs); };
+}
 
 void VekDX::process() {
     if (exiting)
@@ -202,7 +220,12 @@ std::string VekDX::errorText(const std::string& where, const std::string& text, 
 
 void VekDX::fatalError(const std::string& where, const std::string& text, int code) {
     if (fullscreen && dd != nullptr)
-        dd->SetCooperativeLevel(window(), DDSCL_NORMAL);
+        restoreNormalMode();
+    // Files are looked for in the working folder, so the line names it: a program started from
+    // another folder says where it looked.
+    std::fprintf(stderr, "vornak: %s (working folder: %s)\n", errorText(where, text, code).c_str(),
+                 workingFolder().c_str());
+    std::fflush(stderr);
     MessageBoxW(static_cast<HWND>(window()), errorText(where, text, code), "VekDX Error",
                 MB_ICONERROR | MB_SETFOREGROUND);
     exiting = 1;
@@ -218,6 +241,12 @@ void VekDX::fatal(const std::string& where, const std::string& text, int code) {
 void VekDX::log(const std::string& line) {
     if (logSink)
         logSink(line);
+}
+
+void VekDX::warn(const std::string& line) {
+    log(line);
+    std::fprintf(stderr, "vornak: %s\n", line.c_str());
+    std::fflush(stderr);
 }
 
 bool VekDX::escapeNewlyPressed() {

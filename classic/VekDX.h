@@ -30,6 +30,8 @@ class VekSound;
 class VekDX : public VekListOwner, public DisplayContext, public AnimatorHost {
 public:
     static constexpr int escapeKey = 1;
+    // How long a wait for a key sleeps between two polls of the keyboard.
+    static constexpr int keyWaitStepMs = 10;
 
     VekDX(host::TForm* form, std::uint8_t fullscreen, int width, int height, int bitsPerPixel,
           FrameTimer::Clock clock = {}, FrameTimer::Sleeper sleeper = {});
@@ -106,6 +108,8 @@ public:
     std::function<void(const std::string&)> logSink;
     // How a fatal error ends the program; the default ends the process with exit code -1.
     std::function<void(int exitCode)> terminate;
+    // Gives the window back to the desktop (the normal cooperative level); tests make it fail.
+    std::function<host::HRESULT()> restoreNormalMode;
 
 private:
     // The back buffer as the animation player locks it.
@@ -125,6 +129,8 @@ private:
     void drawTimingBars();
     bool escapeNewlyPressed();
     bool escapeHeld();
+    // A failure that must not end the program: the log and a line on standard error.
+    void warn(const std::string& line);
 
     BackTarget backTarget_{*this};
 };

@@ -144,6 +144,7 @@ bool VekInput::waitKey(int* code) {
     while (!newKeyPressed(code)) {
         // The poll pumps the display's events, which is where a close is noticed.
         if (host::EndRequest::pending()) return false;
+        if (betweenPolls) betweenPolls();
         poll();
     }
     return true;
@@ -154,9 +155,11 @@ bool VekInput::anyKeyDown() const {
 }
 
 void VekInput::waitAllReleased() {
-    do {
+    poll();
+    while (anyKeyDown() && !host::EndRequest::pending()) {
+        if (betweenPolls) betweenPolls();
         poll();
-    } while (anyKeyDown() && !host::EndRequest::pending());
+    }
 }
 
 void VekInput::setMouse(int x, int y, int z) {

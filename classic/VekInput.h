@@ -13,9 +13,9 @@
 
 namespace classic {
 
-// The keyboard (and optionally the mouse) through DirectInput. The display polls it once per frame;
-// the game reads the 256 key bytes (DIK codes, bit 7 = down) and compares them with the poll before
-// to find newly pressed keys.
+// Keyboard input through DirectInput, with an optional mouse. Each frame ends with a poll by the
+// display; game code looks at the 256 key bytes (DIK codes, bit 7 set while held) and tells a new
+// press by comparing them with the bytes of the previous poll.
 class VekInput : public VekBase {
 public:
     static constexpr int keyboardFlag = 1;
@@ -45,6 +45,10 @@ public:
     // Polls until no key is down, or until the program is asked to end.
     void waitAllReleased();
     void setMouse(int x, int y, int z);
+
+    // Runs between two polls of waitKey and waitAllReleased. The display sleeps there, so that a
+    // wait for a key idles as the program's other waits do instead of spinning a core.
+    std::function<void()> betweenPolls;
 
     // Codes outside 0..255 are never down.
     bool isDown(int code) const { return code >= 0 && code < 256 && (keys[code] & 0x80) != 0; }

@@ -47,7 +47,8 @@ WaveController::WaveController(DisplayContext* display) : VekListOwner(display),
 
 void WaveController::process() {
     update();
-    // The formation turns where its leftmost chicken would pass x 40 or its rightmost x 600.
+    // The formation swings back before its outermost chickens cross x 40 on the left or x 600 on
+    // the right.
     formation.min = 40 - minX;
     formation.max = 600 - maxX;
     formation.advance();
@@ -55,7 +56,9 @@ void WaveController::process() {
     maxX = 0;
     VekListOwner::process();
     GameController* g = game();
-    if (state == inProgress && children.head == nullptr && g != nullptr && g->playerCount() > 0)
+    // Only while no switch is pending: a boss wave emptied by the skip-wave key has already asked
+    // for the next wave, which must not turn into the warp.
+    if (state == inProgress && stateLeft == 0 && children.head == nullptr && g != nullptr && g->playerCount() > 0)
         gotoState(stage == 9 ? systemClear : waveStart, stage == 9 ? 50 : 10);
     VekDX* dx = gameDisplay();
     if (g != nullptr && g->cheatMode && dx != nullptr && dx->input != nullptr && dx->input->isNewlyPressed(keyF6)) {

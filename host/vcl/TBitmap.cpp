@@ -1,5 +1,6 @@
 #include "host/vcl/TBitmap.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <stdexcept>
@@ -34,11 +35,17 @@ std::vector<std::uint8_t> readFile(std::istream& stream) {
     const std::uint32_t declared = u32(head, 2);
     if (declared < fileHeaderSize + 40 || declared > (1u << 30))
         bad("file size field out of range");
-    head.resize(declared);
-    stream.read(reinterpret_cast<char*>(head.data() + fileHeaderSize),
-                static_cast<std::streamsize>(declared - fileHeaderSize));
-    if (stream.gcount() != static_cast<std::streamsize>(declared - fileHeaderSize))
-        bad("file shorter than its size field");
+    // The buffer grows with what the stream actually gives, never straight to the declared size:
+    // a short file that claims a gigabyte costs no more than it holds.
+    constexpr std::size_t firstStep = 64 * 1024;
+    while (head.size() < declared) {
+        const std::size_t have = head.size();
+        const std::size_t want = std::min<std::size_t>(declared - have, std::max(firstStep, have));
+        head.resize(have + want);
+        stream.read(reinterpret_cast<char*>(head.data() + have), static_cast<std::streamsize>(want));
+        if (stream.gcount() != static_cast<std::streamsize>(want))
+            bad("file shorter than its size field");
+    }
     return head;
 }
 

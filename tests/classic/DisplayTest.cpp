@@ -25,6 +25,7 @@
 #include "host/input/InputDevices.h"
 #include "tests/classic/KeyboardOnlyDevices.h"
 #include "host/input/ScancodeTables.h"
+#include "host/vcl/EndRequest.h"
 #include "host/vcl/TForm.h"
 #include "host/win32/MessageBox.h"
 
@@ -248,6 +249,54 @@ TEST_F(Display, FatalErrorShowsTheMessageAndStopsTheFrames) {
     EXPECT_EQ(dx.exiting, 1);
     dx.process();
     EXPECT_EQ(dx.frameCount, 0) << "no frame runs while exiting";
+}
+
+TEST_F(Display, AMissingOrDamagedArchiveEndsTheRunOnceTheBoxReturnsAndTellsTheFolderItLookedIn) {
+    const std::filesystem::path folder = buildFolder() / "classic-fatal-tests";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    WorkingFolder here(folder);
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "missing");
+        if (damaged)
+            std::ofstream("Vornak.dat", std::ios::binary) << "abc";
+        VekDX& dx = make();
+        std::vector<host::MessageBoxRecord> boxes;
+        host::setMessageBoxObserver([&](const host::MessageBoxRecord& box) {
+            boxes.push_back(box);
+            host::EndRequest::request(); // asked to end while the box is up
+            return host::IDOK;
+        });
+        std::vector<int> exitCodes;
+        dx.terminate = [&](int code) { exitCodes.push_back(code); };
+        ::testing::internal::CaptureStderr();
+        EXPECT_THROW(dx.fileManager().open("Vornak.dat"), std::runtime_error);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        host::EndRequest::clear();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(exitCodes, std::vector<int>{-1}) << "ended once, right after the box";
+        EXPECT_NE(said.find(boxes[0].text), std::string::npos) << said;
+        EXPECT_NE(said.find("working folder: " + folder.string()), std::string::npos) << said;
+    }
+}
+
+TEST_F(Display, AFailureWhileTornDownIsReportedAndEndsNothing) {
+    VekDX& dx = make();
+    int boxes = 0;
+    host::setMessageBoxObserver([&](const host::MessageBoxRecord&) { return ++boxes, host::IDOK; });
+    std::vector<int> exitCodes;
+    dx.terminate = [&](int code) { exitCodes.push_back(code); };
+    std::vector<std::string> lines;
+    dx.logSink = [&](const std::string& line) { lines.push_back(line); };
+    dx.restoreNormalMode = [] { return static_cast<host::HRESULT>(0x80004005u); };
+    ::testing::internal::CaptureStderr();
+    display.reset();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(boxes, 0);
+    EXPECT_TRUE(exitCodes.empty());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Cannot set cooperative mode upon destruction"), std::string::npos) << lines[0];
+    EXPECT_NE(said.find(lines[0]), std::string::npos) << said;
 }
 
 // An animation file of one 2-pixel frame in 5-5-5 at (1, 0) of the animation.

@@ -37,6 +37,7 @@
 #include "tests/classic/GameFixture.h"
 #include "tests/classic/KeyboardOnlyDevices.h"
 #include "tests/classic/ProgramFolder.h"
+#include "tests/classic/SignalCatching.h"
 
 extern char** environ;
 
@@ -273,8 +274,8 @@ TEST(EndRequestCatching, SignalsOnlyRaiseTheFlagAndTheEarlierActionsComeBackAfte
     host::EndRequest::clear();
 }
 
-// The built program itself, asked to end by a signal while its intro plays (about a second
-// after its start: the assets are loaded by then).
+// The built program itself, asked to end by a signal while its intro plays (about a second and a
+// half after it has taken the signals: the assets are loaded by then).
 TEST(EndRequestProgram, TheProgramEndsPromptlyOnSigtermAndSigintAndWritesTheTable) {
     const fs::path program = programFolder() / "vornak";
     if (!fs::exists(program) || generatedArchive().empty())
@@ -298,6 +299,8 @@ TEST(EndRequestProgram, TheProgramEndsPromptlyOnSigtermAndSigintAndWritesTheTabl
         ASSERT_EQ(posix_spawn(&child.pid, path.c_str(), &actions, nullptr, argv, environ), 0);
         posix_spawn_file_actions_destroy(&actions);
     }
+    for (Child& child : children)
+        EXPECT_TRUE(waitUntilCatching(child.pid, child.signalNumber)) << "signal " << child.signalNumber;
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     for (Child& child : children)
         kill(child.pid, child.signalNumber);

@@ -124,6 +124,19 @@ TEST_F(Form, QuitQuestionWaitsForAReleaseAndThenANewKey) {
     EXPECT_FALSE(form->confirmQuit()) << "Escape goes back to the game";
 }
 
+TEST_F(Form, QuitQuestionSleepsBetweenItsPollsInsteadOfSpinning) {
+    keys.script = {{}, {host::DIK_SPACE}, {host::DIK_SPACE}, {}, {}, {}, {}, {}, {host::DIK_B}};
+    sleeps.clear();
+    const int readsBefore = keys.reads;
+    EXPECT_TRUE(form->confirmQuit());
+    const int polls = keys.reads - readsBefore;
+    const auto waitSleeps = std::count(sleeps.begin(), sleeps.end(), classic::VekDX::keyWaitStepMs);
+    ASSERT_GE(polls, 8);
+    // Every poll after the first waits its turn; the curtain keeps its frame period.
+    EXPECT_EQ(waitSleeps, polls - 1);
+    EXPECT_EQ(sleeps.size() - static_cast<std::size_t>(waitSleeps), 8u);
+}
+
 TEST_F(Form, ClosingDuringAGameDeletesControllerAndMessengerOnceAndSavesTheTable) {
     const std::filesystem::path folder = buildFolder() / "classic-form-tests";
     std::filesystem::remove_all(folder);

@@ -125,6 +125,28 @@ TEST_F(Controller, WaveTimelineFromJoinToSpawnAndSkip) {
     EXPECT_EQ(wave.waveCount, 2);
 }
 
+TEST_F(Controller, SkippingTheBossWaveGoesStraightToTheNextWaveWithoutTheWarp) {
+    startGame();
+    frame();
+    frame({keyLeftShift});
+    frame({keyF2, keyF3});
+    WaveController& wave = *game().waveController;
+    wave.waveCount = 9; // the wave about to start is the system's boss
+    while (wave.state != WaveController::inProgress)
+        frame();
+    ASSERT_EQ(wave.stage, 9);
+    frame({keyF6});
+    std::vector<int> states;
+    for (int i = 0; i < 60 && wave.waveCount == 10; ++i) {
+        frame();
+        if (states.empty() || states.back() != wave.state)
+            states.push_back(wave.state);
+    }
+    EXPECT_EQ(states, (std::vector<int>{WaveController::inProgress, WaveController::waveStart}));
+    EXPECT_EQ(wave.waveCount, 11);
+    EXPECT_NE(game().background->targetSpeed, -64) << "no warp";
+}
+
 TEST_F(Controller, SpawnCountsPerStage) {
     startGame().joinPlayer(0);
     WaveController& wave = *game().waveController;

@@ -19,6 +19,7 @@
 
 #include "classic/GameController.h"
 #include "classic/Messenger.h"
+#include "classic/RunNotices.h"
 #include "classic/TForm1.h"
 #include "classic/VekDX.h"
 #include "classic/VekFileManager.h"
@@ -97,6 +98,7 @@ protected:
         display().scrollY_ = 0;
         display().debugLevel_ = 0;
         form_->quit = 0;
+        classic::RunNotices::clear();
         scoreFolder = buildFolder() / "classic-game-tests" /
                       ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(scoreFolder);

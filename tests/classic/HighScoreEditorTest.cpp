@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "classic/HighScoreFile.h"
 #include "classic/Surface.h"
 #include "host/ddraw/DirectDrawSurface.h"
 #include "tests/classic/GameFixture.h"
@@ -72,6 +73,22 @@ TEST_F(NameEntry, TenLettersAtMostDelRemovesOneAndEndEntersTheName) {
     EXPECT_EQ(game().highScoreValues[1], 95000);
     frame();
     EXPECT_EQ(game().state, GameController::title); // no editor left
+}
+
+TEST_F(NameEntry, EndWritesTheScoreFileAtOnce) {
+    press(keyShift); // "a"
+    press(keyW);     // bottom row, column 0
+    for (int i = 0; i < 4; ++i)
+        press(keyD);
+    ASSERT_EQ(HighScoreEditor::cellText(editor->row, editor->column), "end");
+    EXPECT_FALSE(std::filesystem::exists(scoreFile()));
+    frame({keyShift});
+    // Written while the game goes on, not only when the program ends.
+    std::string names[5];
+    std::int32_t scores[5] = {};
+    ASSERT_EQ(HighScoreFile::load(scoreFile().string(), names, scores).outcome, HighScoreFile::Outcome::loaded);
+    EXPECT_EQ(names[1], "a");
+    EXPECT_EQ(scores[1], 95000);
 }
 
 TEST_F(NameEntry, CursorCellIsFilledOnEvenFramesOnly) {

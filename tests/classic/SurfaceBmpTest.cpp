@@ -158,6 +158,50 @@ TEST(SurfaceBmp, StopsAtTheDeclaredSizeInsideAnArchive) {
     EXPECT_EQ(static_cast<std::size_t>(in.tellg()), size);
 }
 
+// The peak of the process's resident memory since the last reset, in KiB, or -1 when the system
+// does not tell it (or cannot reset it).
+long peakResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+bool resetPeakResident() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return static_cast<bool>(clear);
+}
+
+TEST(SurfaceBmp, ReadsNoMoreThanTheFileHoldsWhateverItsSizeFieldClaims) {
+    // A header alone that claims a gigabyte is refused at the cost of the bytes present.
+    std::vector<std::uint8_t> header = {'B', 'M', 0, 0, 0, 0x40, 0, 0, 0, 0, 54, 0, 0, 0};
+    if (!resetPeakResident() || peakResidentKiB() < 0)
+        GTEST_SKIP() << "no resettable peak of resident memory here";
+    const long before = peakResidentKiB();
+    EXPECT_NE(loadError(header).find("file shorter than its size field"), std::string::npos) << loadError(header);
+    EXPECT_LT(peakResidentKiB() - before, 64 * 1024) << "KiB taken for a 14-byte file";
+
+    // A picture larger than one read step still arrives whole, and one cut short in a later step
+    // is refused.
+    BmpBytes large;
+    large.width = 300;
+    large.height = 300;
+    large.pixels.assign(300 * 900, 0);
+    large.pixels[0] = 0x40; // bottom-left blue
+    large.pixels.back() = 0x80; // top-right red (rows of 900 bytes need no padding)
+    TBitmap bmp;
+    load(bmp, large.build());
+    EXPECT_EQ(bmp.pixel(0, 299), 0x400000u);
+    EXPECT_EQ(bmp.pixel(299, 0), 0x000080u);
+    std::vector<std::uint8_t> cut = large.build();
+    cut.resize(cut.size() - 1);
+    EXPECT_NE(loadError(cut).find("file shorter than its size field"), std::string::npos) << loadError(cut);
+}
+
 TEST(SurfaceBmp, HonoursTheColourMasksOfBitFieldPictures) {
     // Made by a common tool: blue, green, red, alpha bytes, declared by four masks.
     TBitmap bmp;
