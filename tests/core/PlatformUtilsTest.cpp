@@ -422,6 +422,9 @@ TEST(PlatformUtilsTest, ErrorBoxIsAModalErrorBoxCaptionedError) {
 // no quiet move to the current folder.
 TEST_F(DataFolderTest, AnUnusableDataHomeIsSaidAndNotSwappedForTheCurrentFolder) {
     std::ofstream(home / "file") << "x";
+    const fs::path previous = fs::current_path();
+    fs::create_directory(home / "current");
+    fs::current_path(home / "current");
     for (const std::string& dataHomePath : {(home / "file").string(), (home / "file/below").string()}) {
         ScopedEnvVar blocked("XDG_DATA_HOME", dataHomePath.c_str());
         testing::internal::CaptureStderr();
@@ -433,7 +436,8 @@ TEST_F(DataFolderTest, AnUnusableDataHomeIsSaidAndNotSwappedForTheCurrentFolder)
                   std::string::npos)
             << said;
     }
-    EXPECT_FALSE(fs::exists("Halvorn"));
+    fs::current_path(previous);
+    EXPECT_FALSE(fs::exists(home / "current/Halvorn"));
 }
 
 // Levels of our own that others may write are made private again; a data
