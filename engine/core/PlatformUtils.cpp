@@ -156,8 +156,11 @@ VString dataHome(FolderProblem& problem) {
         return U".";
     }
     if (!host::SHGetSpecialFolderPathW(nullptr, home, host::CSIDL_COMMON_APPDATA, host::TRUE)) {
-        noteFinding(problem, folder, host::FolderFinding{host::FolderTrust::kUnusable,
-                                                         "cannot be created (" + toUtf8(VFile::errnoText(errno)) + ")"});
+        const int error = errno;
+        const std::string reason = pathExists(folder) && !isFolder(folder)
+                                       ? std::string("is not a folder")
+                                       : "cannot be created (" + toUtf8(VFile::errnoText(error)) + ")";
+        noteFinding(problem, folder, host::FolderFinding{host::FolderTrust::kUnusable, reason});
         return folder;
     }
     noteFinding(problem, folder, host::CheckUserFolders(home));

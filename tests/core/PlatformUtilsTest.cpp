@@ -425,16 +425,20 @@ TEST_F(DataFolderTest, AnUnusableDataHomeIsSaidAndNotSwappedForTheCurrentFolder)
     const fs::path previous = fs::current_path();
     fs::create_directory(home / "current");
     fs::current_path(home / "current");
-    for (const std::string& dataHomePath : {(home / "file").string(), (home / "file/below").string()}) {
+    const std::pair<std::string, std::string> cases[] = {
+        {(home / "file").string(), "is not a folder."},
+        {(home / "file/below").string(), "cannot be created ("},
+    };
+    for (const auto& [dataHomePath, reason] : cases) {
         ScopedEnvVar blocked("XDG_DATA_HOME", dataHomePath.c_str());
         testing::internal::CaptureStderr();
         const std::string folder = u8(getDataFolder());
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(folder, dataHomePath + "/Halvorn/VN1/hv/2/");
-        EXPECT_NE(said.find("The data folder '" + folder + "' cannot be used: '" + dataHomePath +
-                            "' cannot be created ("),
+        EXPECT_NE(said.find("The data folder '" + folder + "' cannot be used: '" + dataHomePath + "' " + reason),
                   std::string::npos)
             << said;
+        EXPECT_NE(said.find("Settings, high scores and the log cannot be saved in this run."), std::string::npos);
     }
     fs::current_path(previous);
     EXPECT_FALSE(fs::exists(home / "current/Halvorn"));
