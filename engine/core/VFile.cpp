@@ -169,6 +169,9 @@ void VFile::write(const void* buffer, std::uint32_t count) {
     if (lastErrno != 0) {
         throwText(format(U"write(^) on bad file '^' (errno ^:^)", count, path, lastErrno, errnoText(lastErrno)));
     }
+    if (count == 0) {
+        return; // nothing to write, and an empty block may have no buffer at all
+    }
     errno = 0;
     const std::size_t n = std::fwrite(buffer, 1, count, stream);
     if (n < count) {
