@@ -181,7 +181,10 @@ void PlayerProfile::resetBindings() {
 
 bool PlayerProfile::load() {
     RecordBytes record(kRecordSize);
-    if (!loadWithBackup(getDataFolder(), profileFileName(), profileSealText(), record.data(), kRecordSize, false)) {
+    const SealedLoad found =
+        loadSealedFile(getDataFolder(), profileFileName(), profileSealText(), record.data(), kRecordSize, false);
+    storedFileUnreadable = found.primaryUnreadable;
+    if (!found.loaded) {
         return false;
     }
     readRecord(record);
@@ -218,6 +221,10 @@ void PlayerProfile::endRun(std::int64_t now) {
 }
 
 bool PlayerProfile::save() const {
+    if (storedFileUnreadable) {
+        reportSaveRefused(getDataFolder(), profileFileName());
+        return false;
+    }
     RecordBytes record(kRecordSize);
     writeRecord(record);
     return saveSealedFile(getDataFolder(), profileFileName(), profileSealText(), record.data(), kRecordSize);

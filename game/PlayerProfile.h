@@ -35,7 +35,9 @@ public:
     PlayerProfile(const PlayerProfile&) = delete;
     PlayerProfile& operator=(const PlayerProfile&) = delete;
 
-    // Seals the record into the data folder; false (and logged) when it failed.
+    // Seals the record into the data folder; false (logged and said on
+    // stderr) when it failed or was refused because the stored file could
+    // not be read at start.
     bool save() const;
     // Controls of both players and the unread control fields, as at first start.
     void resetBindings();
@@ -109,6 +111,10 @@ public:
     std::int64_t runStart = 0;
     std::int32_t playSeconds = 0;
     std::uint8_t running = 1;
+
+    // Set when the stored file is there but could not be read: this run
+    // plays on the defaults and never saves over it.
+    bool storedFileUnreadable = false;
 };
 
 // "VN1.hst", in the data folder.

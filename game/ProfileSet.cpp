@@ -33,7 +33,10 @@ void ProfileSet::setDefaults() {
 
 bool ProfileSet::load() {
     RecordBytes record(kRecordSize);
-    if (!loadWithBackup(getDataFolder(), profileSetFileName(), profileSealText(), record.data(), kRecordSize, true)) {
+    const SealedLoad found =
+        loadSealedFile(getDataFolder(), profileSetFileName(), profileSealText(), record.data(), kRecordSize, true);
+    storedFileUnreadable = found.primaryUnreadable;
+    if (!found.loaded) {
         return false;
     }
     readRecord(record);
@@ -42,6 +45,10 @@ bool ProfileSet::load() {
 }
 
 bool ProfileSet::save() const {
+    if (storedFileUnreadable) {
+        reportSaveRefused(getDataFolder(), profileSetFileName());
+        return false;
+    }
     RecordBytes record(kRecordSize);
     writeRecord(record);
     return saveSealedFile(getDataFolder(), profileSetFileName(), profileSealText(), record.data(), kRecordSize);

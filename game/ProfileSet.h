@@ -27,7 +27,8 @@ public:
     ProfileSet(const ProfileSet&) = delete;
     ProfileSet& operator=(const ProfileSet&) = delete;
 
-    // false (and logged) when the record could not be written.
+    // false (logged and said on stderr) when the record could not be written,
+    // or was not because the stored file could not be read at start.
     bool save() const;
     // Logs the change and starts the hint count of the current entry afresh.
     void select();
@@ -42,6 +43,8 @@ public:
     // The set has one entry; an index read from the file is held to it.
     std::int32_t currentProfile = 0;
     ProfileSetEntry entry;
+    // The stored file is there but could not be read: never saved over in this run.
+    bool storedFileUnreadable = false;
 };
 
 // "VN1.pro", in the data folder.

@@ -263,14 +263,14 @@ bool mainLoopTick(host::HINSTANCE instance, host::HWND window) {
         if (vek != nullptr && vek->errorManager != nullptr) {
             vek->errorManager->forcedExit(vek->forcedExitServices());
         }
-        showError(error.message);
+        showError(withCrashFilesNote(error.message));
         throw;
     } catch (const std::exception& error) {
         const VString text = format(U"Uncaught std::exception: ^", fromUtf8(error.what(), true));
         if (vek != nullptr && vek->logger != nullptr) {
             Vek::log(text);
         }
-        showError(text);
+        showError(withCrashFilesNote(text));
         throw;
     }
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/ErrorManager.h"
+#include "engine/core/Format.h"
 #include "engine/core/Logger.h"
 #include "engine/core/PlatformUtils.h"
 #include "engine/core/VFile.h"
@@ -28,6 +29,20 @@ char dumpPath[kPathCapacity];
 char logPath[kPathCapacity];
 char crashLogPath[kPathCapacity];
 char buildText[256];
+
+// Where an engine error that ends the program was raised (its own record of
+// the stack), copied out before the report is written.
+void* raisedFrames[VekException::kMaxRaisedFrames];
+int raisedFrameCount = 0;
+
+void sayOnStderr(const char* first, const char* second) {
+    for (const char* part : {first, second, "\n"}) {
+        if (part != nullptr) {
+            const ssize_t ignored = write(STDERR_FILENO, part, std::strlen(part));
+            (void)ignored;
+        }
+    }
+}
 
 bool copyInto(char (&target)[kPathCapacity], const VString& text) {
     const std::string utf8 = toUtf8(text);
@@ -128,7 +143,14 @@ void writeReport(int fd, const CrashRecord& record) {
         writeText(fd, "\r\nReason: ");
         writeText(fd, record.reason);
     }
-    writeText(fd, "\r\nBacktrace:\r\n");
+    // An engine error's own stack comes first: the filter's stack below only
+    // shows where the program's top handler rethrew it.
+    writeText(fd, "\r\n");
+    if (raisedFrameCount > 0) {
+        writeText(fd, "Raised at:\r\n");
+        backtrace_symbols_fd(raisedFrames, raisedFrameCount, fd);
+    }
+    writeText(fd, "Backtrace:\r\n");
     void* frames[64];
     const int count = backtrace(frames, 64);
     backtrace_symbols_fd(frames, count, fd);
@@ -152,12 +174,15 @@ void copyLogToCrashLog() {
     if (!fileOpen) {
         return;
     }
-    const int source = open(logPath, O_RDONLY | O_CLOEXEC);
+    const int source = open(logPath, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (source < 0) {
         return;
     }
-    const int target = open(crashLogPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (target >= 0) {
+    // A link planted at the crash log's name is not written through.
+    const int target = open(crashLogPath, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (target < 0) {
+        sayOnStderr("Crash log not written: cannot create ", crashLogPath);
+    } else {
         char buffer[4096];
         for (;;) {
             const ssize_t got = read(source, buffer, sizeof buffer);
@@ -219,6 +244,8 @@ void onTerminate() {
         } catch (const VekException& error) {
             static std::string message;
             message = toUtf8(error.message);
+            raisedFrameCount = std::min(error.raisedFrameCount, VekException::kMaxRaisedFrames);
+            std::copy(error.raisedFrames, error.raisedFrames + raisedFrameCount, raisedFrames);
             setTerminateReason("Unhandled engine error: ", message.c_str());
         } catch (const std::exception& error) {
             setTerminateReason("Unhandled exception: ", error.what());
@@ -245,8 +272,10 @@ int writeCrashDump(const CrashRecord* record) {
     if (record == nullptr || dumpPath[0] == 0) {
         return 0;
     }
-    const int fd = open(dumpPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Signal-safe, and never through a link planted at the name.
+    const int fd = open(dumpPath, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
+        sayOnStderr("Crash report not written: cannot create ", dumpPath);
         return 0;
     }
     writeReport(fd, *record);
@@ -257,9 +286,14 @@ int writeCrashDump(const CrashRecord* record) {
 
 void prepareCrashFiles() {
     const VString folder = getDataFolder();
-    copyInto(dumpPath, folder + crashFileName(U"VN1") + U".mdmp");
-    copyInto(logPath, folder + U"VN1" + U".log");
-    copyInto(crashLogPath, crashLogFileName());
+    if (isInRefusedFolder(toUtf8(folder))) {
+        // A folder that others could change gets no crash files.
+        dumpPath[0] = logPath[0] = crashLogPath[0] = 0;
+    } else {
+        copyInto(dumpPath, folder + crashFileName(U"VN1") + U".mdmp");
+        copyInto(logPath, folder + U"VN1" + U".log");
+        copyInto(crashLogPath, crashLogFileName());
+    }
     const std::string build = toUtf8(getBuildString());
     const std::size_t n = std::min(build.size(), sizeof buildText - 1);
     std::memcpy(buildText, build.data(), n);
@@ -286,6 +320,14 @@ void installCrashHandlers() {
     }
     crashHandled = 0;
     std::set_terminate(&onTerminate);
+}
+
+VString withCrashFilesNote(const VString& text) {
+    const VString folder = getDataFolder();
+    if (isInRefusedFolder(toUtf8(folder))) {
+        return text + U"\n\nNo crash files can be written: the data folder cannot be used.";
+    }
+    return format(U"^\n\nThe crash files (crash.VN1.*) are written to ^", text, folder);
 }
 
 void crashOnPurpose() {

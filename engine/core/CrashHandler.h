@@ -2,7 +2,7 @@
 // The last line of defence: when a fault of the processor (a signal) or an
 // exception that nothing handles (std::terminate) ends the program, the crash
 // filter writes a report of its own ("crash.VN1.mdmp": signal, address,
-// thread and a backtrace) into the data folder and copies the log next to it
+// thread, where an engine error was raised and a backtrace) into the data folder and copies the log next to it
 // ("crash.VN1.log"), then ends the process without a core dump.
 //
 // The filter may run inside a signal handler, with any lock of the program
@@ -12,6 +12,8 @@
 // every line through to the file).
 
 #include <cstdint>
+
+#include "engine/core/VString.h"
 
 // What the filter knows of the failure (it stands for the exception record).
 struct CrashRecord {
@@ -34,6 +36,10 @@ void prepareCrashFiles();
 // when the report was written (the caller then ends the process quietly),
 // otherwise 0 (the system's default handling follows).
 int writeCrashDump(const CrashRecord* record);
+
+// The error box's text followed by where the crash files are written (or
+// that none can be).
+VString withCrashFilesNote(const VString& text);
 
 // The "-crash" test switch: a deliberate fault of the processor, handled as
 // any other; does not return.

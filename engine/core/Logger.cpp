@@ -9,6 +9,7 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Format.h"
 #include "engine/core/VFile.h"
+#include "engine/core/Vek.h"
 #include "host/win32/AccountNames.h"
 #include "host/win32/Win32Folders.h"
 
@@ -74,6 +75,18 @@ void low_level_log(const VString& text) {
     queue.lines.push_back(text);
 }
 
+void reportToUser(const VString& text) {
+    std::string line;
+    try {
+        line = toUtf8(text);
+    } catch (const std::exception&) {
+        line = "(a text that cannot be shown)";
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    Vek::log(text);
+}
+
 ClassInfo& Logger::staticClassInfo() {
     static ClassInfo record(classNameHash(U"Logger"), U"Logger", &record, sizeof(Logger), nullptr);
     return record;
@@ -89,6 +102,10 @@ Logger::Logger(WallClockSource clockSource) : clock(clockSource) {
         queryName(&host::GetUserNameW, kUserNameUnits, U"<unknown_user>", U"GetUserName failed 0x^.");
     file = std::make_unique<VFile>(VFile::kModeWrite, path);
     if (file->lastErrno != 0) {
+        std::fprintf(stderr, "%s\n",
+                     toUtf8(format(U"Log file '^' cannot be created (^); this run keeps no log.", path,
+                                   VFile::errnoText(file->lastErrno)))
+                         .c_str());
         file.reset();
     } else {
         static const unsigned char byteOrderMark[3] = {0xEF, 0xBB, 0xBF};

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's log: one UTF-8 file per run in the data folder, replaced on
-// every start, flushed after every line so that it survives a crash. Lines of
+// every start; each line is handed to the system at once, so a crash loses
+// none. Lines of
 // worker threads carry the thread's name; lines that arise before the logger
 // exists, or where the logger's lock may already be held, go through the
 // pending queue (low_level_log) and reach the file at the next flushPending.
@@ -28,12 +29,18 @@ extern thread_local const VString* threadLogName;
 // logger exists and while its lock is held; it never touches the file.
 void low_level_log(const VString& text);
 
+// For failures the player must hear of even when the log cannot take them (a
+// save that failed, a file that is not written over): the text goes to the
+// engine's log (queued when there is no logger yet) and, as one line, to stderr.
+void reportToUser(const VString& text);
+
 class Logger {
 public:
     using WallClockSource = WallClock (*)();
 
     // Creates the log file (data folder + "VN1.log") and writes its header. A
-    // file that cannot be created leaves the logger running without one.
+    // file that cannot be created (a link planted at its name included: it is
+    // not followed) leaves the logger running without one, said on stderr.
     // The clock source is for tests; the engine uses the system's wall clock.
     explicit Logger(WallClockSource clock = &getWallClock);
     Logger(const Logger&) = delete;

@@ -8,6 +8,7 @@
 
 #include "engine/core/FatalError.h"
 #include "engine/core/Format.h"
+#include "engine/core/Logger.h"
 #include "engine/core/PlatformUtils.h"
 #include "engine/core/VFile.h"
 #include "engine/core/Vek.h"
@@ -43,7 +44,7 @@ DiskSource gDiskSource;
 MemoryIniFile::Source* gSource = &gDiskSource;
 
 void logSaveFailure(const VString& name, const VString& reason) {
-    Vek::log(format(U"Failed to save settings file '^': ^", name, reason));
+    reportToUser(format(U"Failed to save settings file '^': ^", name, reason));
 }
 
 // The lines of a settings file, decoded as ByteBlock::toText decodes the whole

@@ -10,6 +10,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <mutex>
 #include <stdexcept>
@@ -48,18 +49,6 @@ bool isAsciiLetterOrDigit(char32_t c) {
     return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9');
 }
 
-VString dataHomeOrCurrentFolder() {
-    std::string home;
-    if (!host::SHGetSpecialFolderPathW(nullptr, home, host::CSIDL_COMMON_APPDATA, host::TRUE)) {
-        return U".";
-    }
-    try {
-        return fromUtf8(home, false);
-    } catch (const std::runtime_error&) {
-        return U".";
-    }
-}
-
 bool isFolder(const VString& path) {
     struct stat info {};
     return ::stat(toUtf8(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -76,30 +65,6 @@ void logDisambiguatorRefusal(const VString& value, const VString& reason) {
     }
 }
 
-void appendDisambiguator(VString& folder) {
-    if (!hasCommandLineArgument(U"-disambiguator")) {
-        return;
-    }
-    const VString value = getCommandLineValue(U"-disambiguator");
-    if (!isSafeDisambiguator(value)) {
-        logDisambiguatorRefusal(value, U"only letters, digits, '-' and '_' may name a folder.");
-        return;
-    }
-    // A value too long for a file name (or a level that cannot be made for
-    // another reason) would leave the log, settings and crash files without a
-    // folder, silently: refused like an unsafe value.
-    const VString level = folder + value;
-    errno = 0;
-    createDirectory(level);
-    const int error = errno;
-    if (!isFolder(level)) {
-        logDisambiguatorRefusal(value, format(U"the folder cannot be created (^).",
-                                              VFile::errnoText(error != 0 ? error : ENOTDIR)));
-        return;
-    }
-    folder = level + U"/";
-}
-
 // A message box must show something even for a text that cannot be encoded.
 std::string toUtf8Replacing(const VString& text) {
     VString clean = text;
@@ -109,6 +74,131 @@ std::string toUtf8Replacing(const VString& text) {
         }
     }
     return toUtf8(clean);
+}
+
+// Says once per run, for each distinct text, what keeps the data folder from
+// being used: on stderr (the log may be the thing that cannot be written), in
+// a box where a display is present, and queued for the log.
+void reportDataFolderProblem(const VString& text) {
+    static std::mutex reportMutex;
+    static std::vector<VString> reported;
+    {
+        const std::lock_guard<std::mutex> lock(reportMutex);
+        for (const VString& earlier : reported) {
+            if (earlier == text) {
+                return;
+            }
+        }
+        reported.push_back(text);
+    }
+    const std::string utf8 = toUtf8Replacing(text);
+    std::fprintf(stderr, "%s\n", utf8.c_str());
+    low_level_log(format(U"^(): ^", U"???", text));
+    if (!host::messageBoxIsHeadless()) {
+        host::MessageBoxW(nullptr, utf8, "Error", host::MB_ICONERROR | host::MB_SETFOREGROUND);
+    }
+}
+
+// The folder below which nothing is read or written, because a level of it
+// cannot be trusted; empty while the data folder is sound.
+std::mutex refusedFolderMutex;
+std::string refusedFolder;
+
+void setRefusedFolder(const std::string& folder) {
+    const std::lock_guard<std::mutex> lock(refusedFolderMutex);
+    refusedFolder = folder;
+}
+
+// The first problem met on the way down to the data folder.
+struct FolderProblem {
+    host::FolderTrust trust = host::FolderTrust::kUsable;
+    VString level;
+    VString reason;
+    bool found() const { return trust == host::FolderTrust::kUnusable || trust == host::FolderTrust::kRefused; }
+};
+
+void noteFinding(FolderProblem& problem, const VString& level, const host::FolderFinding& finding) {
+    if (finding.trust == host::FolderTrust::kTightened) {
+        low_level_log(format(U"^(): ^", U"???", format(U"Data folder level '^' ^; its mode is now 0700.", level,
+                                                         fromUtf8(finding.reason, true))));
+    }
+    if (!problem.found() && (finding.trust == host::FolderTrust::kUnusable ||
+                             finding.trust == host::FolderTrust::kRefused)) {
+        problem = FolderProblem{finding.trust, level, fromUtf8(finding.reason, true)};
+    }
+}
+
+// Makes (or checks) one level of our own below folder; nothing is made
+// inside a level that cannot be trusted.
+void addLevel(VString& folder, const char32_t* level, FolderProblem& problem) {
+    folder += level;
+    if (problem.trust == host::FolderTrust::kRefused) {
+        return;
+    }
+    noteFinding(problem, folder, host::PrepareProgramFolder(toUtf8(folder)));
+}
+
+// The data home the user's environment names (created when missing and
+// checked with every folder above it), or "." when none is known.
+VString dataHome(FolderProblem& problem) {
+    std::string home;
+    if (!host::SHGetSpecialFolderPathW(nullptr, home, host::CSIDL_COMMON_APPDATA, host::FALSE)) {
+        const VString current = getCurrentDirectory();
+        if (current != U"Unknown") {
+            noteFinding(problem, U".", host::CheckUserFolders(toUtf8(current)));
+        }
+        return U".";
+    }
+    VString folder;
+    try {
+        folder = fromUtf8(home, false);
+    } catch (const std::runtime_error&) {
+        return U".";
+    }
+    if (!host::SHGetSpecialFolderPathW(nullptr, home, host::CSIDL_COMMON_APPDATA, host::TRUE)) {
+        const int error = errno;
+        const std::string reason = pathExists(folder) && !isFolder(folder)
+                                       ? std::string("is not a folder")
+                                       : "cannot be created (" + toUtf8(VFile::errnoText(error)) + ")";
+        noteFinding(problem, folder, host::FolderFinding{host::FolderTrust::kUnusable, reason});
+        return folder;
+    }
+    noteFinding(problem, folder, host::CheckUserFolders(home));
+    return folder;
+}
+
+void appendDisambiguator(VString& folder, const FolderProblem& problem) {
+    if (!hasCommandLineArgument(U"-disambiguator")) {
+        return;
+    }
+    const VString value = getCommandLineValue(U"-disambiguator");
+    if (!isSafeDisambiguator(value)) {
+        logDisambiguatorRefusal(value, U"only letters, digits, '-' and '_' may name a folder.");
+        return;
+    }
+    if (problem.found()) {
+        folder += value + U"/"; // the folder's problem is reported; the name stays as asked
+        return;
+    }
+    // A value too long for a file name (or a level that cannot be made for
+    // another reason) would leave the log, settings and crash files without a
+    // folder, silently: refused like an unsafe value.
+    const VString level = folder + value;
+    errno = 0;
+    const host::FolderFinding finding = host::PrepareProgramFolder(toUtf8(level));
+    const int error = errno;
+    if (finding.trust == host::FolderTrust::kUnusable && !isFolder(level)) {
+        logDisambiguatorRefusal(value, format(U"the folder cannot be created (^).",
+                                              VFile::errnoText(error != 0 ? error : ENOTDIR)));
+        return;
+    }
+    if (finding.trust == host::FolderTrust::kRefused) {
+        logDisambiguatorRefusal(value, format(U"the folder ^.", fromUtf8(finding.reason, true)));
+        return;
+    }
+    FolderProblem ignored;
+    noteFinding(ignored, level, finding);
+    folder = level + U"/";
 }
 
 std::int64_t computeTimeZoneOffsetAtStart() {
@@ -148,14 +238,37 @@ VString getBuildString() {
 }
 
 VString getDataFolder() {
-    VString folder = dataHomeOrCurrentFolder();
+    FolderProblem problem;
+    VString folder = dataHome(problem);
     for (const char32_t* level : kDataFolderLevels) {
-        folder += level;
-        createDirectory(folder);
+        addLevel(folder, level, problem);
     }
     folder += U"/";
-    appendDisambiguator(folder);
+    appendDisambiguator(folder, problem);
+    if (!problem.found()) {
+        setRefusedFolder({});
+        return folder;
+    }
+    if (problem.trust == host::FolderTrust::kRefused) {
+        setRefusedFolder(toUtf8(problem.level));
+        reportDataFolderProblem(format(U"The data folder '^' cannot be used: '^' ^. Nothing is read or written there: "
+                                       U"settings, high scores and the log are not kept in this run.",
+                                       folder, problem.level, problem.reason));
+    } else {
+        setRefusedFolder({});
+        reportDataFolderProblem(format(U"The data folder '^' cannot be used: '^' ^. Settings, high scores and the log "
+                                       U"cannot be saved in this run.",
+                                       folder, problem.level, problem.reason));
+    }
     return folder;
+}
+
+bool isInRefusedFolder(const std::string& nativePath) {
+    const std::lock_guard<std::mutex> lock(refusedFolderMutex);
+    if (refusedFolder.empty() || nativePath.compare(0, refusedFolder.size(), refusedFolder) != 0) {
+        return false;
+    }
+    return nativePath.size() == refusedFolder.size() || nativePath[refusedFolder.size()] == '/';
 }
 
 void createDirectory(const VString& path) {

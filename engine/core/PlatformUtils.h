@@ -5,6 +5,7 @@
 // offset, random seeds and the error message box.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/VString.h"
@@ -27,14 +28,22 @@ VString getWindowsVersionName();
 
 // "VN1 v<major>.<minor>hv <platform> <bits>-bit REL DX11".
 VString makeBuildString(std::int32_t major, std::int32_t minor, const VString& platform, std::int32_t bits);
-// The build string that names this build in logs and error texts.
+// This build's name, as logs and error texts print it.
 VString getBuildString();
 
 // The per-user data folder, ending in "/", with every missing level created:
 // <user data home>/Halvorn/VN1/hv/2/ plus the -disambiguator value and "/"
-// when one is given and safe as a folder name. Falls back to "./..." when no
-// data home is known. Nothing is cached.
+// when one is given and safe as a folder name. Falls back to "./..." only
+// when no data home is known. The levels must be the user's own (one open to
+// others is made private); the data home and the folders above it must belong
+// to the user or root and be writable by nobody else. A folder that cannot be
+// made or trusted is said once on stderr (and in a box where a display is
+// present) and queued for the log; nothing is read or written below one that
+// cannot be trusted (see isInRefusedFolder). Nothing is cached.
 VString getDataFolder();
+// True when the native path lies in a folder that getDataFolder refused to
+// trust; the disk file refuses to open such paths.
+bool isInRefusedFolder(const std::string& nativePath);
 // Creates one folder level, private to the user. Failure (most often: it
 // exists) is silent.
 void createDirectory(const VString& path);
@@ -68,8 +77,8 @@ WallClock wallClockFromFileTime(std::uint64_t fileTimeTicks);
 WallClock getWallClock();
 // Seconds since 1970-01-01 00:00 UTC.
 std::int64_t getCurrentTime();
-// Local month (1 to 12) and day of the month of a calendar time; a null
-// pointer is skipped.
+// The month (1..12) and the day in it, in local time, of a calendar time;
+// either pointer may be null and is then left alone.
 void getLocalDate(std::int64_t time, std::int32_t* month, std::int32_t* day);
 // "%Y-%m-%d %H.%M.%S" in UTC.
 VString formatUtcTime(std::int64_t time);

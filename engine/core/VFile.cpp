@@ -2,11 +2,13 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/PlatformUtils.h"
+#include "host/win32/Win32Folders.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,9 +17,29 @@ VString VFile::supportContact = U"support@halvorn.example";
 
 namespace {
 
+// Files are written only as files of our own: a symbolic link planted at the
+// name is not followed (the open fails with ELOOP), and a file that must be
+// new ("wbx") is created with O_EXCL. The mode is fopen's (the umask decides).
+std::FILE* openForWriting(const char* nativePath, const char* mode) {
+    const bool mustBeNew = std::strchr(mode, 'x') != nullptr;
+    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (mustBeNew ? O_EXCL : O_TRUNC);
+    const int descriptor = ::open(nativePath, flags, 0666);
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    std::FILE* stream = ::fdopen(descriptor, "wb");
+    if (stream == nullptr) {
+        const int error = errno;
+        ::close(descriptor);
+        errno = error;
+    }
+    return stream;
+}
+
 std::FILE* openWithFopen(const char* nativePath, const char* mode) { return std::fopen(nativePath, mode); }
 
-VFile::WriteOpener writeOpener = &openWithFopen;
+VFile::WriteOpener writeOpener = &openForWriting;
+VFile::ReadOpener readOpener = &openWithFopen;
 
 [[noreturn]] void throwText(const VString& text) {
     throw std::runtime_error(toUtf8(text));
@@ -49,6 +71,11 @@ VFile::VFile(std::int32_t mode, const VString& path) : path(path) {
         lastErrno = EINVAL;
         return;
     }
+    // A data folder that another user could change is neither read nor written.
+    if (isInRefusedFolder(nativePath)) {
+        lastErrno = EACCES;
+        return;
+    }
     if (mode == kModeRead) {
         openForReading(nativePath);
     } else if (mode == kModeWrite || mode == kModeCreateNew) {
@@ -63,9 +90,10 @@ VFile::VFile(std::int32_t mode, const VString& path) : path(path) {
 }
 
 void VFile::openForReading(const std::string& nativePath) {
-    stream = std::fopen(nativePath.c_str(), "rb");
+    errno = 0;
+    stream = readOpener(nativePath.c_str(), "rb");
     if (stream == nullptr) {
-        lastErrno = errno;
+        lastErrno = errno != 0 ? errno : EIO;
         return;
     }
     if (isFolder(stream)) {
@@ -141,6 +169,9 @@ void VFile::write(const void* buffer, std::uint32_t count) {
     if (lastErrno != 0) {
         throwText(format(U"write(^) on bad file '^' (errno ^:^)", count, path, lastErrno, errnoText(lastErrno)));
     }
+    if (count == 0) {
+        return; // nothing to write, and an empty block may have no buffer at all
+    }
     errno = 0;
     const std::size_t n = std::fwrite(buffer, 1, count, stream);
     if (n < count) {
@@ -184,11 +215,16 @@ void VFile::fail(const char32_t* operation) {
     throwText(format(U"^ on VFile '^' failed (^)", operation, path, errnoText(lastErrno)));
 }
 
-void VFile::setWriteOpener(WriteOpener opener) { writeOpener = opener != nullptr ? opener : &openWithFopen; }
+void VFile::setWriteOpener(WriteOpener opener) { writeOpener = opener != nullptr ? opener : &openForWriting; }
+
+void VFile::setReadOpener(ReadOpener opener) { readOpener = opener != nullptr ? opener : &openWithFopen; }
 
 void VFile::replaceWholeFile(const VString& path, const void* data, std::uint32_t size) {
     const VString temporary = path + U".tmp";
     const std::string nativeTemporary = toUtf8(temporary);
+    if (isInRefusedFolder(nativeTemporary)) {
+        throwText(format(U"cannot create '^' (^)", temporary, errnoText(EACCES)));
+    }
     // Left over by a save that was killed. Whatever else stands there (a
     // folder) is not ours to remove: the save fails with the reason.
     if (::unlink(nativeTemporary.c_str()) != 0 && errno != ENOENT) {
@@ -211,6 +247,10 @@ void VFile::replaceWholeFile(const VString& path, const void* data, std::uint32_
         const int error = errno;
         ::unlink(nativeTemporary.c_str());
         throwText(format(U"cannot replace it (^)", errnoText(error)));
+    }
+    // The new name must survive a power loss as well as the bytes.
+    if (host::SyncParentFolder(toUtf8(path)) == host::FALSE) {
+        throwText(format(U"cannot sync the folder of '^' (^)", path, errnoText(errno)));
     }
 }
 

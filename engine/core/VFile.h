@@ -16,8 +16,8 @@ public:
     static constexpr std::int32_t kModeRead = 1;  // "rb"
     static constexpr std::int32_t kModeWrite = 2; // "wb": creates or truncates
 
-    // Never throws for a file that cannot be opened (see lastErrno); throws
-    // when the size of a file opened for reading cannot be found. A folder
+    // A file that does not open is recorded in lastErrno, never thrown; a
+    // file opened for reading whose length cannot be had throws. A folder
     // does not open for reading.
     VFile(std::int32_t mode, const VString& path);
     VFile(const VFile&) = delete;
@@ -44,17 +44,23 @@ public:
     // Writes size bytes as the whole new content of path, through path +
     // ".tmp" in the same folder, synced, closed and then renamed over path,
     // so a failure at any step (a full disk, a missing folder) leaves the
-    // previous file as it was. A ".tmp" left over by a save that was killed
+    // previous file as it was; the folder is synced after the rename. A ".tmp" left over by a save that was killed
     // is removed first, and the temporary file is created afresh rather than
     // written through whatever stands at its name. Throws std::runtime_error
     // with the reason; the temporary file is gone afterwards either way.
     static void replaceWholeFile(const VString& path, const void* data, std::uint32_t size);
 
     // Opens a stream for writing, given the native path and the fopen mode
-    // ("wb", or "wbx" for a file that must not exist yet). Tests put in an
-    // opener whose stream fails like a full disk; null restores fopen.
+    // ("wb", or "wbx" for a file that must not exist yet). The program's own
+    // opener never follows a symbolic link at the name. Tests put in an
+    // opener whose stream fails like a full disk; null restores the
+    // program's own.
     using WriteOpener = std::FILE* (*)(const char* nativePath, const char* mode);
     static void setWriteOpener(WriteOpener opener);
+    // The same for reading ("rb"): tests put in an opener that fails as a
+    // damaged disk does; null restores fopen.
+    using ReadOpener = std::FILE* (*)(const char* nativePath, const char* mode);
+    static void setReadOpener(ReadOpener opener);
 
     // Named in the message shown when closing a written file fails.
     static VString supportContact;

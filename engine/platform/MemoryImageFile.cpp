@@ -101,6 +101,18 @@ boolean jpegFillInputBuffer(j_decompress_ptr info) {
     std::longjmp(manager->jump, 1);
 }
 
+// Called as the decoder reads a file whose scans are all read before the
+// first row comes out (progressive ones): too many scans end the decoding.
+void jpegCheckScanCount(j_common_ptr common) {
+    auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    if (info->input_scan_number <= MemoryImageFile::kMaxJpegScans)
+        return;
+    auto* manager = reinterpret_cast<JpegErrorManager*>(info->err);
+    std::snprintf(manager->message, sizeof manager->message, "JPEG file has more than %d scans.",
+                  static_cast<int>(MemoryImageFile::kMaxJpegScans));
+    std::longjmp(manager->jump, 1);
+}
+
 void jpegInitSource(j_decompress_ptr) {}
 void jpegTermSource(j_decompress_ptr) {}
 
@@ -158,7 +170,10 @@ bool runJpegDecode(const std::uint8_t* data, std::int32_t size, bool sizeOnly, J
                    JpegResult& result) {
     jpeg_decompress_struct info;
     jpeg_source_mgr source;
+    jpeg_progress_mgr progress;
     std::memset(&info, 0, sizeof info);
+    std::memset(&progress, 0, sizeof progress);
+    progress.progress_monitor = jpegCheckScanCount;
     info.err = jpeg_std_error(&manager.pub);
     manager.pub.error_exit = jpegErrorExit;
     manager.pub.output_message = jpegOutputMessage;
@@ -178,15 +193,16 @@ bool runJpegDecode(const std::uint8_t* data, std::int32_t size, bool sizeOnly, J
     source.resync_to_restart = jpeg_resync_to_restart;
     source.term_source = jpegTermSource;
     info.src = &source;
+    info.progress = &progress;
     jpeg_read_header(&info, true);
     result.width = static_cast<std::int32_t>(info.image_width);
     result.height = static_cast<std::int32_t>(info.image_height);
-    if (sizeOnly) {
+    if (std::int64_t(info.image_width) * info.image_height > MemoryImageFile::kMaxJpegPixels) {
+        result.tooLarge = true;
         jpeg_destroy_decompress(&info);
         return true;
     }
-    if (std::int64_t(info.image_width) * info.image_height > MemoryImageFile::kMaxPixels) {
-        result.tooLarge = true;
+    if (sizeOnly) {
         jpeg_destroy_decompress(&info);
         return true;
     }
@@ -469,6 +485,9 @@ void MemoryImageFile::decodeJpeg(const std::uint8_t* data, std::int32_t size, bo
     JpegResult result;
     if (!runJpegDecode(data, size, sizeOnly, *manager, result))
         VEK_ERROR(fromUtf8(manager->message, true));
+    if (result.tooLarge)
+        VEK_ERROR(format(U"JPEG image of ^ x ^ pixels is larger than the ^ pixels allowed.", result.width,
+                         result.height, static_cast<std::int32_t>(kMaxJpegPixels)));
     if (result.greyscale)
         VEK_ERROR(U"Not implemented.");
     if (result.unsupportedSpace) {
@@ -477,7 +496,6 @@ void MemoryImageFile::decodeJpeg(const std::uint8_t* data, std::int32_t size, bo
             VEK_ERROR(format(U"JPEG colour space ^ is not supported.", space));
         VEK_ERROR(format(U"JPEG colour space ^ is not supported (^).", space, name));
     }
-    VEK_ASSERT(!result.tooLarge);
     if (sizeOnly) {
         setPixels(nullptr, result.width, result.height);
         return;
@@ -613,14 +631,14 @@ void MemoryImageFile::saveBmp(const VString& path) const {
 }
 
 void MemoryImageFile::saveJpeg(const VString& path) const {
-    std::FILE* file = std::fopen(toUtf8(path).c_str(), "wb");
-    if (!file)
+    // Opened as every file the engine writes: never through a link at the name.
+    VFile file(VFile::kModeWrite, path);
+    if (file.lastErrno != 0)
         return;
     auto manager = std::make_unique<JpegErrorManager>();
-    const bool ok = runJpegEncode(file, *this, *manager);
-    std::fclose(file);
-    if (!ok)
+    if (!runJpegEncode(file.stream, *this, *manager))
         VEK_ERROR(fromUtf8(manager->message, true));
+    file.close(); // a full disk shows here; the caller hears of it
 }
 
 void MemoryImageFile::writeArchiveForm(ByteBlock& out) const {

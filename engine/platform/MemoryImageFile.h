@@ -25,6 +25,12 @@ public:
     // taken for damaged data rather than allocated.
     static constexpr std::int64_t kMaxPixels = std::int64_t(1) << 26;
     static constexpr std::uint32_t kMaxSide = 32767;
+    // What a JPEG may cost before it is decoded. The game's own JPEGs are
+    // backgrounds of at most 2048 x 960 pixels; a few bytes may declare a
+    // picture a thousand times that, and every scan of a progressive file
+    // passes over the whole picture again.
+    static constexpr std::int64_t kMaxJpegPixels = std::int64_t(4096) * 2048;
+    static constexpr std::int32_t kMaxJpegScans = 100;
 
     // Bytes held in image pixel buffers now (reported as "memoryimagefiles").
     static std::int32_t pixelBytesHeld;

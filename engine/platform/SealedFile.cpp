@@ -34,13 +34,40 @@ bool allZero(const ByteBlock& block) {
     return true;
 }
 
-void setAside(const VString& path) {
-    copyFile(path, path + U".corrupt");
-    copyFile(path, path + U".corrupt_local");
+// A copy of bytes already read, written as a new file and renamed into
+// place: a full disk or a link planted at the name leaves the old copy whole.
+// Its failure costs only the copy, so it is logged and loading goes on.
+void writeCopy(const ByteBlock& bytes, const VString& path) {
+    try {
+        VFile::replaceWholeFile(path, bytes.pData, static_cast<std::uint32_t>(bytes.size));
+    } catch (const std::exception& failure) {
+        low_level_log(format(U"Copy '^' not written: ^", path, fromUtf8(failure.what(), true)));
+    }
+}
+
+void setAside(const ByteBlock& bytes, const VString& path) {
+    writeCopy(bytes, path + U".corrupt");
+    writeCopy(bytes, path + U".corrupt_local");
 }
 
 void logSaveFailure(const VString& path, const VString& reason) {
-    Vek::log(format(U"Failed to save sealed file '^': ^", path, reason));
+    reportToUser(format(U"Failed to save sealed file '^': ^", path, reason));
+}
+
+// Reads a whole disk file; the errno of the failure, ENOENT when it is missing.
+int readDiskFile(ByteBlock& block, const VString& path) {
+    block.resize(0);
+    try {
+        VFile file(VFile::kModeRead, path);
+        if (file.lastErrno != 0)
+            return file.lastErrno;
+        block.resize(file.fileSize);
+        file.read(block.pData, static_cast<std::uint32_t>(block.size), true);
+        return 0;
+    } catch (const std::exception&) {
+        block.resize(0);
+        return errno != 0 && errno != ENOENT ? errno : EIO;
+    }
 }
 
 } // namespace
@@ -125,21 +152,7 @@ bool unsealExact(const ByteBlock& sealed, void* dest, std::int32_t expectedSize,
     return true;
 }
 
-bool readWholeFile(ByteBlock& block, const VString& path) {
-    block.resize(0);
-    try {
-        VFile file(VFile::kModeRead, path);
-        if (file.lastErrno != 0)
-            return false;
-        block.resize(file.fileSize);
-        file.read(block.pData, static_cast<std::uint32_t>(block.size), true);
-        return true;
-    } catch (const std::exception&) {
-        // A file that cannot be read whole is treated as missing.
-        block.resize(0);
-        return false;
-    }
-}
+bool readWholeFile(ByteBlock& block, const VString& path) { return readDiskFile(block, path) == 0; }
 
 bool saveSealedFile(const VString& dir, const VString& name, const VString& keyText, const void* data,
                     std::int32_t size) {
@@ -167,41 +180,60 @@ bool saveSealedFile(const VString& dir, const VString& name, const VString& keyT
     return true;
 }
 
-bool loadWithBackup(const VString& dir, const VString& name, const VString& keyText, void* dest,
-                    std::int32_t expectedSize, bool backupEnabled) {
+SealedLoad loadSealedFile(const VString& dir, const VString& name, const VString& keyText, void* dest,
+                          std::int32_t expectedSize, bool backupEnabled) {
+    SealedLoad outcome;
     const VString path = dir + U"/" + name;
     const std::uint32_t keyHash = sealKeyHash(name + keyText);
     ByteBlock file;
-    const bool primaryExists = readWholeFile(file, path);
+    const int readError = readDiskFile(file, path);
+    const bool primaryExists = readError == 0;
     if (primaryExists) {
         if (unsealExact(file, dest, expectedSize, keyHash)) {
-            copyFile(path, path + kKnownGoodSuffix);
-            return true;
+            writeCopy(file, path + kKnownGoodSuffix);
+            outcome.loaded = true;
+            return outcome;
         }
         low_level_log(format(allZero(file) ? U"Primary ZEROED '^'." : U"Primary corrupt '^'.", name));
         if (!backupEnabled)
             low_level_log(U"(backup disabled).");
-        setAside(path);
+        setAside(file, path);
+    } else if (readError != ENOENT && readError != ENOTDIR) {
+        // Only a missing file means a first start. One that is there but
+        // cannot be read holds the player's data all the same.
+        outcome.primaryUnreadable = true;
+        reportToUser(format(U"Save file '^' exists but cannot be read (^); it will not be overwritten in this run.",
+                            path, VFile::errnoText(readError)));
     }
     if (!backupEnabled)
-        return false;
+        return outcome;
 
     const VString backupPath = path + kKnownGoodSuffix;
     ByteBlock backup;
     if (!readWholeFile(backup, backupPath)) {
         if (primaryExists)
             low_level_log(U"Backup doesn't exist.");
-        return false;
+        return outcome;
     }
     if (!primaryExists)
         low_level_log(format(U"Backup without primary for '^'.", name));
     if (unsealExact(backup, dest, expectedSize, keyHash)) {
         low_level_log(U"Backup worked.");
-        return true;
+        outcome.loaded = true;
+        return outcome;
     }
     low_level_log(format(allZero(backup) ? U"Backup ZEROED '^'." : U"Backup corrupt '^'.", name + kKnownGoodSuffix));
-    setAside(backupPath);
-    return false;
+    setAside(backup, backupPath);
+    return outcome;
+}
+
+bool loadWithBackup(const VString& dir, const VString& name, const VString& keyText, void* dest,
+                    std::int32_t expectedSize, bool backupEnabled) {
+    return loadSealedFile(dir, name, keyText, dest, expectedSize, backupEnabled).loaded;
+}
+
+void reportSaveRefused(const VString& dir, const VString& name) {
+    logSaveFailure(dir + U"/" + name, U"it could not be read at start, and the defaults must not replace it");
 }
 
 VString readSealKeyText(const VString& staticSettingsPath) {

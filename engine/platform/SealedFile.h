@@ -1,14 +1,14 @@
 #pragma once
-// Sealed save files: a small binary record is compressed, scrambled with a key
-// stream, stamped with an MD5 digest and a 68-byte header, so that a damaged or
-// edited file is recognised and refused. Loading keeps a known-good copy
-// (name + "knowngood") of the last file that loaded, falls back to it, and
-// copies damaged files aside (+ ".corrupt", + ".corrupt_local").
+// Sealed save files. A small binary record is deflated, XOR-ed with a key
+// stream and given a 68-byte header carrying an MD5 digest: any change to the
+// file, by damage or by hand, makes it fail to open. Each good load leaves a
+// known-good copy (name + "knowngood") to fall back on; a file that fails is
+// kept aside as name + ".corrupt" and name + ".corrupt_local".
 //
 // Layout (little-endian): 0 text tag "VN1" (32 bytes, zero-filled), 32
 // version tag "2.1" (16 bytes), 48 sequence seed (u32), 52 MD5 of the key
-// hash's four bytes followed by the payload, 68 payload (the compressed record
-// XOR-ed with the key stream).
+// hash's four bytes followed by the payload, 68 payload (the deflated record,
+// scrambled by the key stream).
 //
 // The key hash is never stored: it comes from the file name (without folder)
 // and the caller's key text, so a file renamed or sealed with another text
@@ -51,15 +51,30 @@ bool readWholeFile(ByteBlock& block, const VString& path);
 
 // Seals size bytes and writes them to dir + "/" + name through a temporary file
 // that is renamed over the old one, so a failed save leaves the previous file
-// intact. A failure is logged and answered false.
+// intact. A failure is logged, said on stderr and answered false.
 bool saveSealedFile(const VString& dir, const VString& name, const VString& keyText, const void* data,
                     std::int32_t size);
+// What loading found.
+struct SealedLoad {
+    bool loaded = false; // dest was filled (from the file or its known-good copy)
+    // The file is there but could not be read (no permission, a folder in its
+    // place, an I/O error): unlike a missing one it must not be saved over in
+    // this run. Said on stderr and in the log.
+    bool primaryUnreadable = false;
+};
 // Loads a sealed file of exactly expectedSize bytes into dest, with the
-// known-good fallback when backupEnabled is set. True when dest was filled;
-// dest is untouched otherwise. Damage is reported only through queued log
-// lines; nothing here raises an error.
+// known-good fallback when backupEnabled is set; dest is untouched unless
+// loaded. The known-good and the corrupt copies are written from the bytes
+// read, each as a new file renamed into place. Damage is reported through
+// queued log lines; nothing here raises an error.
+SealedLoad loadSealedFile(const VString& dir, const VString& name, const VString& keyText, void* dest,
+                          std::int32_t expectedSize, bool backupEnabled);
+// loadSealedFile(...).loaded.
 bool loadWithBackup(const VString& dir, const VString& name, const VString& keyText, void* dest,
                     std::int32_t expectedSize, bool backupEnabled);
+// Logs and says on stderr that dir + "/" + name is not saved because it could
+// not be read at start.
+void reportSaveRefused(const VString& dir, const VString& name);
 
 // The key text from the fixed settings file at staticSettingsPath (section
 // "Seal", key "keyText"), or kDefaultSealKeyText when the file or the key is

@@ -1,6 +1,7 @@
 #include "engine/platform/Sound.h"
 
 #include "engine/core/FatalError.h"
+#include "engine/core/Format.h"
 #include "engine/core/Vek.h"
 #include "engine/platform/FileManager.h"
 #include "engine/platform/MemoryFile.h"
@@ -34,6 +35,8 @@ void Sound::load() {
     pHandle = host::BASS_SampleLoad(true, file->block.pData, 0, std::uint32_t(file->block.size), savedMaxPlaybacks,
                                     bassFlags | host::BASS_SAMPLE_OVER_POS | host::BASS_SAMPLE_VAM);
     if (pHandle == 0) {
+        // The check's own text names only this source file: say which sound was refused.
+        Vek::log(format(U"The sound file ^ could not be decoded.", name));
         assertFailed(VekAudio::bassErrorName(host::BASS_ErrorGetCode()).c_str(),
                      U"pHandle = BASS_SampleLoad( true, f.block.pData, 0, f.block.size, savedMaxPlaybacks, bassFlags | "
                      U"BASS_SAMPLE_OVER_POS | BASS_SAMPLE_VAM)",

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/FatalError.h"
+#include "engine/core/Format.h"
 #include "engine/core/Vek.h"
 #include "engine/platform/FileManager.h"
 #include "engine/platform/SoundChannel_Wrapper.h"
@@ -41,6 +42,8 @@ void SoundStream::load() {
     pHandle = host::BASS_StreamCreateFile(true, sourceData.block.pData, 0, std::uint64_t(sourceData.block.size),
                                           bassFlags);
     if (pHandle == 0) {
+        // The check's own text names only this source file: say which sound was refused.
+        Vek::log(format(U"The sound file ^ could not be decoded.", name));
         assertFailed(VekAudio::bassErrorName(host::BASS_ErrorGetCode()).c_str(),
                      U"pHandle = BASS_StreamCreateFile( true, sourceData.block.pData, 0, sourceData.block.size, "
                      U"bassFlags)",

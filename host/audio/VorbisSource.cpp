@@ -66,12 +66,19 @@ VorbisSource::VorbisSource(const std::uint8_t* bytes, std::size_t size) : state(
         state->fail("Ogg Vorbis: " + std::to_string(info ? info->channels : 0) + " channels (1 or 2 are supported)");
     state->channels = info->channels;
     state->rate = int(info->rate);
-    // A chained file plays its leading links of the first link's layout; a link with another channel
-    // count or rate ends the sound there (its samples would not fit the frames handed out).
+    // Every link of a chained file must share the first link's layout: another channel count or rate
+    // would not fit the frames handed out, and playing only the leading links would cut the sound short
+    // without a word. Such a file is refused, saying which link differs.
     std::int64_t total = 0;
-    for (long link = 0; link < ov_streams(&state->file); ++link) {
+    const long links = ov_streams(&state->file);
+    for (long link = 0; link < links; ++link) {
         const vorbis_info* linkInfo = ov_info(&state->file, int(link));
-        if (!linkInfo || linkInfo->channels != state->channels || int(linkInfo->rate) != state->rate) break;
+        if (!linkInfo) state->fail("Ogg Vorbis: link " + std::to_string(link + 1) + " has no stream header");
+        if (linkInfo->channels != state->channels || int(linkInfo->rate) != state->rate)
+            state->fail("Ogg Vorbis: link " + std::to_string(link + 1) + " of " + std::to_string(links) + " has " +
+                        std::to_string(linkInfo->channels) + " channels at " + std::to_string(linkInfo->rate) +
+                        " Hz; the first has " + std::to_string(state->channels) + " channels at " +
+                        std::to_string(state->rate) + " Hz");
         const ogg_int64_t frames = ov_pcm_total(&state->file, int(link));
         if (frames < 0) state->fail("Ogg Vorbis: the stream's length is unknown");
         total += frames;

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,6 +61,63 @@ bool makeFolderLevels(const std::string& path) {
     }
 }
 
+// Keeps errno across the clean-up calls that follow a failure.
+BOOL failKeepingErrno(int descriptor, const std::string& unlinkPath) {
+    const int error = errno;
+    if (descriptor >= 0) {
+        close(descriptor);
+    }
+    if (!unlinkPath.empty()) {
+        unlink(unlinkPath.c_str());
+    }
+    errno = error;
+    return FALSE;
+}
+
+bool writeAll(int descriptor, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = write(descriptor, bytes, size);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            if (written == 0) {
+                errno = EIO;
+            }
+            return false;
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Copies every byte of source into destination; false with errno on failure.
+bool copyBytes(int source, int destination) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = read(source, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return false;
+        }
+        if (got == 0) {
+            return true;
+        }
+        if (!writeAll(destination, buffer, static_cast<std::size_t>(got))) {
+            return false;
+        }
+    }
+}
+
+constexpr mode_t kWritableByOthers = S_IWGRP | S_IWOTH;
+
+FolderFinding finding(FolderTrust trust, const char* reason) {
+    return FolderFinding{trust, reason};
+}
+
 } // namespace
 
 BOOL SHGetSpecialFolderPathW(HWND, std::string& path, int csidl, BOOL create) {
@@ -100,14 +159,136 @@ BOOL CreateDirectoryW(const std::string& path, const void* securityAttributes) {
 }
 
 BOOL CopyFileW(const std::string& source, const std::string& destination, BOOL failIfExists) {
-    if (hasNul(source) || hasNul(destination)) {
+    if (hasNul(source) || hasNul(destination) || destination.empty()) {
+        errno = EINVAL;
         return FALSE;
     }
-    const auto options = failIfExists ? std::filesystem::copy_options::none
-                                      : std::filesystem::copy_options::overwrite_existing;
-    std::error_code error;
-    const bool copied = std::filesystem::copy_file(source, destination, options, error);
-    return copied && !error ? TRUE : FALSE;
+    struct stat existing {};
+    if (failIfExists && lstat(destination.c_str(), &existing) == 0) {
+        errno = EEXIST;
+        return FALSE;
+    }
+    const int input = open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (input < 0) {
+        return FALSE;
+    }
+    struct stat info {};
+    if (fstat(input, &info) != 0 || !S_ISREG(info.st_mode)) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        return failKeepingErrno(input, {});
+    }
+    // A new file of our own beside the destination: whatever stands at the
+    // temporary name (a link, a file left by a killed copy) is removed, never
+    // written through.
+    const std::string temporary = destination + ".tmp";
+    if (unlink(temporary.c_str()) != 0 && errno != ENOENT) {
+        return failKeepingErrno(input, {});
+    }
+    const int output = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (output < 0) {
+        return failKeepingErrno(input, {});
+    }
+    if (!copyBytes(input, output) || fsync(output) != 0) {
+        close(input);
+        return failKeepingErrno(output, temporary);
+    }
+    close(input);
+    if (close(output) != 0 || rename(temporary.c_str(), destination.c_str()) != 0) {
+        return failKeepingErrno(-1, temporary);
+    }
+    return SyncParentFolder(destination);
+}
+
+BOOL SyncParentFolder(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return FALSE;
+    }
+    if (fsync(descriptor) != 0 && errno != EINVAL) {
+        return failKeepingErrno(descriptor, {});
+    }
+    close(descriptor);
+    return TRUE;
+}
+
+FolderFinding JudgeProgramFolder(const struct stat& info, uid_t user) {
+    if (S_ISLNK(info.st_mode)) {
+        return finding(FolderTrust::kRefused, "is a symbolic link");
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        return finding(FolderTrust::kRefused, "is not a folder");
+    }
+    if (info.st_uid != user) {
+        return finding(FolderTrust::kRefused, "belongs to another user");
+    }
+    if ((info.st_mode & kWritableByOthers) != 0) {
+        return finding(FolderTrust::kTightened, "was writable by group or others");
+    }
+    return {};
+}
+
+FolderFinding JudgeUserFolder(const struct stat& info, uid_t user) {
+    if (!S_ISDIR(info.st_mode)) {
+        return finding(FolderTrust::kRefused, "is not a folder");
+    }
+    if (info.st_uid != user && info.st_uid != 0) {
+        return finding(FolderTrust::kRefused, "belongs to another user");
+    }
+    if ((info.st_mode & kWritableByOthers) != 0 && (info.st_mode & S_ISVTX) == 0) {
+        return finding(FolderTrust::kRefused, "is writable by group or others");
+    }
+    return {};
+}
+
+FolderFinding PrepareProgramFolder(const std::string& path) {
+    if (path.empty() || hasNul(path)) {
+        return finding(FolderTrust::kRefused, "is not a valid folder name");
+    }
+    if (makeFolder(path)) {
+        return {};
+    }
+    const int createError = errno;
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) {
+        return FolderFinding{FolderTrust::kUnusable, "cannot be created (" + std::string(strerror(createError)) + ")"};
+    }
+    FolderFinding judged = JudgeProgramFolder(info, geteuid());
+    if (judged.trust == FolderTrust::kTightened && chmod(path.c_str(), kPrivateFolderMode) != 0) {
+        return FolderFinding{FolderTrust::kRefused, "is writable by group or others and cannot be made private (" +
+                                                        std::string(strerror(errno)) + ")"};
+    }
+    if (judged.trust != FolderTrust::kRefused && access(path.c_str(), W_OK | X_OK) != 0) {
+        return FolderFinding{FolderTrust::kUnusable, "cannot be written (" + std::string(strerror(errno)) + ")"};
+    }
+    return judged;
+}
+
+FolderFinding CheckUserFolders(const std::string& path) {
+    if (path.empty() || path[0] != '/' || hasNul(path)) {
+        return finding(FolderTrust::kRefused, "is not an absolute folder name");
+    }
+    const uid_t user = geteuid();
+    std::string level = path;
+    for (;;) {
+        struct stat info {};
+        if (stat(level.c_str(), &info) != 0) {
+            return FolderFinding{FolderTrust::kUnusable, "cannot be examined (" + std::string(strerror(errno)) + ")"};
+        }
+        FolderFinding judged = JudgeUserFolder(info, user);
+        if (judged.trust != FolderTrust::kUsable) {
+            if (level != path) {
+                judged.reason = "lies in " + level + ", which " + judged.reason;
+            }
+            return judged;
+        }
+        if (level == "/") {
+            return {};
+        }
+        const std::size_t slash = level.rfind('/');
+        level = slash == 0 ? "/" : level.substr(0, slash);
+    }
 }
 
 } // namespace host

@@ -5,6 +5,8 @@
 #include "host/win32/Win32Types.h"
 
 #include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
 
 namespace host {
 
@@ -28,6 +30,42 @@ DWORD GetModuleFileNameW(void* module, std::string& path);
 BOOL CreateDirectoryW(const std::string& path, const void* securityAttributes);
 
 // Copies a file; with failIfExists FALSE an existing destination is replaced.
+// Neither name is followed when it is a symbolic link (such a copy fails), and
+// the destination is written as a new file beside it (O_EXCL), synced and
+// renamed over it, so a failed copy leaves the old destination whole.
 BOOL CopyFileW(const std::string& source, const std::string& destination, BOOL failIfExists);
+
+// Syncs the folder that holds path, so that a rename into it survives a power
+// loss. FALSE (errno set) when the folder cannot be opened or synced; a file
+// system that cannot sync folders (EINVAL) counts as done.
+BOOL SyncParentFolder(const std::string& path);
+
+// Whether a folder may hold the program's files, and why not.
+enum class FolderTrust {
+    kUsable,
+    kTightened, // ours, but open to others: its mode was (or must be) set to 0700
+    kUnusable,  // cannot be made, examined or written: nothing can be saved there
+    kRefused,   // not to be trusted (another user's, open to others, a link): nothing is read or written there
+};
+struct FolderFinding {
+    FolderTrust trust = FolderTrust::kUsable;
+    std::string reason; // for kTightened and kRefused, a phrase such as "belongs to another user"
+};
+
+// The levels the program makes for its data must be folders of the user's
+// own (not links): another user's level is refused, one of ours that group or
+// others may write is to be tightened. info is the level's lstat.
+FolderFinding JudgeProgramFolder(const struct stat& info, uid_t user);
+// The folders the user chose (the data home and every folder above it) are
+// trusted when they belong to the user or to root and nobody else may write
+// in them, unless the sticky bit keeps others from moving our entries. info
+// is the folder's stat (a link the user made is followed).
+FolderFinding JudgeUserFolder(const struct stat& info, uid_t user);
+
+// Makes one level of the program's data folder (mode 0700) or judges the one
+// that is there, tightening it to 0700 when it is ours and open to others.
+FolderFinding PrepareProgramFolder(const std::string& path);
+// Judges an absolute folder and every folder above it.
+FolderFinding CheckUserFolders(const std::string& path);
 
 } // namespace host

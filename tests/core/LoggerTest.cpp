@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <thread>
 
@@ -200,6 +201,33 @@ TEST_F(LoggerTest, RunsWithoutAFileWhenTheLogCannotBeCreated) {
     EXPECT_NO_THROW(logger.flush());
     logger.copyToCrashLog();
     EXPECT_FALSE(std::filesystem::exists(home.dataFolder() + "crash.VN1.log"));
+}
+
+// Links planted at the log's names are neither written through nor followed:
+// the log is not kept (said on stderr), and the crash copy replaces its link.
+TEST_F(LoggerTest, LinksPlantedAtTheLogsNamesAreNotWrittenThrough) {
+    const std::string victim = home.root + "/victim";
+    { std::ofstream(victim) << "not ours"; }
+    std::filesystem::remove(logPath()); // the set-up's log
+    std::filesystem::create_symlink(victim, logPath());
+    testing::internal::CaptureStderr();
+    {
+        Logger logger(&ScriptedClock::read);
+        EXPECT_FALSE(logger.hasFile());
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(logtest::readFile(victim), "not ours");
+    EXPECT_TRUE(std::filesystem::is_symlink(logPath()));
+    EXPECT_NE(said.find("Log file '" + logPath() + "' cannot be created ("), std::string::npos) << said;
+
+    std::filesystem::remove(logPath());
+    const std::string crashPath = home.dataFolder() + "crash.VN1.log";
+    std::filesystem::create_symlink(victim, crashPath);
+    Logger logger(&ScriptedClock::read);
+    logger.copyToCrashLog();
+    EXPECT_EQ(logtest::readFile(victim), "not ours");
+    EXPECT_FALSE(std::filesystem::is_symlink(crashPath));
+    EXPECT_EQ(logtest::readFile(crashPath), logtest::readFile(logPath()));
 }
 
 TEST_F(LoggerTest, AFullDiskKeepsWhatWasWrittenAndTheGameRunsOn) {

@@ -417,4 +417,70 @@ TEST(PlatformUtilsTest, ErrorBoxIsAModalErrorBoxCaptionedError) {
     EXPECT_EQ(boxes[1].text, "bad \xEF\xBF\xBD");
 }
 
+// A data home that cannot be made (a file stands in its place or on its way)
+// is said on stderr, and the data folder stays where the environment puts it:
+// no quiet move to the current folder.
+TEST_F(DataFolderTest, AnUnusableDataHomeIsSaidAndNotSwappedForTheCurrentFolder) {
+    std::ofstream(home / "file") << "x";
+    const fs::path previous = fs::current_path();
+    fs::create_directory(home / "current");
+    fs::current_path(home / "current");
+    const std::pair<std::string, std::string> cases[] = {
+        {(home / "file").string(), "is not a folder."},
+        {(home / "file/below").string(), "cannot be created ("},
+    };
+    for (const auto& [dataHomePath, reason] : cases) {
+        ScopedEnvVar blocked("XDG_DATA_HOME", dataHomePath.c_str());
+        testing::internal::CaptureStderr();
+        const std::string folder = u8(getDataFolder());
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(folder, dataHomePath + "/Halvorn/VN1/hv/2/");
+        EXPECT_NE(said.find("The data folder '" + folder + "' cannot be used: '" + dataHomePath + "' " + reason),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find("Settings, high scores and the log cannot be saved in this run."), std::string::npos);
+    }
+    fs::current_path(previous);
+    EXPECT_FALSE(fs::exists(home / "current/Halvorn"));
+}
+
+// Levels of our own that others may write are made private again; a data
+// home that others may write is not trusted: nothing is read or written below
+// it, and that is said.
+TEST_F(DataFolderTest, FoldersOpenToOthersAreTightenedOrRefused) {
+    fs::create_directories(home / "Halvorn/VN1");
+    chmod((home / "Halvorn").c_str(), 0777);
+    chmod((home / "Halvorn/VN1").c_str(), 0775);
+    EXPECT_EQ(u8(getDataFolder()), expectedBase());
+    EXPECT_EQ(modeOf(home / "Halvorn"), mode_t(0700));
+    EXPECT_EQ(modeOf(home / "Halvorn/VN1"), mode_t(0700));
+    {
+        Logger logger;
+    }
+    std::ifstream in(expectedBase() + "VN1.log", std::ios::binary);
+    const std::string log(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(log.find("Data folder level '" + home.string() +
+                       "/Halvorn' was writable by group or others; its mode is now 0700."),
+              std::string::npos)
+        << log;
+
+    fs::remove_all(home / "Halvorn");
+    chmod(home.c_str(), 0777);
+    testing::internal::CaptureStderr();
+    const std::string folder = u8(getDataFolder());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(folder, expectedBase());
+    EXPECT_FALSE(fs::exists(home / "Halvorn")) << "nothing is made in a folder others may change";
+    EXPECT_NE(said.find("The data folder '" + folder + "' cannot be used: '" + home.string() +
+                        "' is writable by group or others. Nothing is read or written there"),
+              std::string::npos)
+        << said;
+    EXPECT_TRUE(isInRefusedFolder(folder + "VN1.log"));
+    VFile planted(VFile::kModeWrite, fromUtf8(folder + "VN1.log", false));
+    EXPECT_EQ(planted.lastErrno, EACCES);
+    chmod(home.c_str(), 0700);
+    getDataFolder();
+    EXPECT_FALSE(isInRefusedFolder(folder + "VN1.log")) << "trusted again once the folder is private";
+}
+
 } // namespace

@@ -95,7 +95,9 @@ TEST_F(VFileTest, OpeningFailuresOfEveryKindAreRecordedNotThrown) {
         {VFile::kModeRead, vpathOf("bad") + VString(1, char32_t(0x110000)), EINVAL}, // no file has that name
         {VFile::kModeWrite, vpathOf("cut") + VString(1, U'\0') + U"rest", EINVAL}, // would be cut short
         {3, vpathOf("x"), EINVAL},                                               // neither mode
+        {VFile::kModeWrite, vpathOf("planted"), ELOOP},                          // a link is not written through
     };
+    fs::create_symlink(folder / "victim", folder / "planted");
     for (const auto& c : cases) {
         VFile file(c.mode, c.path);
         EXPECT_EQ(file.lastErrno, c.expectedErrno) << "mode " << c.mode;
@@ -103,6 +105,7 @@ TEST_F(VFileTest, OpeningFailuresOfEveryKindAreRecordedNotThrown) {
         EXPECT_EQ(file.fileSize, 0);
     }
     EXPECT_FALSE(fs::exists(folder / "cut"));
+    EXPECT_FALSE(fs::exists(folder / "victim"));
 }
 
 TEST_F(VFileTest, WritesBytesAndLinesThenReadsThemBack) {

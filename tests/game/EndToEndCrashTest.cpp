@@ -28,6 +28,17 @@
 
 extern char** environ;
 
+// The program's top handler catches an engine error, runs the forced exit and
+// rethrows it; the report must still show where it was raised. Outside the
+// anonymous namespace so that the backtrace can name it, and with work after
+// the call so that its return address lies inside it.
+volatile int crashTestCallsAfterTheRaise = 0;
+[[gnu::noinline]] void crashTestRaiseDeepInTheEngine() {
+    if (crashTestCallsAfterTheRaise == 0)
+        fatalError(U"Raised deep inside.");
+    crashTestCallsAfterTheRaise = crashTestCallsAfterTheRaise + 1;
+}
+
 namespace {
 
 // Waits for a child; a child still running after the time-out is killed and
@@ -128,6 +139,42 @@ TEST_F(CrashTest, AnEngineErrorLeavesTheMarkerAndTheLogOfTheForcedExit) {
     const auto lines = logtest::readLines(file("crash.VN1.log"));
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find("??" "?(): Forced exit."), std::string::npos) << lines.back();
+}
+
+TEST_F(CrashTest, TheReportShowsWhereARethrownEngineErrorWasRaised) {
+    const int status = crashInChild([] {
+        try {
+            crashTestRaiseDeepInTheEngine();
+        } catch (const VekException&) {
+            throw;
+        }
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::string report = logtest::readFile(file("crash.VN1.mdmp"));
+    const std::size_t raisedAt = report.find("Raised at:");
+    const std::size_t handler = report.find("Backtrace:");
+    ASSERT_NE(raisedAt, std::string::npos) << report;
+    ASSERT_NE(handler, std::string::npos) << report;
+    const std::string raisedTrace = report.substr(raisedAt, handler - raisedAt);
+    EXPECT_NE(raisedTrace.find("crashTestRaiseDeepInTheEngine"), std::string::npos) << report;
+    EXPECT_EQ(report.substr(handler).find("crashTestRaiseDeepInTheEngine"), std::string::npos)
+        << "the filter's own stack starts where the error was rethrown";
+}
+
+TEST_F(CrashTest, LinksPlantedAtTheCrashFilesAreNotWrittenThrough) {
+    getDataFolder(); // its levels, for the links
+    const std::string target = home.root + "/elsewhere";
+    std::filesystem::create_symlink(target + "-report", file("crash.VN1.mdmp"));
+    crashInChild([] { raise(SIGSEGV); });
+    EXPECT_FALSE(std::filesystem::exists(target + "-report"));
+    EXPECT_TRUE(std::filesystem::is_symlink(file("crash.VN1.mdmp")));
+
+    std::filesystem::remove(file("crash.VN1.mdmp"));
+    std::filesystem::create_symlink(target + "-log", file("crash.VN1.log"));
+    crashInChild([] { raise(SIGSEGV); });
+    EXPECT_TRUE(exists("crash.VN1.mdmp"));
+    EXPECT_FALSE(std::filesystem::exists(target + "-log"));
+    EXPECT_TRUE(std::filesystem::is_symlink(file("crash.VN1.log")));
 }
 
 TEST_F(CrashTest, WithoutAReportNoLogCopyIsMadeAndTheSystemHandlesTheFault) {

@@ -254,6 +254,8 @@ TEST_F(EndToEndTest, AnEngineErrorInATickLeavesTheCrashFilesOfTheForcedExit) {
     host::setMessageBoxObserver(previousObserver);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("Compression failed on purpose."), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("The crash files (crash.VN1.*) are written to " + home.dataFolder()), std::string::npos)
+        << boxes[0];
     EXPECT_TRUE(vek->shutdownInProgress.load());
     EXPECT_EQ(logtest::readFile(home.dataFolder() + "crash.VN1.special"), "A worker failed.\r\n");
     const auto copy = logtest::readLines(home.dataFolder() + "crash.VN1.log");

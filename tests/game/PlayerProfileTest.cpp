@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "engine/core/Pcg32x2.h"
 #include "engine/core/PlatformUtils.h"
@@ -17,6 +18,7 @@
 #include "game/PlayerProfile.h"
 #include "game/ProfileSet.h"
 #include "game/RecordBytes.h"
+#include "tests/core/FailingReads.h"
 #include "tests/core/LoggerTestSupport.h"
 
 namespace {
@@ -249,6 +251,67 @@ TEST_F(ProfileTest, AProfileThatCannotBeWrittenIsReportedAndNothingIsThrown) {
     EXPECT_FALSE(profile.save());
     ProfileSet set;
     EXPECT_TRUE(set.save());
+}
+
+// A stored profile or profile set that is there but cannot be read (an I/O
+// error, a folder in its place, no read permission) is not a first start:
+// the run plays on the defaults, says so, and never saves over the file.
+TEST_F(ProfileTest, AStoredFileThatCannotBeReadIsNeverSavedOver) {
+    {
+        PlayerProfile profile;
+        profile.soundVolume = 3;
+        ProfileSet set;
+    } // both saved, and the set's known-good copy made at the next load
+    { ProfileSet set; }
+    enum class Harm { kReadError, kFolder, kNoPermission };
+    for (const std::string& name : {toUtf8(profileFileName()), toUtf8(profileSetFileName())}) {
+        for (const Harm harm : {Harm::kReadError, Harm::kFolder, Harm::kNoPermission}) {
+            if (harm == Harm::kNoPermission && geteuid() == 0) {
+                continue; // root reads whatever the mode says; the other two cases stand for it
+            }
+            const std::string stored = path(name) + (harm == Harm::kFolder ? "-moved" : "");
+            if (harm == Harm::kFolder) {
+                std::filesystem::rename(path(name), stored);
+                std::filesystem::create_directory(path(name));
+            }
+            if (harm == Harm::kNoPermission) {
+                std::filesystem::permissions(path(name), std::filesystem::perms::none);
+            }
+            const std::string before = logtest::readFile(stored);
+            std::unique_ptr<failingreads::FailingReads> broken;
+            if (harm == Harm::kReadError) {
+                broken = std::make_unique<failingreads::FailingReads>(name);
+            }
+            testing::internal::CaptureStderr();
+            {
+                PlayerProfile profile;
+                ProfileSet set;
+                if (name == toUtf8(profileFileName())) {
+                    EXPECT_EQ(profile.soundVolume, 23) << "the defaults, for this run only";
+                    EXPECT_FALSE(profile.save());
+                } else {
+                    EXPECT_EQ(profile.soundVolume, 3);
+                    EXPECT_FALSE(set.save());
+                }
+            } // and again at the end of the run
+            const std::string said = testing::internal::GetCapturedStderr();
+            broken.reset();
+            const std::string savedAs = toUtf8(getDataFolder()) + "/" + name; // the folder ends in "/" already
+            EXPECT_NE(said.find("Save file '" + savedAs + "' exists but cannot be read"), std::string::npos) << said;
+            EXPECT_NE(said.find("Failed to save sealed file '" + savedAs +
+                                "': it could not be read at start, and the defaults must not replace it"),
+                      std::string::npos)
+                << said;
+            if (harm == Harm::kFolder) {
+                EXPECT_TRUE(std::filesystem::is_directory(path(name)));
+                std::filesystem::remove(path(name));
+                std::filesystem::rename(stored, path(name));
+            }
+            std::filesystem::permissions(path(name), std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::owner_write);
+            EXPECT_EQ(logtest::readFile(path(name)), before) << name << " was saved over";
+        }
+    }
 }
 
 TEST_F(ProfileTest, ResettingBindingsOrScoresLeavesTheOtherAlone) {

@@ -195,28 +195,30 @@ TEST(AudioOgg, DamagedOrForeignDataIsRefused) {
     EXPECT_THROW(host::SoundDecoder::decode(nullptr, 0), std::runtime_error);
 }
 
-TEST(AudioOgg, AChainedFileEndsWhereTheChannelCountOrRateChanges) {
-    // Two logical streams one after the other: the second, with another layout, is not read as the first.
-    auto chained = audioTestEncodeOgg(2, 22050, 3000, 300.0, 0.4f, 1);
-    const auto mono = audioTestEncodeOgg(1, 22050, 3000, 300.0, 0.4f, 2);
-    chained.insert(chained.end(), mono.begin(), mono.end());
-    const auto pcm = host::SoundDecoder::decode(chained.data(), chained.size());
-    EXPECT_EQ(pcm->channels, 2);
-    EXPECT_EQ(pcm->frames(), 3000);
-    auto monoFirst = mono;
-    const auto stereo = audioTestEncodeOgg(2, 22050, 3000, 300.0, 0.4f, 1);
-    monoFirst.insert(monoFirst.end(), stereo.begin(), stereo.end());
-    const auto first = host::SoundDecoder::decode(monoFirst.data(), monoFirst.size());
-    EXPECT_EQ(first->channels, 1) << "the first link's layout counts";
-    EXPECT_EQ(first->frames(), 3000);
-
-    auto faster = audioTestEncodeOgg(1, 22050, 3000, 300.0, 0.4f, 1);
-    const auto other = audioTestEncodeOgg(1, 44100, 3000, 300.0, 0.4f, 2);
-    faster.insert(faster.end(), other.begin(), other.end());
-    host::VorbisSource source(faster.data(), faster.size());
-    std::vector<float> frames(8000);
-    EXPECT_EQ(source.read(frames.data(), 8000), 3000);
-
+TEST(AudioOgg, AChainedFileWhoseLinksChangeLayoutIsRefused) {
+    // Two logical streams one after the other: a later link of another channel
+    // count or rate would not fit the frames handed out, and playing only the
+    // leading links would lose the rest silently.
+    struct Case {
+        int firstChannels, firstRate, secondChannels, secondRate;
+        const char* said;
+    };
+    const Case cases[] = {
+        {2, 22050, 1, 22050, "link 2 of 2 has 1 channels at 22050 Hz; the first has 2 channels at 22050 Hz"},
+        {1, 22050, 2, 22050, "link 2 of 2 has 2 channels at 22050 Hz; the first has 1 channels at 22050 Hz"},
+        {1, 22050, 1, 44100, "link 2 of 2 has 1 channels at 44100 Hz; the first has 1 channels at 22050 Hz"},
+    };
+    for (const Case& c : cases) {
+        auto chained = audioTestEncodeOgg(c.firstChannels, c.firstRate, 3000, 300.0, 0.4f, 1);
+        const auto second = audioTestEncodeOgg(c.secondChannels, c.secondRate, 3000, 300.0, 0.4f, 2);
+        chained.insert(chained.end(), second.begin(), second.end());
+        try {
+            host::VorbisSource source(chained.data(), chained.size());
+            ADD_FAILURE() << "accepted: " << c.said;
+        } catch (const host::SoundFormatError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.said), std::string::npos) << error.what();
+        }
+    }
     auto same = audioTestEncodeOgg(1, 22050, 3000, 300.0, 0.4f, 1);
     const auto more = audioTestEncodeOgg(1, 22050, 2000, 300.0, 0.4f, 2);
     same.insert(same.end(), more.begin(), more.end());

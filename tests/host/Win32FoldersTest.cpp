@@ -122,6 +122,79 @@ TEST_F(Win32FoldersTest, CopyFileReplacesUnlessAskedNotTo) {
     EXPECT_EQ(host::CopyFileW((folder / "missing").string(), target, host::FALSE), host::FALSE);
 }
 
+TEST_F(Win32FoldersTest, CopyFileNeitherReadsNorWritesThroughLinks) {
+    std::ofstream(folder / "source") << "copy me";
+    std::ofstream(folder / "victim") << "untouched";
+    fs::create_symlink(folder / "victim", folder / "planted");
+    const std::string source = (folder / "source").string();
+    EXPECT_EQ(host::CopyFileW(source, (folder / "planted").string(), host::FALSE), host::TRUE);
+    EXPECT_FALSE(fs::is_symlink(folder / "planted")) << "the link is replaced, not followed";
+    std::ifstream victim(folder / "victim");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "untouched");
+    EXPECT_EQ(host::CopyFileW((folder / "planted-source").string(), (folder / "x").string(), host::FALSE), host::FALSE);
+    fs::create_symlink(folder / "victim", folder / "planted-source");
+    EXPECT_EQ(host::CopyFileW((folder / "planted-source").string(), (folder / "x").string(), host::FALSE), host::FALSE);
+    EXPECT_FALSE(fs::exists(folder / "x"));
+    EXPECT_FALSE(fs::exists(folder / "planted.tmp"));
+}
+
+// Ownership and modes come from a made-up stat record: a second user is not
+// needed to see how another user's folder is judged.
+TEST(FolderTrustTest, ProgramLevelsAndUserFoldersAreJudgedByOwnerAndMode) {
+    constexpr uid_t kMe = 1000;
+    constexpr uid_t kOther = 1001;
+    const auto info = [](mode_t type, mode_t mode, uid_t owner) {
+        struct stat record {};
+        record.st_mode = type | mode;
+        record.st_uid = owner;
+        return record;
+    };
+    using host::FolderTrust;
+    struct Case {
+        struct stat info;
+        FolderTrust program; // as a level the program makes
+        FolderTrust user;    // as the data home or a folder above it
+    };
+    const Case cases[] = {
+        {info(S_IFDIR, 0700, kMe), FolderTrust::kUsable, FolderTrust::kUsable},
+        {info(S_IFDIR, 0755, kMe), FolderTrust::kUsable, FolderTrust::kUsable},
+        {info(S_IFDIR, 0770, kMe), FolderTrust::kTightened, FolderTrust::kRefused},
+        {info(S_IFDIR, 0777, kMe), FolderTrust::kTightened, FolderTrust::kRefused},
+        {info(S_IFDIR, 0700, kOther), FolderTrust::kRefused, FolderTrust::kRefused},
+        {info(S_IFDIR, 0777, kOther), FolderTrust::kRefused, FolderTrust::kRefused},
+        {info(S_IFDIR, 0755, 0), FolderTrust::kRefused, FolderTrust::kUsable},       // root's: /home, /
+        {info(S_IFDIR, 01777, 0), FolderTrust::kRefused, FolderTrust::kUsable},      // sticky: /tmp
+        {info(S_IFDIR, 0777, 0), FolderTrust::kRefused, FolderTrust::kRefused},
+        {info(S_IFLNK, 0777, kMe), FolderTrust::kRefused, FolderTrust::kRefused},
+        {info(S_IFREG, 0600, kMe), FolderTrust::kRefused, FolderTrust::kRefused},
+    };
+    for (const Case& c : cases) {
+        const std::string label = std::to_string(c.info.st_uid) + " " + std::to_string(c.info.st_mode);
+        EXPECT_EQ(host::JudgeProgramFolder(c.info, kMe).trust, c.program) << label;
+        EXPECT_EQ(host::JudgeUserFolder(c.info, kMe).trust, c.user) << label;
+    }
+    EXPECT_EQ(host::JudgeProgramFolder(info(S_IFDIR, 0700, kOther), kMe).reason, "belongs to another user");
+}
+
+TEST_F(Win32FoldersTest, ProgramLevelsAreMadeCheckedAndTightened) {
+    const std::string level = (folder / "level").string();
+    EXPECT_EQ(host::PrepareProgramFolder(level).trust, host::FolderTrust::kUsable);
+    EXPECT_EQ(modeOf(level), mode_t(0700));
+    chmod(level.c_str(), 0777);
+    EXPECT_EQ(host::PrepareProgramFolder(level).trust, host::FolderTrust::kTightened);
+    EXPECT_EQ(modeOf(level), mode_t(0700));
+    fs::create_directory(folder / "real");
+    fs::create_directory_symlink(folder / "real", folder / "link");
+    EXPECT_EQ(host::PrepareProgramFolder((folder / "link").string()).trust, host::FolderTrust::kRefused);
+    EXPECT_EQ(host::PrepareProgramFolder((folder / "missing/level").string()).trust, host::FolderTrust::kUnusable);
+    EXPECT_EQ(host::CheckUserFolders(folder.string()).trust, host::FolderTrust::kUsable);
+    chmod(folder.c_str(), 0777);
+    const host::FolderFinding below = host::CheckUserFolders((folder / "real").string());
+    chmod(folder.c_str(), 0700);
+    EXPECT_EQ(below.trust, host::FolderTrust::kRefused);
+    EXPECT_EQ(below.reason, "lies in " + folder.string() + ", which is writable by group or others");
+}
+
 TEST(Win32ModuleTest, ModuleFileNameIsTheExecutablesPath) {
     std::string path;
     const host::DWORD length = host::GetModuleFileNameW(nullptr, path);

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
+
+#include <jpeglib.h>
 #include <stdexcept>
 
 #include "engine/core/ByteBlock.h"
@@ -134,6 +137,69 @@ TEST_F(ImageTest, ProgressiveAndGreyJpegFiles) {
     EXPECT_EQ(header.width, 8);
     EXPECT_EQ(header.pPixels, nullptr);
     EXPECT_NE(fatalText([] { MemoryImageFile(U"grey.jpg", 0); }).find("Not implemented."), std::string::npos);
+}
+
+// A 16 x 16 progressive JPEG of the given number of scans: the DC scan, then
+// single-coefficient AC scans (coefficients never sent are zero).
+Bytes progressiveJpeg(int scans) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&info, &out, &outSize);
+    info.image_width = 16;
+    info.image_height = 16;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    std::vector<jpeg_scan_info> script{{3, {0, 1, 2, 0}, 0, 0, 0, 0}};
+    for (int k = 0; static_cast<int>(script.size()) < scans; ++k)
+        script.push_back({1, {k % 3, 0, 0, 0}, k / 3 + 1, k / 3 + 1, 0, 0});
+    info.scan_info = script.data();
+    info.num_scans = scans;
+    jpeg_start_compress(&info, static_cast<boolean>(1));
+    std::vector<JSAMPLE> row(16 * 3, 128);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    Bytes bytes(out, out + outSize);
+    std::free(out);
+    return bytes;
+}
+
+// What a JPEG would cost is bounded before it is decoded: a few bytes may
+// declare a huge picture, or a progressive file may hold endless scans.
+TEST_F(ImageTest, CostlyJpegFilesAreRefusedBeforeDecoding) {
+    MemoryImageFile flat(16, 16);
+    flat.fillRect(nullptr, VColor{90, 160, 30, 255});
+    flat.saveJpeg(U"flat.jpg");
+    Bytes huge = readFile("flat.jpg");
+    std::size_t frame = 2;
+    while (frame + 9 < huge.size() && !(huge[frame] == 0xFF && huge[frame + 1] == 0xC0))
+        frame += 2 + (huge[frame + 2] << 8 | huge[frame + 3]);
+    ASSERT_LT(frame + 9, huge.size()) << "the frame header";
+    const std::uint8_t size[4] = {24070 >> 8, 24070 & 0xFF, 2064 >> 8, 2064 & 0xFF}; // height, width
+    std::memcpy(huge.data() + frame + 5, size, 4);
+    writeFile("huge.jpg", huge);
+    for (const std::uint32_t flags : {std::uint32_t(0), MemoryImageFile::kSizeOnly}) {
+        EXPECT_NE(fatalText([flags] { MemoryImageFile(U"huge.jpg", flags); })
+                      .find("JPEG image of 2064 x 24070 pixels is larger than the 8388608 pixels allowed."),
+                  std::string::npos);
+    }
+    EXPECT_EQ(logCount("The image file huge.jpg could not be decoded."), 2);
+
+    writeFile("scans100.jpg", progressiveJpeg(100));
+    writeFile("scans101.jpg", progressiveJpeg(101));
+    MemoryImageFile atTheLimit(U"scans100.jpg", 0);
+    EXPECT_EQ(atTheLimit.width, 16);
+    EXPECT_NE(fatalText([] { MemoryImageFile(U"scans101.jpg", 0); }).find("JPEG file has more than 100 scans."),
+              std::string::npos);
+    EXPECT_EQ(logCount("The image file scans101.jpg could not be decoded."), 1);
 }
 
 TEST_F(ImageTest, JpegWarningsGoToTheEngineLogNotStderr) {

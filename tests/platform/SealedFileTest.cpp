@@ -11,6 +11,7 @@
 #include "engine/core/Pcg32.h"
 #include "engine/platform/FixedUtf8String.h"
 #include "engine/platform/SealedFile.h"
+#include "tests/core/FailingReads.h"
 #include "tests/core/FullDisk.h"
 
 using namespace platformtest;
@@ -246,6 +247,86 @@ TEST_F(SealedFileTest, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
               1);
     EXPECT_EQ(readFile("saves/VN1.pro"), old);
     EXPECT_FALSE(std::filesystem::exists("saves/VN1.pro.tmp"));
+}
+
+// The known-good copy is refreshed the way a save is written: a full disk
+// during the refresh leaves the old copy whole (not an empty file).
+TEST_F(SealedFileTest, AFullDiskDuringTheKnownGoodRefreshKeepsTheOldCopy) {
+    ASSERT_TRUE(save(makeRecord(1)));
+    Record loaded;
+    ASSERT_TRUE(load(loaded, true));
+    const Bytes oldCopy = readFile("saves/VN1.proknowngood");
+    ASSERT_TRUE(save(makeRecord(2)));
+    {
+        fulldisk::FullDisk disk(10, "VN1.proknowngood.tmp");
+        ASSERT_TRUE(load(loaded, true));
+    }
+    EXPECT_EQ(loaded.bytes[0], 2);
+    EXPECT_EQ(readFile("saves/VN1.proknowngood"), oldCopy);
+    EXPECT_FALSE(std::filesystem::exists("saves/VN1.proknowngood.tmp"));
+    EXPECT_EQ(logCount("Copy 'saves/VN1.proknowngood' not written: fflush on VFile 'saves/VN1.proknowngood.tmp' "
+                       "failed (" +
+                       toUtf8(VFile::errnoText(ENOSPC)) + ")"),
+              1);
+}
+
+// Links planted where the known-good and the corrupt copies go are replaced,
+// never written through.
+TEST_F(SealedFileTest, CopiesAreNotWrittenThroughPlantedLinks) {
+    writeFile("victim", "not ours to change");
+    ASSERT_TRUE(save(makeRecord(1)));
+    for (const char* name : {"saves/VN1.proknowngood", "saves/VN1.hst.corrupt", "saves/VN1.hst.corrupt_local"})
+        std::filesystem::create_symlink(std::filesystem::absolute("victim"), name);
+    Record loaded;
+    ASSERT_TRUE(load(loaded, true));
+    writeFile("saves/VN1.hst", "damaged");
+    EXPECT_FALSE(load(loaded, false, U"VN1.hst"));
+    EXPECT_EQ(readFile("victim"), bytesOf("not ours to change"));
+    EXPECT_EQ(readFile("saves/VN1.proknowngood"), readFile("saves/VN1.pro"));
+    EXPECT_EQ(readFile("saves/VN1.hst.corrupt"), bytesOf("damaged"));
+    EXPECT_FALSE(std::filesystem::is_symlink("saves/VN1.hst.corrupt_local"));
+}
+
+// Only a missing file means a first start: one that is there but cannot be
+// read is said on stderr and flagged, so that the caller keeps it.
+TEST_F(SealedFileTest, AFileThatCannotBeReadIsNotTakenForAMissingOne) {
+    ASSERT_TRUE(save(makeRecord(1)));
+    ASSERT_TRUE(save(makeRecord(1), U"VN1.hst"));
+    Record loaded;
+    ASSERT_TRUE(load(loaded, true)); // makes the known-good copy
+    {
+        failingreads::FailingReads broken("saves/VN1.pro");
+        testing::internal::CaptureStderr();
+        const SealedLoad found = loadSealedFile(dir, U"VN1.pro", kKey, loaded.bytes, kRecordSize, true);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(found.primaryUnreadable);
+        EXPECT_TRUE(found.loaded) << "the known-good copy still serves this run";
+        EXPECT_NE(said.find("Save file 'saves/VN1.pro' exists but cannot be read (" +
+                            toUtf8(VFile::errnoText(EIO)) + "); it will not be overwritten in this run."),
+                  std::string::npos)
+            << said;
+    }
+    std::filesystem::remove("saves/VN1.hst");
+    std::filesystem::create_directory("saves/VN1.hst");
+    testing::internal::CaptureStderr();
+    const SealedLoad folder = loadSealedFile(dir, U"VN1.hst", kKey, loaded.bytes, kRecordSize, false);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(folder.primaryUnreadable);
+    EXPECT_FALSE(folder.loaded);
+    std::filesystem::remove("saves/VN1.hst");
+    const SealedLoad missing = loadSealedFile(dir, U"VN1.hst", kKey, loaded.bytes, kRecordSize, false);
+    EXPECT_FALSE(missing.primaryUnreadable);
+}
+
+// A failed save is said on stderr too: the log may be what cannot be written.
+TEST_F(SealedFileTest, AFailedSaveIsSaidOnStandardError) {
+    std::filesystem::create_directories("saves/VN1.pro.tmp/x");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(save(makeRecord(2)));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Failed to save sealed file 'saves/VN1.pro': cannot create 'saves/VN1.pro.tmp'"),
+              std::string::npos)
+        << said;
 }
 
 TEST_F(SealedFileTest, KeyTextComesFromTheFixedSettingsFile) {
