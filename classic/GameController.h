@@ -30,7 +30,7 @@ public:
     void joinPlayer(int i);
     int playerCount() const;
 
-    // Puts a name and score into the table below every row with the same or a higher score.
+    // Inserts name and score after every row scoring as much or more; older ties stay above.
     void insertHighScore(const std::string& name, int score);
     // Writes the table through a temporary file renamed over the old one; false (and a log line)
     // when any step fails, which leaves the previous file as it was.

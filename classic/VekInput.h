@@ -13,7 +13,7 @@
 
 namespace classic {
 
-// The keyboard (and optionally the mouse) through DirectInput. The display polls it once per frame;
+// Keyboard, and the mouse when asked for, via DirectInput; the display samples it every frame;
 // the game reads the 256 key bytes (DIK codes, bit 7 = down) and compares them with the poll before
 // to find newly pressed keys.
 class VekInput : public VekBase {

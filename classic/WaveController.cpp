@@ -47,7 +47,7 @@ WaveController::WaveController(DisplayContext* display) : VekListOwner(display),
 
 void WaveController::process() {
     update();
-    // The formation turns where its leftmost chicken would pass x 40 or its rightmost x 600.
+    // Keep the outermost chickens between x 40 and x 600: the formation reverses at these bounds.
     formation.min = 40 - minX;
     formation.max = 600 - maxX;
     formation.advance();

@@ -1,6 +1,6 @@
 #pragma once
 // The engine's log: one UTF-8 file per run in the data folder, replaced on
-// every start, flushed after every line so that it survives a crash. Lines of
+// every start, flushed line by line so a crash loses nothing written. Lines of
 // worker threads carry the thread's name; lines that arise before the logger
 // exists, or where the logger's lock may already be held, go through the
 // pending queue (low_level_log) and reach the file at the next flushPending.

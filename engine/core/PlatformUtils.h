@@ -27,7 +27,7 @@ VString getWindowsVersionName();
 
 // "VN1 v<major>.<minor>hv <platform> <bits>-bit REL DX11".
 VString makeBuildString(std::int32_t major, std::int32_t minor, const VString& platform, std::int32_t bits);
-// The build string that names this build in logs and error texts.
+// Identifies the build in log lines and error reports.
 VString getBuildString();
 
 // The per-user data folder, ending in "/", with every missing level created:
@@ -68,8 +68,8 @@ WallClock wallClockFromFileTime(std::uint64_t fileTimeTicks);
 WallClock getWallClock();
 // Seconds since 1970-01-01 00:00 UTC.
 std::int64_t getCurrentTime();
-// Local month (1 to 12) and day of the month of a calendar time; a null
-// pointer is skipped.
+// Splits a calendar time into local month (1-12) and day; either output
+// pointer may be null.
 void getLocalDate(std::int64_t time, std::int32_t* month, std::int32_t* day);
 // "%Y-%m-%d %H.%M.%S" in UTC.
 VString formatUtcTime(std::int64_t time);

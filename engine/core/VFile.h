@@ -16,8 +16,8 @@ public:
     static constexpr std::int32_t kModeRead = 1;  // "rb"
     static constexpr std::int32_t kModeWrite = 2; // "wb": creates or truncates
 
-    // Never throws for a file that cannot be opened (see lastErrno); throws
-    // when the size of a file opened for reading cannot be found. A folder
+    // Never throws for a file that cannot be opened (see lastErrno), but does
+    // throw if a file opened for reading has no determinable size. A folder
     // does not open for reading.
     VFile(std::int32_t mode, const VString& path);
     VFile(const VFile&) = delete;

@@ -1,14 +1,14 @@
 #pragma once
-// Sealed save files: a small binary record is compressed, scrambled with a key
-// stream, stamped with an MD5 digest and a 68-byte header, so that a damaged or
-// edited file is recognised and refused. Loading keeps a known-good copy
+// Sealed save files: a small binary record, compressed, XOR-ed with a key
+// stream and given an MD5 digest and a 68-byte header, so tampering or damage
+// is detected and the file refused. Loading keeps a known-good copy
 // (name + "knowngood") of the last file that loaded, falls back to it, and
 // copies damaged files aside (+ ".corrupt", + ".corrupt_local").
 //
 // Layout (little-endian): 0 text tag "VN1" (32 bytes, zero-filled), 32
 // version tag "2.1" (16 bytes), 48 sequence seed (u32), 52 MD5 of the key
 // hash's four bytes followed by the payload, 68 payload (the compressed record
-// XOR-ed with the key stream).
+// after the key-stream XOR).
 //
 // The key hash is never stored: it comes from the file name (without folder)
 // and the caller's key text, so a file renamed or sealed with another text
@@ -54,8 +54,8 @@ bool readWholeFile(ByteBlock& block, const VString& path);
 // intact. A failure is logged and answered false.
 bool saveSealedFile(const VString& dir, const VString& name, const VString& keyText, const void* data,
                     std::int32_t size);
-// Loads a sealed file of exactly expectedSize bytes into dest, with the
-// known-good fallback when backupEnabled is set. True when dest was filled;
+// Loads a sealed file of exactly expectedSize bytes into dest; backupEnabled
+// allows falling back to the known-good copy. Returns whether dest was filled;
 // dest is untouched otherwise. Damage is reported only through queued log
 // lines; nothing here raises an error.
 bool loadWithBackup(const VString& dir, const VString& name, const VString& keyText, void* dest,
