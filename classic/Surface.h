@@ -21,7 +21,7 @@ class Surface : public VekBase {
 public:
     // A blank surface, made the display's front or back surface later.
     explicit Surface(DisplayContext* display);
-    // Off-screen surface holding a BMP, its black pixels keyed as transparent.
+    // Builds an off-screen surface from a BMP file, black keyed as transparent.
     Surface(DisplayContext* display, const std::string& path);
     ~Surface() override;
 

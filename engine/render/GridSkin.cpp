@@ -160,7 +160,7 @@ void GridSkin::draw(Renderable* renderable) {
 }
 
 Vec3f GridSkin::mapPoint(const Vec3f& p) {
-    // Under two grid lines either way leaves no cell, so the point stays as is.
+    // Fewer than two vertex columns or rows make no cell; the point stays as is.
     if (columns < 2 || rows < 2)
         return p;
     const float fx = imageWidth != 0.0f ? (p.x + imageWidth / 2) / imageWidth : 0.0f;

@@ -27,8 +27,8 @@ public:
     TextTable();
     TextTable(const TextTable&) = delete;
     TextTable& operator=(const TextTable&) = delete;
-    // Releases what the constructor built, newest first (key map, masked
-    // texts, tokens, contexts); the texts are static and stay.
+    // Defaulted, so members go in reverse declaration order: key map, masked
+    // texts, tokens, contexts. The texts are static and stay.
     ~TextTable();
 
     // Selects a set (anything outside 0..2 selects 0), takes its reading order
