@@ -18,7 +18,7 @@ constexpr size_t soundNameBytes = 256;
 
 constexpr uint16_t endOfFrame = 0x8000;
 
-// A 5-5-5 word on a 5-6-5 display: red and green move up one bit, green's lowest bit is 0.
+// 5-5-5 pixels on a 5-6-5 display: shift red and green up a bit; green's new low bit stays 0.
 uint16_t to565(uint16_t p) {
     return uint16_t(((p & 0xFFE0) << 1) | (p & 0x001F));
 }

@@ -12,10 +12,10 @@
 
 namespace classic {
 
-// Plays a ".uan" script: a 12-byte header (width, height, frame delay), then commands that draw
-// run-length-encoded delta frames into the display's back buffer, wait, and load, play and stop
-// sounds. Each process() call runs commands up to and including the next frame. Pacing, showing
-// the frames and skipping are the display's business.
+// Plays a ".uan" script: a 12-byte header (width, height, frame delay) followed by commands. They
+// paint run-length-encoded delta frames into the display's back buffer, pause, or load, play and
+// stop sounds. One process() call runs through the next frame command inclusive; timing,
+// presenting and skipping are left to the display.
 class Animator {
 public:
     static constexpr const char* noFile = "0";

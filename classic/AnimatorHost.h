@@ -20,7 +20,7 @@ public:
     virtual std::unique_ptr<std::istream> openFile(const std::string& name) = 0;
     virtual bool pixelFormat565() const = 0;
     virtual bool soundEnabled() const = 0;
-    // Waits ms in 100 ms steps, cut short by a new Escape press.
+    // Sleeps ms in 100 ms slices so that a fresh Escape press can end the wait early.
     virtual void waitSkippable(int ms) = 0;
     // Loads a WAV as a sound; null or a sound without buffer when no device can play it.
     virtual std::unique_ptr<AnimationSound> loadSound(const std::string& name) = 0;

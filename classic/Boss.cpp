@@ -79,7 +79,7 @@ void Boss::hit(int playerIndex, int damage) {
     if (hitPoints <= 0 || delay >= 1)
         return;
     hitPoints -= damage;
-    y -= 5; // the sprite only: the next frame puts it back on its path
+    y -= 5; // a visual kick; the next frame recomputes y from the path
     form().playSound(form().sndRdfx31Boss, x);
     givePoints(playerIndex, 250);
     if (highDetailOn())

@@ -6,8 +6,8 @@
 
 namespace classic {
 
-// A chicken leg thrown out of a dead chicken: tumbles, bounces on the ground line at y 460 until
-// it lies still, and vanishes 10 to 59 frames later unless a player eats it.
+// Leg thrown out by a dead chicken: it tumbles and bounces on the ground line (y 460) until it
+// comes to rest, then disappears after 10 to 59 frames if no player has eaten it.
 class ChickenLeg : public Sprite {
 public:
     ChickenLeg(DisplayContext* display, double x, double y);

@@ -7,8 +7,8 @@
 
 namespace classic {
 
-// The two message lines in the middle of the screen: a main message in the large font and a
-// sub-message in the small one, each with a delay, a duration and a blink period in frames.
+// Mid-screen messages: a main line in the large font and a sub-line in the small one. Each has its
+// own delay, duration and blink period, in frames.
 class Messenger : public VekBase {
 public:
     explicit Messenger(DisplayContext* display);

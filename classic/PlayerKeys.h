@@ -4,9 +4,9 @@ namespace classic {
 
 class VekInput;
 
-// Both players' keys (DirectInput codes): player 1 always on the left keys, player 2 on the right
-// ones; each action has a key and an alternate key, and either counts. A key is held while bit 7
-// of its byte is set; it went down when it is held now and was not at the poll before.
+// Both players' keys as DirectInput codes, player 1 on the left-hand keys and player 2 on the
+// right. Every action has a main and an alternate key; either one triggers it. Bit 7 of a key's
+// byte means held; a press is a key held now but not at the previous poll.
 class PlayerKeys {
 public:
     enum Action { left, right, up, down, fire, missile, actionCount };

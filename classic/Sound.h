@@ -11,8 +11,8 @@ namespace classic {
 
 class VekSound;
 
-// One WAV file in its own static secondary buffer with pan control: one voice per sound, so playing
-// it again restarts it. `buffer` is null when there is no sound device.
+// A WAV loaded into a dedicated static secondary buffer (pan enabled). Having one voice, a new
+// play cuts off the previous one and starts over. `buffer` is null when there is no sound device.
 class Sound : public VekBase {
 public:
     // The 44-byte header as the program understands it: the chunk tags are not read and the data is

@@ -21,7 +21,7 @@ class Surface : public VekBase {
 public:
     // A blank surface, made the display's front or back surface later.
     explicit Surface(DisplayContext* display);
-    // Loads a BMP picture into a new off-screen surface with a black colour key.
+    // Builds an off-screen surface from a BMP file, black keyed as transparent.
     Surface(DisplayContext* display, const std::string& path);
     ~Surface() override;
 

@@ -53,7 +53,7 @@ void TForm1::FormActivate() {
         return;
     display = new VekDX(this, 1, screenWidth, screenHeight, 16);
     display->frameTimer.start(framePeriodMs);
-    // Every frame of the game repaints the whole screen itself.
+    // No clearing needed: the game redraws every pixel each frame.
     display->clearBack = 0;
     display->createSound();
     display->createInput(VekInput::keyboardFlag);

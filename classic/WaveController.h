@@ -8,10 +8,10 @@
 
 namespace classic {
 
-// The waves of one game, in systems of ten: announces each wave, spawns its enemies as its own
-// children, notices when they are gone, warps to the next system after the boss and plays the game
-// over before handing back to the game controller. It also holds the formation's sway and the flag
-// that allows one gift box per wave.
+// Runs one game's waves, grouped ten to a system. For each wave it shows the announcement, spawns
+// the enemies as its children and waits for them to be gone; after a boss it warps to the next
+// system, and at the end it plays the game over, then returns control to the game controller. The
+// formation's sway and the one-gift-box-per-wave flag live here too.
 class WaveController : public VekListOwner, public StateBase {
 public:
     enum State { constructed, waveStart, announcement, systemClear, inProgress, gameOver, end };

@@ -1,11 +1,11 @@
 #pragma once
-// The small menu screen the classic game opens when a pause or quit key is
-// pressed outside its title. Pushed over the game screen it stops the game
-// (only the top screen runs) and offers three buttons: resume, quit to the
-// main menu (selected twice when the profile asks for confirmation) and
-// Options. Whenever it is on top it keeps the music in line with the
-// profile's in-game music setting, and when it closes it puts the pointer
-// back where it was when the game was paused. Back resumes the game.
+// Pause menu of the classic game, opened by a pause or quit key anywhere but
+// on the title. Being pushed over the game screen is what halts the game, as
+// only the top screen runs. Buttons: resume, quit to the main menu (a second
+// press when the profile wants confirmation) and Options. Each time it comes
+// back on top it re-applies the profile's in-game music choice, which Options
+// may have changed; on closing it returns the pointer to where it was at the
+// pause. Back resumes.
 
 #include <cstdint>
 

@@ -2,10 +2,9 @@
 // The screen that owns a running classic game. While it is the top screen the
 // engine ticks every 38 ms, the mouse is captured as the profile asks and is
 // read in classic 640 x 480 coordinates, and each drawn frame runs the game
-// controller and then the messenger. Escape, the in-game menu key or a
-// joystick's menu button leaves the game from its title and pauses it
-// otherwise. Closing the screen deletes the game's controllers. Main thread
-// only.
+// controller and then the messenger. Escape, the in-game menu key and a
+// joystick menu button quit when pressed on the title and pause during play.
+// Closing the screen deletes the game's controllers. Main thread only.
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
-// The Earth, drawn between the puppet chickens behind it and those in front
-// of it. Its children (the puppets) are kept sorted from the farthest to the
-// nearest, and their positions are in the Earth's space.
+// The Earth with its puppet chickens around it. The puppets are its children,
+// placed in the Earth's space and kept sorted far to near, so that those
+// behind the globe are drawn before it and the rest after.
 
 #include "engine/render/Renderable.h"
 

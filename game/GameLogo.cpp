@@ -9,7 +9,7 @@
 namespace {
 
 constexpr std::int32_t kPlainShader = 0;
-// The texture overlaid with the colour in proportion to its alpha.
+// Blends the texture toward the colour, weighted by the colour's alpha.
 constexpr std::int32_t kOverlayColourShader = 5;
 constexpr double kSecondPartDelay = 1.5;
 constexpr double kFadeOutSeconds = 0.5;

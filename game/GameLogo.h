@@ -8,7 +8,7 @@
 
 class GameLogo : public Renderable {
 public:
-    // displayTime: seconds from creation to the end of the fade-out.
+    // displayTime: whole life in seconds, fade-out included.
     explicit GameLogo(double displayTime);
     ~GameLogo() override;
 

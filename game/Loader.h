@@ -1,8 +1,8 @@
 #pragma once
-// How the game registers what it loads: every resource becomes a child of the
-// game object's resourceOwner (so all of them go together at shut-down) and
-// is registered with the resource manager under its name; a texture's atlas
-// skins are registered as "name:0", "name:1", ...
+// Bookkeeping for everything the game loads. Each resource is parented to the
+// game object's resourceOwner, so shut-down frees them all at once, and is
+// entered in the resource manager by name; a texture's atlas skins go in as
+// "name:0", "name:1", ...
 
 #include "engine/core/VString.h"
 

@@ -1,7 +1,7 @@
 #pragma once
-// The loading screen: runs the 78 steps of the resource manifest over as
-// many frames as they need, at most a quarter of a second of each frame, and
-// fills its bar with the share of steps done. The last step builds the rest
+// The loading screen. It works through the 78 steps of the resource manifest,
+// spending no more than 0.25 s of any frame so the screen stays live, and its
+// bar shows the fraction of steps done. The last step builds the rest
 // of the game, marks the engine loaded and closes this screen, which then
 // stays finished at the bottom of the screen stack until the end of the run.
 // The back input does nothing here. Main thread only.

@@ -1,7 +1,7 @@
 #pragma once
 // The outermost shell of tarnwick: the process entry, the one window with
-// its window procedure, and the message loop that runs one engine tick
-// whenever no message waits. The engine and the game object are created on
+// its window procedure, and the message loop, which ticks the engine once
+// each time the queue is empty. The engine and the game object are created on
 // the first tick that finds the window focused, and torn down when the window
 // closes. Everything here runs on the main thread.
 
@@ -19,7 +19,7 @@ extern const std::uint32_t AmdPowerXpressRequestHighPerformance;
 
 // Kept by the activation messages; the engine starts only with it set.
 extern bool windowHasFocus;
-// Makes the very first WM_ACTIVATE count as activation even when minimised.
+// The first WM_ACTIVATE counts as gaining focus even when it reports the window minimised.
 extern bool firstActivation;
 // The last UTF-16 high surrogate typed, waiting for its low half (0: none).
 extern std::uint32_t pendingHighSurrogate;

@@ -102,7 +102,7 @@ void SpeechBubble::shapePanel(float wrapWidth) {
         grid.vertexAt(2, i).y = grid.vertexAt(3, i).y + border;
     }
     grid.translate(-width / 2.0f, 0.0f, 0.0f);
-    // The tail tip: on the bottom edge, margin units in from the left edge.
+    // Tail tip sits on the bottom edge, inset by margin from the left.
     grid.origin = Vec3f{margin - width / 2.0f, -height / 2.0f, 0.0f};
     grid.vertexBuffer.dirty = true;
 }

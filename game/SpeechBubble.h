@@ -1,10 +1,10 @@
 #pragma once
-// The comic speech balloon of the intro story: a nine-slice panel cut from
-// "ui-panel-speech" around a word-wrapped text. It sizes itself to its text
-// (kept wider than tall), sits with the tip of its tail on its position, can
-// be mirrored so that the tail points the other way, and flags itself for
-// deletion when its show time has run out. The text is a member, not a child:
-// the balloon places it at the panel's centre and draws it unmirrored.
+// Comic speech balloon for the intro story: word-wrapped text in a nine-slice
+// panel cut from "ui-panel-speech", sized to the text (wider than tall). Its
+// position is the tip of the tail; mirroring flips the tail to the other
+// side. It marks itself for deletion once its show time is over. The text is a
+// member rather than a child, so mirroring does not flip it: the balloon
+// centres it on the panel and draws it itself.
 
 #include <cstdint>
 
@@ -37,8 +37,8 @@ public:
     std::uint8_t deleteWhenExpired = 1;
     RenderableParagraph2 text;
     double timeLeft = 0.0;
-    // Around the text on each side; also the tail tip's distance from the
-    // panel's left edge.
+    // Padding around the text, and also the tail tip's inset from the left
+    // edge.
     float margin = 10.0f;
     // The tail side's border, in the image and on screen.
     float borderLeft = 28.0f;
@@ -46,8 +46,8 @@ public:
     float border = 19.0f;
 
 private:
-    // The narrowest wrap width (steps of 48, up to half the screen) at which
-    // the text is at most half as tall as wide.
+    // Smallest wrap width that keeps the text's height within half its width;
+    // widths go up by 48 and stop at half the screen.
     float searchWrapWidth(const VString& newText);
     // Panel of the laid-out text's size, tail tip at the local origin.
     void shapePanel(float wrapWidth);

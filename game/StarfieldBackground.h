@@ -1,7 +1,7 @@
 #pragma once
-// An endless tiled starfield that scrolls in a direction at an animated
-// speed: the background of the intro and of every menu screen. One renderable
-// drawn once per tile, moved before each draw; never culled.
+// Backdrop of the intro and every menu screen: a tiled starfield scrolling
+// forever in a set direction, its speed animated. A single renderable is
+// moved and drawn once per tile; culling is off.
 
 #include "engine/core/Matrix4.h"
 #include "engine/render/InterpolatedValue.h"

@@ -45,7 +45,7 @@ TextScrollerContext::TextScrollerContext(const Vec3f& lineVelocity, std::uint8_t
     : velocity(lineVelocity), fastForward(fastForwardFlag) {
     bDeleteWhenClosed = 1;
     const std::int32_t h = gameViewHeight();
-    // The first line's centre lies half a large line below the middle.
+    // Start the first line half a large-font line under the screen's middle.
     nextLineY = float(-(h / 2) - (game->fontLarge->height / 2));
     // Top edge at y = 0, bottom edge at y = -h.
     pCamera->eye.y = pCamera->target.y = float(-(h / 2));

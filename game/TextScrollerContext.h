@@ -1,11 +1,11 @@
 #pragma once
-// Lines of text that rise steadily up the screen, fade in near the bottom
-// edge, fade out near the top edge and delete themselves once they have left
-// it: the intro's story blocks and the credits. It is a child context of the
+// Scrolling text for the intro's story blocks and the credits: each line
+// drifts up at a steady pace, fading in near the bottom and out near the top,
+// and deletes itself once it is off screen. It is a child context of the
 // screen that shows it (never pushed on the context manager) and never closes
-// itself; its owner watches the line container and decides. In its own
-// coordinates the top edge of the screen is y = 0, the bottom edge y = -h and
-// x is 0 at the centre. Main thread only.
+// itself; its owner watches the line container and decides. Local
+// coordinates: y = 0 at the top edge, y = -h at the bottom, x = 0 in the
+// middle. Main thread only.
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
-// The intrusive tree node inside every engine object: each node keeps its own
-// list of children and its place in its parent's list, so trees of objects
-// need no containers. ChildIterator is the one way of visiting children.
+// Intrusive tree node embedded in every engine object. A node is both the head
+// of its children's list and a member of its parent's, so building or
+// reshaping an object tree never allocates. Visit children with ChildIterator.
 
 #include <cstdint>
 
@@ -46,9 +46,9 @@ public:
 };
 
 // Walks the children of one node in either direction, skipping children that
-// are marked for deletion or disabled. The following node is taken before the
-// current one is handed out, so the current child may unlink, destroy or move
-// itself while it is visited (but not the sibling after it).
+// are marked for deletion or disabled. It steps ahead before returning a
+// child, which lets that child unlink, destroy or move itself during the
+// visit; removing the next sibling instead is not safe.
 //
 //   for (ChildIterator it(node, ChildIterator::kDestroyPending); it.next();) use(it.current);
 class ChildIterator {

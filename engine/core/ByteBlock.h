@@ -1,6 +1,7 @@
 #pragma once
-// A growable owned byte buffer: text decoding by byte-order mark, zlib
-// compression with a length prefix, and XOR with a repeating key.
+// A growable byte buffer with the few transforms stored data needs: decoding
+// text by its byte-order mark, length-prefixed zlib packing, and XOR against
+// a repeating key.
 
 #include <cstdint>
 

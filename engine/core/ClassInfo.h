@@ -35,7 +35,7 @@ public:
     // hash in eight lower-case hexadecimal digits.
     struct ByHash {};
 
-    // A root class passes its own record as parent; the record then stores null.
+    // Passing the record itself as parent marks a root class (parent ends up null).
     ClassInfo(std::uint32_t nameHash, VString name, ClassInfo* parent, std::uint32_t objectSize, Factory factory);
     ClassInfo(ByHash, std::uint32_t nameHash, ClassInfo* parent, std::uint32_t objectSize, Factory factory);
     // Registration into a registry of the caller's (tests build private ones).

@@ -70,8 +70,7 @@ void ClassRegistry::add(ClassInfo* record) {
     std::lock_guard<std::mutex> lock(listMutex);
     const int rank = tableRank(record->nameHash);
     record->registrationRank = rank >= 0 ? rank : nextUnrankedRank++;
-    // The list runs from the last registered record to the first: keep it in
-    // descending rank from the head.
+    // Newest first: insert so that ranks fall from the head onward.
     ClassInfo** link = &registered;
     while (*link != nullptr && (*link)->registrationRank > record->registrationRank) {
         link = &(*link)->nextRegistered;

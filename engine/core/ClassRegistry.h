@@ -1,9 +1,9 @@
 #pragma once
-// The process-wide list of class records. Records join it as they are built
-// (in the order of the engine's class table, whatever the order of building);
-// finalize() links each record to its parent, rejects two classes with one name
-// hash ("Bad class hashes.") and numbers the classes in ascending hash order.
-// The class number is what untagged replication streams carry.
+// Every class record of the process, kept in the engine's class table order
+// rather than the order the records happen to be constructed in. finalize()
+// resolves parents, fails when two names hash alike and numbers the classes
+// by ascending hash: untagged replication streams send that number, so both
+// ends must derive it the same way.
 
 #include <cstdint>
 #include <map>

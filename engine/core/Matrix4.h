@@ -1,7 +1,7 @@
 #pragma once
-// The 4x4 float matrix of renderables and the camera: stored row after row
-// (element [i][j] at index 4i + j); points are row vectors, so a product
-// A x B applies A first and the translation lives in the fourth row.
+// 4x4 float matrix for renderables and the camera. Row-major: [i][j] is
+// element 4i + j. Points multiply from the left as row vectors, hence A x B
+// means "A, then B" and the translation sits in row 3 (the last).
 
 class Matrix4 {
 public:

@@ -1,7 +1,7 @@
 #pragma once
-// A whole ini-style settings file in memory: named sections of string keys and
-// string values. The engine's user and fixed settings, atlas descriptions, the
-// font cache and the archive-creation companions use it.
+// An ini-style file held entirely in memory as sections of string key/value
+// pairs. Settings, atlas descriptions, the font cache and the companion files
+// of archive building all go through it, so the quirks below apply to each.
 //
 // Text as read: a byte-order mark picks UTF-8 or UTF-16 LE (else UTF-8); lines
 // are trimmed and empty ones skipped; a line without "=" is a section header

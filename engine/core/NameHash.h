@@ -5,6 +5,6 @@
 
 inline constexpr std::uint32_t kNameHashSeed = 5381;
 
-// h = h * 33 + c over the code units up to the NUL, modulo 2^32. Pass an
-// earlier result as the seed to continue a hash over several pieces.
+// h = h * 33 + c over the code units up to the NUL, modulo 2^32. Seeding each
+// call with the previous result hashes pieces as if they were one text.
 std::uint32_t hashVString(const char32_t* text, std::uint32_t seed);

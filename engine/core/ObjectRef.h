@@ -1,8 +1,8 @@
 #pragma once
-// A reference to an engine object that the object clears when it dies. While
-// set, the reference is a child of its target's referrers list; clearing it
-// (by assigning null, by destroying the reference or by the target's death)
-// tells the owner with a kind-0 event.
+// A pointer to an engine object that cannot dangle: the target nulls it on
+// death. While set, the reference is a child of its target's referrers list;
+// clearing it (by assigning null, by destroying the reference or by the
+// target's death) tells the owner with a kind-0 event.
 //
 // Owners that share an object hold it through ObjectRefs and delete it with
 // destroyTarget(): whoever deletes it first clears every other reference, so a

@@ -3,9 +3,9 @@
 // chosen by `writing`, so every serializer is written once: it passes the
 // addresses of its members and the stream stores them or fills them.
 //
-// Values are packed tightly: variable-length integers, 16-bit floats, single
-// bits gathered into shared group bytes, a three-bit message kind, class
-// numbers (or name hashes on tagged streams) and scrambled UTF-8 strings.
+// The encoding is compact: varints, half floats, booleans packed several to a
+// byte, a 3-bit message kind, class numbers (name hashes when the stream is
+// tagged) and scrambled UTF-8 strings.
 //
 // Reading never leaves the bytes it was given: a read past the end, or a
 // variable-length integer longer than five bytes, marks the stream failed and

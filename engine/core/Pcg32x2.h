@@ -13,7 +13,7 @@ public:
     Pcg32 second;
 
     void seed(std::uint64_t initialState, std::uint64_t sequence);
-    // The first stream's draw in the high half, the second's in the low half.
+    // High 32 bits from the first generator, low 32 from the second.
     std::uint64_t next64();
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 // A group of properties: its children are the properties of one object or of
-// one nested part of it. Writing and reading a tree built by the same code
-// visit the same properties in the same order, so the stream carries no
-// names, tags or counts of its own.
+// one nested part of it. The stream holds bare values, no names, tags or
+// counts: it relies on reader and writer building the same tree and so
+// walking it in the same order.
 
 #include <cstdint>
 

@@ -16,8 +16,8 @@ public:
 
     void serializeValue(Packet& stream) override;
     VString toString() override;
-    // A resource name sets that resource; a text that parses to 0 sets null;
-    // anything else keeps the member (a pointer is never made from a number).
+    // A resource name sets that resource and a text reading as 0 sets null.
+    // Other text is ignored, so a stray number can never become an address.
     void fromString(const VString& text) override;
     // "name:Class<uid>" or "name:NULL".
     VString describeProperty() override;

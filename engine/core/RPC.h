@@ -29,8 +29,8 @@ public:
     virtual void describeProperties(PropertyContainer* container);
     virtual void execute();
 
-    // Writes the call onto the role's stream when this side is to send it; a
-    // client sending a call that only the server may run is fatal.
+    // Queues the call on the role's stream if this end is the sender. A client
+    // trying to send a server-only call is a fatal error, not a silent drop.
     void send();
     void send(NetRole& role);
     // Runs execute() here when this side runs the call, with the role's call

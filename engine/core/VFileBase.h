@@ -19,6 +19,6 @@ public:
 
     // 0 while the file is good, otherwise the errno of its first failure.
     std::int32_t lastErrno = 0;
-    // Size in bytes (0 for a file opened for writing).
+    // Byte size found at open; stays 0 in write mode.
     std::int32_t fileSize = 0;
 };

@@ -34,7 +34,7 @@ std::size_t findFirstOfAny(const VString& text, const std::vector<VString>& need
 // Removes leading and trailing space, TAB, CR and LF (only these four).
 void trim(VString& text);
 VString reversed(const VString& text);
-// The part after the last '\' or '/'; the whole path when it has neither.
+// What follows the final separator ('\' and '/' both count), else the path itself.
 VString fileNameOfPath(const VString& path);
 // Lines split at LF; a CR right before the LF is dropped; no empty last line.
 std::vector<VString> splitLines(const VString& text);

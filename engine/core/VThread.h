@@ -1,8 +1,8 @@
 #pragma once
-// The engine's worker thread: an engine object that owns one system thread,
-// runs its virtual run() on it, can be asked to stop, and carries any error
-// that ends the thread back to the main thread, where it becomes a fatal
-// engine error. The thread manager adds, starts, stops and joins them.
+// An engine object wrapping one OS thread that executes the virtual run().
+// Stopping is a request run() has to notice. An error that kills the thread
+// is not lost: the main thread picks it up and raises it as a fatal engine
+// error. The thread manager owns the life cycle of every worker.
 
 #include <atomic>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // engine service for the whole run: start creates them in a fixed order and
 // reads the engine's settings, tick runs one frame, applyPresentation moves
 // between the three presentation levels, and the two shut-down halves delete
-// the services again in numbered steps. Each service pointer is null before
-// its creation step and after its deletion step. The global object list with
+// the services again in numbered steps. A service pointer is set only from
+// its creation step up to its deletion step. The global object list with
 // its lock and the root of engine-owned objects live here too.
 
 #include <atomic>
@@ -202,8 +202,8 @@ public:
     VekBase* rootObject = nullptr;
     // Every live VekBase, by its list node, in creation order.
     BasicLink objectList;
-    // Guards objectList; recursive so that a broadcast handler may create or
-    // delete objects.
+    // Guards objectList. Recursive: broadcast handlers run with it held and
+    // may create or delete objects.
     std::recursive_mutex objectListMutex;
 };
 

@@ -1,10 +1,10 @@
 #pragma once
-// Frame pacing. The period runs from the end of one wait to the end of the
-// next, so the time a frame spends working counts toward its period; a frame
-// that takes longer than the interval does not wait, and the lost time is not
-// made up later. The wait is a one-shot 1 ms multimedia timer signalling an
-// event, so the main thread sleeps instead of spinning; a plain sleep is only
-// the fall-back when no timer can be had.
+// Frame pacing. Periods are measured wait-end to wait-end, so a frame's work
+// is part of its period rather than added to it. A frame that overruns skips
+// its wait, and no later frame is shortened to catch up. The wait is a
+// one-shot 1 ms multimedia timer signalling an event, so the main thread
+// sleeps instead of spinning; a plain sleep is only the fall-back when no
+// timer can be had.
 
 #include <cstdint>
 #include <functional>

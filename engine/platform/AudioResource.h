@@ -24,7 +24,7 @@ public:
     // Loads the data unless it is loaded or the service has no audio.
     virtual void load() = 0;
 
-    // The record that plays this resource in the current group of its kind, or null.
+    // The channel record playing this resource in the active AudioGroup of its kind; null if none.
     SoundChannel_Wrapper* findChannel();
 
     void presentationChanged(std::int32_t fromLevel, std::int32_t toLevel) override;

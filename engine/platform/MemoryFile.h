@@ -1,8 +1,7 @@
 #pragma once
-// One whole file in memory, read through the file manager either when the
-// object is made or, when its owner defers loading, on the first load().
-// Settings files, images, sounds, compiled shaders and fonts read their bytes
-// through it.
+// A file's full contents in memory. The bytes come through the file manager
+// at construction, or at the first load() when the owner defers loading.
+// Settings, images, sounds, compiled shaders and fonts are all read this way.
 
 #include <cstdint>
 
@@ -25,8 +24,8 @@ public:
     MemoryFile(const VString& fileName, std::uint32_t fileFlags);
     ~MemoryFile() override;
 
-    // Reads the whole file when the block is empty and the name is not; an
-    // already loaded file is left alone.
+    // Reads the file if it has a name and nothing is loaded yet, so calling it
+    // again is harmless.
     void load();
     // Frees the bytes; the file can load again.
     void unload();

@@ -1,7 +1,7 @@
 #pragma once
-// The base of loadable resources (textures, sounds, music streams). In load
-// mode 1 every new resource gets a tracker under the engine's root object, so
-// that the engine tick loads it later, one per frame.
+// Base class of loadable resources (textures, sounds, music streams). With
+// load mode 1, creating a resource only queues it: a tracker under the
+// engine's root object lets the engine tick load one queued resource a frame.
 
 #include "engine/core/VekBase.h"
 

@@ -1,9 +1,9 @@
 #pragma once
-// Names of resources and back. The game registers every resource of its
-// manifest under its name; the packet stream and pointer properties write a
-// resource reference as that name (the manager installs itself as the core's
-// resource directory while it lives). It does not own the resources, and a
-// registration lasts as long as the manager.
+// Maps resource names to objects and back, so that a resource reference can
+// travel as its name: the packet stream and pointer properties depend on it
+// (the manager serves as the core's resource directory for as long as it
+// exists). The game fills it from its manifest. Registrations last as long as
+// the manager, which owns none of the resources.
 
 #include <cstdint>
 #include <unordered_map>
@@ -24,7 +24,7 @@ public:
     static ClassInfo& staticClassInfo();
     virtual ClassInfo* classInfo() const;
 
-    // A name that is already registered is an assertion failure.
+    // Registering a name twice fails an assertion.
     void add(const VString& name, VekBase* resource);
     // The object, or for an unregistered name null (required false) or the
     // fatal "Could not find resource '^'." (required true).

@@ -1,8 +1,8 @@
 #pragma once
-// The audio service's record of one playing channel. It remembers the
-// channel's speed, volume and pan, so that the channel can be stopped when the
-// device goes away and rebuilt when it comes back, and it wraps every call on
-// the channel. Records are children of an AudioGroup, which owns them.
+// The audio service's record of one playing channel. Every channel call goes
+// through it so that it holds a copy of speed, volume and pan: with those the
+// channel can be stopped when the device is lost and rebuilt when it returns.
+// Owned by its parent AudioGroup.
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's graphics service: shows the fixed 640 x 480 design screen in a
 // window, a borderless window over one monitor or exclusive full screen (with
-// letterbox or pillarbox bars where the shapes differ), owns the device, swap
+// black bars when the aspect ratios do not match), owns the device, swap
 // chain, shaders and fixed pipeline states with a small state cache, runs the
 // frame's set-up and present, and writes screenshots.
 //

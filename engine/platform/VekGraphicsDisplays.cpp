@@ -1,6 +1,6 @@
-// The graphics service's display lists: monitors for borderless mode, the
-// full-screen video modes of the first output, and the log of every adapter,
-// output and mode.
+// Display enumeration for the graphics service: the monitors offered to
+// borderless mode, the exclusive video modes (first output only), and the log
+// dump of every adapter, output and mode.
 
 // Its checks report the class's source name.
 #define VEK_SOURCE_NAME U"VekGraphics"

@@ -5,7 +5,7 @@
 // poll. Every key and joystick control becomes one of 448 input codes with a
 // current and a previous state; presses become CodeEvent records (with
 // auto-repeat), mouse buttons and wheel notches ButtonEvent records, and each
-// press gesture of the mouse or of a touch contact a PointerTracker. Readers
+// pointer gesture (mouse press or touch contact) a PointerTracker. Readers
 // (pointer focus, GUI toolkit, game) read the public members after the poll
 // and claim records so that one press is handled once.
 //
@@ -115,8 +115,8 @@ public:
     // Puts the game pointer at a game point; the system cursor follows only in
     // mouse mode, uncaptured, while the window is active.
     void setMousePosition(const Vec3f& position);
-    // Window-procedure entry points; x and y are client pixels, button 0 left,
-    // 1 right, 2 middle, 3 and 4 the extra buttons.
+    // Window-procedure entry points; x and y are client pixels. Buttons: 0 left,
+    // 1 right, 2 middle, 3/4 the side buttons.
     void onMouseMove(std::int32_t x, std::int32_t y);
     void onMouseButtonDown(std::int32_t button);
     void onMouseButtonUp(std::int32_t button);

@@ -1,6 +1,6 @@
 #pragma once
-// The view of a Context: a perspective camera with a 90-degree horizontal field
-// of view, looking along +z. Its default place makes the plane z = 0 show the
+// A Context's camera: perspective, 90 degrees across, looking down +z. Its
+// default place makes the plane z = 0 show the
 // graphics service's logical view exactly: one world unit per view pixel, the
 // origin in the middle, x to the right and y upwards. By default it moves in
 // whole units only, so sprites at whole positions stay on whole pixels.

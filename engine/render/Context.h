@@ -1,9 +1,9 @@
 #pragma once
-// A screen or layer of the object tree: its children are the renderables and
-// objects of the screen; it has its own clock, its own Camera, an optional
-// clear colour, optional background and foreground contexts, and the flags
-// that tell the context manager how the screen may be closed. It runs only
-// while its owner calls tick and render. Main thread only.
+// One screen or layer in the object tree, holding its renderables and objects
+// as children. Each has its own clock and Camera, optionally a clear colour
+// and background/foreground contexts, plus close flags the context manager
+// consults. Nothing runs unless the owner calls tick and render. Main thread
+// only.
 
 #include <cstdint>
 

@@ -12,7 +12,8 @@ constexpr float kHalfPi = 1.5707964f;
 constexpr float kPi = 3.1415927f;
 constexpr float kTwoPi = 6.2831855f;
 
-// c / 2pi for c = 0.25, 0.5, 0.75 and 1, divided by the single-precision 2pi.
+// c / float(2pi) worked out in double, c being 0.25, 0.5, 0.75 and 1: the
+// float 2pi keeps the curves bit-exact.
 constexpr double kWaveFactor[4] = {0.0397887346657514, 0.0795774693315028, 0.119366203997254,
                                    0.159154938663006};
 

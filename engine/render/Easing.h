@@ -1,11 +1,11 @@
 #pragma once
-// The one table of easing curves, kinds 0 to 19, shared by InterpolatedValue
-// (an animated float) and easeVec3 (a blend of two positions). For a kind k and
-// a progress t the weight e(t) is applied as a + (b - a) * e(t); e(0) = 0, and
-// e(1) = 1 except for the there-and-back kinds 9 to 11, which are back at 0.
+// Easing curves 0 to 19, the single table behind InterpolatedValue (an
+// animated float) and easeVec3 (a blend of two positions). Each yields a
+// weight e(t) used as a + (b - a) * e(t). Every curve starts at 0; all end at
+// 1 but the there-and-back kinds 9 to 11, which return to 0.
 //
-// The numbers are fixed to the bit: single-precision pi constants and sines;
-// the sine kinds 8, 9 and 12 to 19 form their weight in double precision.
+// Results must match to the bit, so pi and the sines stay single precision,
+// while kinds 8, 9 and 12 to 19 compute their weight in double.
 
 #include <cstdint>
 

@@ -160,7 +160,7 @@ void GridSkin::draw(Renderable* renderable) {
 }
 
 Vec3f GridSkin::mapPoint(const Vec3f& p) {
-    // A grid of one column or one row has no cell to map into.
+    // Fewer than two vertex columns or rows make no cell; the point stays as is.
     if (columns < 2 || rows < 2)
         return p;
     const float fx = imageWidth != 0.0f ? (p.x + imageWidth / 2) / imageWidth : 0.0f;

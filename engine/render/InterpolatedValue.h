@@ -15,8 +15,8 @@ public:
     // Advances progress by speed * dt (time is not used) and recomputes value.
     virtual void update(double time, double dt);
 
-    // Starts a movement from the current value to newTarget; newSpeed replaces
-    // speed only when it is greater than 0.
+    // Heads from the current value to newTarget. A newSpeed of 0 or less keeps
+    // the speed already set.
     void setTarget(float newTarget, float newSpeed);
 
     // a + (b - a) * e(t) for the kind; t is not clamped, so it extrapolates

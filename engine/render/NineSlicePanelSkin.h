@@ -1,8 +1,8 @@
 #pragma once
-// Stretches a quad's image to any size on a 4 x 4 vertex grid: the corners
-// keep their size, the edges stretch along one axis, the middle along both.
-// Usable after setBorders, which also sizes it to the source image. The
-// source quad must outlive it.
+// Scales a quad's image to any size without distorting its frame: on a 4 x 4
+// vertex grid the corners stay fixed, edge pieces stretch in one direction and
+// the centre in both. Call setBorders before use (it also takes the source
+// image's size). The source quad must outlive it.
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
-// The textured rectangle skin: one image or one atlas region of a texture,
-// four vertices drawn as a triangle strip. Textures make one per atlas region
-// and own them.
+// Skin for a textured rectangle, showing a whole texture or one atlas region
+// of it as a four-vertex triangle strip. Textures create and own one per atlas
+// region.
 
 #include <cstdint>
 

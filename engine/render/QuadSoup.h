@@ -1,7 +1,7 @@
 #pragma once
-// The skin of a line of text: many quads (glyphs from one or more glyph
-// pages) copied into one vertex buffer at given positions and drawn one after
-// another, each with its own quad's texture. A fill is reset(n), exactly n
+// Skin for a line of text. Glyph quads, possibly from several glyph pages, are
+// copied into a single vertex buffer at their positions; drawing walks them in
+// order, binding each quad's own texture. Fill it with reset(n), exactly n
 // addQuad calls, then finish.
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
-// The drawable engine object: a node of the object tree with a transform
-// (position, rotations, scale, skew, a second scale and a parent matrix), a
-// colour, a skin that draws it, and a bounding sphere for culling, proximity
-// and collision tests. Maps world points into its skin for pointer hit tests.
+// An engine object that can be drawn. To the tree node it adds a transform
+// (position, rotations, scale, skew, an extra scale, a parent matrix), a
+// colour, the skin that does the drawing and a bounding sphere for culling,
+// proximity and collision. Pointer hit tests map world points into the skin.
 //
 // Matrices take row vectors (point x matrix), so a product A x B applies A
 // first and the translation lives in the fourth row.

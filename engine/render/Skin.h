@@ -1,7 +1,7 @@
 #pragma once
-// The visual of a renderable: its geometry in its own vertex buffer, its size,
-// the point of itself that sits at the renderable's position (origin) and its
-// centre. Skin space has x to the right and y up, in world units.
+// What a renderable looks like: geometry in the skin's own vertex buffer, a
+// size, an origin (the skin point placed at the renderable's position) and a
+// centre. Skin space is in world units, x right and y up.
 
 #include <cstdint>
 
@@ -25,7 +25,7 @@ public:
 
     // Subtracts the origin from m's translation row.
     virtual void applyOrigin(Matrix4& m);
-    // -width/2 <= x < width/2 and -height/2 <= y < height/2.
+    // Half-open box around 0: x in [-width/2, width/2), y in [-height/2, height/2).
     virtual bool hitTest(const Vec3f& point);
     // Draws with the renderable's world matrix already set; nothing here.
     virtual void draw(Renderable* renderable);

@@ -1,8 +1,8 @@
 #pragma once
-// A quad that shows a part of another quad's image: trimmed by whole pixels
-// from each side while the visible content stays where it was on screen
-// (the mouse pointer), or cut to a fraction of the image on each side
-// (progress bars). The source quad must outlive it.
+// Shows part of another quad's image, cropped one of two ways: by whole
+// pixels per side with the remaining content kept in place on screen (the
+// mouse pointer), or by a fraction per side (progress bars). The source quad
+// must outlive it.
 
 #include <cstdint>
 

@@ -1,11 +1,11 @@
 #pragma once
-// The engine's GPU texture resource: an image file cut into numbered atlas
-// skins (quads ready for renderables) by its companion description, or a
-// blank texture filled rectangle by rectangle. The GPU texture is made on
-// first use and dropped when the device steps down or the texture was not
-// drawn for a frame. With the 256 x 256 hardware simulation on, GPU sizes are
-// limited, and a larger image is either halved until it fits or split into
-// pages, each its own texture, with skins made of several quads.
+// GPU texture resource: an image file cut into numbered atlas skins (quads
+// ready for renderables) as its companion description says, or a blank
+// texture filled one rectangle at a time. The GPU copy is created when first
+// needed and dropped when the device steps down or a frame passes without it
+// being drawn. Simulating 256 x 256 hardware caps GPU sizes: larger images
+// are halved until they fit or split into page textures, their skins then
+// made of several quads.
 
 #include <cstdint>
 #include <utility>

@@ -1,9 +1,9 @@
 #pragma once
-// One drawable piece of geometry: vertices in main memory, optional 16-bit
-// indices of a fixed pattern (fan or grid), and the matching GPU buffers,
-// created on the first draw, refilled when the vertices change, and released
-// and made again around a loss of the graphics device. Its draw is where the
-// engine's 2D drawing reaches the device, skipping every state already bound.
+// A piece of drawable geometry: vertices kept in main memory, optional 16-bit
+// indices in a fixed fan or grid pattern, and GPU buffers mirroring both. The
+// GPU side is built lazily at the first draw, refilled after the vertices
+// change, and rebuilt after a device loss. All of the engine's 2D drawing
+// funnels through draw(), which skips state that is already bound.
 
 #include <cstdint>
 

@@ -25,9 +25,9 @@ const VString& emptyText() {
     return empty;
 }
 
-// The keyboard keys name the scan codes of the DirectInput constants of the
-// same names. Those codes have gaps, so the keys map to them in runs: the k-th
-// key of a run names the run's first code plus k.
+// Keyboard text keys are named after scan-code constants, and the scan codes
+// have gaps. Rather than one entry per key the map stores runs: within a run,
+// key firstKey + k stands for code firstCode + k.
 struct KeyRun {
     std::int32_t firstKey;
     std::int32_t lastKey;

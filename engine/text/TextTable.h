@@ -1,12 +1,10 @@
 #pragma once
-// Every user-visible text of the game under a fixed key number, in three text
-// sets of which set 0 holds the built-in English texts and sets 1 and 2 the
-// empty text. The engine object owns the one table; everyone reaches it through
-// `vek->textTable`. The table also decides the reading order of the selected
-// set and writes the display names of the 448 input codes into the input
-// service. Beside the texts it keeps what a translator would need: comments,
-// flags, context keys, the special tokens of each English text and a masked
-// copy of it.
+// All user-visible texts, each under a fixed key number. Of the three sets,
+// set 0 is the built-in English and sets 1 and 2 are empty. There is a single
+// table, owned by the engine object and reached as `vek->textTable`. Selecting
+// a set also settles its reading order and pushes the names of the 448 input
+// codes to the input service. Translator aids sit beside each English text:
+// comment, flags, context keys, its special tokens and a masked copy.
 //
 // Main thread only: `text` stamps the frame of its last use.
 
@@ -29,8 +27,8 @@ public:
     TextTable();
     TextTable(const TextTable&) = delete;
     TextTable& operator=(const TextTable&) = delete;
-    // The members go in reverse order: the key map, then the masked texts, the
-    // token lists and the context lists. The texts themselves are static.
+    // Defaulted, so members go in reverse declaration order: key map, masked
+    // texts, tokens, contexts. The texts are static and stay.
     ~TextTable();
 
     // Selects a set (anything outside 0..2 selects 0), takes its reading order

@@ -17,7 +17,7 @@ public:
     // The fighter dies; the boss is unharmed.
     void touchPlayer(std::int32_t playerIndex) override;
 
-    // Waypoints of each path, visited in order and then from the first again.
+    // Each path's waypoints; the boss loops through them in order.
     static const std::int32_t kWaypoints[5][5][2];
 
     double posX = 0.0;

@@ -1,7 +1,7 @@
 #pragma once
-// A roast chicken leg thrown out of a dead chicken: tumbles off in a random
-// direction, falls, bounces on the ground line (y 460) with half its speed
-// until it lies still, then vanishes 10 to 59 frames later unless eaten.
+// Roast leg dropped by a dead chicken. It tumbles off at a random angle,
+// falls, and each bounce on the ground line (y 460) halves its speed; once at
+// rest it lasts 10 to 59 more frames unless a player eats it first.
 
 #include <cstdint>
 

@@ -15,5 +15,5 @@ inline WaveController& waveController() { return *gameController().waveControlle
 inline void addTo(VekListOwner& layer, VekBase* object) { layer.appendChild(object); }
 // Points go to a player only while that player is present.
 void addScore(std::int32_t playerIndex, std::int32_t points);
-// The current system of ten waves (0 for waves 1 to 10).
+// Index of the current ten-wave system, counting from 0.
 std::int32_t currentSystem();

@@ -7,7 +7,7 @@
 
 class ResourceHandle;
 
-// flags: the font's alignment flags (1 left, 2 centre, 4 right; 8 top,
-// 16 middle, 32 bottom); colour: a colour word 0xAABBGGRR.
+// flags: font alignment bits, horizontal 1/2/4 = left/centre/right and
+// vertical 8/16/32 = top/middle/bottom. colour: 0xAABBGGRR.
 void drawClassicText(ResourceHandle* font, std::int32_t flags, std::uint32_t colour, double x, double y,
                      const VString& text);

@@ -1,10 +1,10 @@
 #pragma once
-// The root of one running classic game: the sky, the object layers in drawing
-// order, the wave controller and up to two fighters. A three-state machine:
-// the title (logo, high-score table or "press fire", the control panels), the
-// high-score entry after a game, and play, in which empty player slots invite
-// a second player to join and a player's last lost fighter ends that player's
-// game.
+// Root object of a running classic game, owning the sky, the object layers
+// (in draw order), the wave controller and up to two fighters. It cycles
+// through three states: title (logo, high scores or "press fire", control
+// panels), play, and name entry for a new high score. During play a free
+// player slot lets a second player join, and losing the last fighter ends
+// only that player's game.
 
 #include <cstdint>
 

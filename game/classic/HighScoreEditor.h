@@ -1,8 +1,9 @@
 #pragma once
-// A qualifying player's name entry after a game: a grid of letter boxes (five
-// rows of six, the last row ending in a blank, "del" and "end") steered with
-// the player's own controls or, for player 1, the mouse. "end" inserts name
-// and score into the profile's table of five and saves the profile.
+// Name entry for a player who made the high-score table: letter boxes six
+// across and five down, the last row ending with a blank, "del" and "end".
+// The player moves through it with their own controls (player 1 may also use
+// the mouse). "end" writes name and score into the profile's five-row table
+// and saves the profile.
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
 #pragma once
-// One player's fighter at the bottom of the play field: slides with inertia
-// and banking, fires a volley per press that widens with the weapon level,
-// launches missiles, shows exhaust and shield, collects gift boxes and legs,
-// dies of eggs and enemies, and keeps the player's lives, missiles, weapon
-// level and score, which its HUD shows in the player's top corner. Player 1
-// can steer with the mouse.
+// A player's fighter along the bottom of the play field. Movement has inertia
+// and banking; each fire press shoots a volley that gets wider with the weapon
+// level; it also launches missiles and shows exhaust and shield. It picks up
+// gift boxes and legs and is killed by eggs and enemies. It holds that player's
+// lives, missiles, weapon level and score, drawn by its HUD in the player's
+// top corner. Player 1 may steer with the mouse.
 
 #include <cstdint>
 
@@ -21,7 +21,7 @@ public:
     void die();
     void drawHud();
 
-    // The distance speed v covers while friction takes 1 off it per frame.
+    // How far a fighter at speed v slides to a stop, friction removing 1 a frame.
     static std::int32_t brakingDistance(std::int32_t v);
 
     std::int32_t index = 0;

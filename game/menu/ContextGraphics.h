@@ -1,6 +1,6 @@
 #pragma once
-// The Graphics screen: the detail level (read where it is used, so it takes
-// effect at once) and the button that opens the Advanced Options screen.
+// The Graphics screen: the detail level, which applies immediately because
+// its users read the setting live, and a button to Advanced Options.
 
 #include "engine/render/gui/MenuScreenContext.h"
 

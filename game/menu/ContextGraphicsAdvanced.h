@@ -1,10 +1,11 @@
 #pragma once
-// The Advanced Options screen: frame-rate cap, window mode, window size,
-// borderless quality, monitor, full-screen video mode, v-sync, bilinear
-// filter, letterbox and the frame-rate display. Rows that do not apply to
-// the chosen window mode are disabled. Nothing takes effect while the screen
-// is open: closing it stores the chosen video mode in the profile and
-// applies the settings (a screen covering it applies nothing).
+// Advanced Options: the display settings (window mode and size, monitor,
+// borderless quality, full-screen video mode, v-sync, letterbox, bilinear
+// filter, frame-rate cap and frame-rate display). Rows that mean nothing in
+// the selected window mode are disabled. Changes wait until the screen
+// closes, so the display is reset once rather than per click: closing saves
+// the video mode to the profile and applies everything. Covering the screen
+// applies nothing.
 
 #include <cstdint>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
-// The Joypad screen: the dead zone, the switch that ignores every joypad,
-// and one button per player that opens that player's joypad screen. Dead zone
-// and switch reach the input service when the screen is closed, not while it
-// is open or covered.
+// The Joypad screen: dead zone, a switch to ignore all joypads, and a button
+// per player leading to that player's joypad bindings. The input service
+// gets the dead zone and switch only when this screen closes; while it is
+// open or covered they stay pending.
 
 #include "game/menu/ContextAppliedOnClose.h"
 

@@ -1,7 +1,6 @@
 #pragma once
-// The Keyboard screen: the key of the in-game menu (one for both players)
-// with a hint beside it, and one button per player that opens that player's
-// key-binding screen.
+// The Keyboard screen: the in-game menu key, shared by both players, with a
+// hint next to it, plus a button per player leading to their key bindings.
 
 #include "engine/render/gui/MenuScreenContext.h"
 

@@ -5,10 +5,10 @@
 // stack, which is the program's quit request. It shows the game logo over the
 // Earth with its puppets, three large buttons along the bottom, the Legal and
 // Credits links and the build line at the top left and the exit button at the
-// top right. It plays the menu music and saves the profile every time it
-// becomes the top screen, and Ctrl+Alt+X stops the program through its fatal
-// error path (a test of the crash reports). What the start button starts is
-// the game mode's startGame.
+// top right. Each time it is back on top it starts the menu music and saves
+// the profile, keeping what its sub-screens changed; Ctrl+Alt+X stops the
+// program through its fatal error path (a test of the crash reports). What
+// the start button starts is the game mode's startGame.
 
 #include <cstdint>
 

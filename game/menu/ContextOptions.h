@@ -1,9 +1,9 @@
 #pragma once
 // The Options screen: links to Gameplay, Controls, Graphics and Sound, and the
 // confirmed reset of the high scores. Opened from the main menu and from the
-// classic game's pause panel. Whenever it stops being the top screen (a
-// sub-screen opens over it, or it closes) it saves the profile and settings,
-// so what was changed on it or on its sub-screens reaches the disk.
+// classic game's pause panel. Profile and settings are saved each time it
+// loses the top spot, whether a sub-screen covers it or it closes, so no
+// change made here or further down is lost.
 
 #include "engine/render/gui/MenuScreenContext.h"
 

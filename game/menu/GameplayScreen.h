@@ -1,7 +1,7 @@
 #pragma once
-// The Gameplay screen: a plain menu screen with its title, the allow-cheats
-// checkbox bound to the profile and the Back button. It has no update of its
-// own: the checkbox writes the profile flag directly.
+// The Gameplay screen: title, the allow-cheats checkbox and Back on a plain
+// menu screen. It needs no update of its own because the checkbox is bound
+// straight to the profile flag.
 
 class MenuScreenContext;
 

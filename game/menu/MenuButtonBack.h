@@ -1,6 +1,6 @@
 #pragma once
-// The Back button at the top left of every secondary screen: it closes the
-// top screen, returning to the screen below.
+// Back button, shown top left on each secondary screen; it pops the top
+// screen.
 
 #include "engine/render/gui/MenuButton.h"
 

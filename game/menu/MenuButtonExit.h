@@ -1,6 +1,6 @@
 #pragma once
-// The cross button at the top right of the main menu: it closes the top
-// screen, which for the main menu ends the program.
+// The main menu's close cross, top right. It pops the top screen like Back;
+// popping the main menu empties the stack, and that ends the program.
 
 #include "engine/render/gui/MenuButton.h"
 

@@ -1,8 +1,8 @@
 #pragma once
-// A number row over the 23-step scale (0 to 23) in which the profile keeps
-// volumes, sizes and sensitivities: its value box shows a row of notches lit
-// in proportion to the value and no number, and a press on the box followed
-// by a drag sets the value by the pointer's place along it.
+// A number row for the profile's 0..23 scale (volumes, sizes,
+// sensitivities). Instead of digits the value box shows notches, as many lit
+// as the value's share of the range; pressing the box and dragging sets the
+// value from where the pointer is along it.
 
 #include <cstdint>
 

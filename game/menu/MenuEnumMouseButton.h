@@ -1,7 +1,7 @@
 #pragma once
-// The text row of a mouse button on the Mouse screen (fire or missile). The
-// two mouse controls never share a button: picking the button that the other
-// control has gives the other control this row's former button.
+// Mouse screen row choosing the button for fire or for missile. Choosing the
+// button the other control holds swaps the two, so they can never end up on
+// the same button.
 
 #include "game/menu/MenuEnum.h"
 

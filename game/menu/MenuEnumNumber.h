@@ -1,9 +1,9 @@
 #pragma once
-// A row that edits a signed integer held elsewhere (mostly a profile field):
-// a left arrow, a value box with the value printed as a number, and a right
-// arrow. The arrows move the value by a step and stop at the minimum and
-// maximum (it never wraps; a value that came from a file outside the range is
-// shown as it is and walked back towards it). The row itself is passive and
+// A row editing a signed integer stored elsewhere (usually a profile field),
+// shown as left arrow, the number in a value box, right arrow. The arrows
+// move the value by a step and stop at the minimum and maximum (it never
+// wraps; a value that came from a file outside the range is shown as it is
+// and walked back towards it). The row itself is passive and
 // not a navigation target: only its arrows are. Every change raises bChanged
 // for the owning screen, which decides when the value takes effect. The base
 // of MenuEnum (a text per value) and MenuEnumBar (a row of notches).
@@ -24,8 +24,8 @@ public:
     // The value box's tint alpha.
     static constexpr std::uint8_t kBoxAlpha = 0x40;
 
-    // piValue must outlive the row. cellWidth: the row's width in cells of 48
-    // units (6 on the option screens).
+    // piValue must outlive the row. cellWidth counts 48-unit cells; the option
+    // screens use 6.
     MenuEnumNumber(float x, float y, float z, std::int32_t* piValue, std::int32_t minValue, std::int32_t maxValue,
                    std::int32_t step, float cellWidth);
     ~MenuEnumNumber() override;

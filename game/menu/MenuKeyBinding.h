@@ -1,11 +1,11 @@
 #pragma once
-// A control's binding on the control screens: the control's name as a
-// caption left of a box that shows the display name of the bound key or
-// joypad button. Activating it opens a ContextKeyCapture prompt; the press
-// that prompt takes comes back through pendingCode and becomes the control's
-// code, after the same code has been taken from every other control of both
-// players, so that one key never drives two controls. Escape (code 1) is
-// never stored; mouse buttons are never captured.
+// One control's row on the binding screens: its name as a caption, then a
+// box naming the key or joypad button bound to it. Activating it opens a
+// ContextKeyCapture prompt; the press that prompt takes comes back through
+// pendingCode and becomes the control's code, after the same code has been
+// taken from every other control of both players, so that one key never
+// drives two controls. Escape (code 1) is never stored; mouse buttons are
+// never captured.
 
 #include <cstdint>
 

@@ -10,8 +10,9 @@
 namespace host {
 
 // Fills 256 bytes indexed by virtual-key code: bit 7 set while the key is
-// down. Left and right modifiers have their own codes; the generic VK_SHIFT,
-// VK_CONTROL and VK_MENU are set when either side is down, as Windows does.
+// down. Left and right modifiers have their own codes, and VK_SHIFT,
+// VK_CONTROL and VK_MENU mirror either side, as Windows does, so callers that
+// test only the side-less code keep working.
 // FALSE (and the buffer untouched) when the keyboard cannot be read.
 BOOL GetKeyboardState(std::uint8_t* keyState);
 

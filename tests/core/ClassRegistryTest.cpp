@@ -115,7 +115,7 @@ TEST(ClassRegistryTest, TableOrderHoldsWhateverTheOrderOfBuilding) {
     const std::vector<VString> expected = {U"PropertyPointer", U"PropertyInt",    U"PropertyFloat",
                                            U"PropertyVColor",  U"PropertyUInt32", U"Extra"};
     EXPECT_EQ(expected, r.childNames(property));
-    // The registration list runs from the last registered record to the first.
+    // The newest registration heads the list.
     EXPECT_EQ(U"Extra", r.registry.registered->name);
 }
 

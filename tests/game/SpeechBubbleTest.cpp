@@ -83,8 +83,8 @@ TEST_F(SpeechBubbleTest, ThePanelFitsTheTextWiderThanTallUpToHalfTheScreen) {
     EXPECT_FLOAT_EQ(shortOne.pSkin->width, 72.0f);
     EXPECT_FLOAT_EQ(shortOne.pSkin->height, 68.0f);
 
-    // Every wrap width is a step of 48 at which the text is at most half as
-    // tall as wide, and the step before was too narrow for that.
+    // Each chosen width sits on the 48-unit ladder with height <= width / 2,
+    // and one step narrower that no longer holds.
     for (const VString& text : {VString(U"I'll have the chicken burger."), VString(U"Would you like fries with that?"),
                                 repeated(U"chicken ", 12)}) {
         SpeechBubble bubble(0);

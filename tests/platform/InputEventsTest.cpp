@@ -34,8 +34,8 @@ TEST_F(InputEventsTest, AutoRepeatFollowsDelayAndRateAtSixtyPolls) {
         EXPECT_EQ(event->held, 1);
         if (event->fired != 0) fired.push_back(poll);
     }
-    // The press, the first poll at or after 0.25 s, then every poll at least
-    // 0.1 s after the previous firing.
+    // Fires on the press, on the first poll once 0.25 s have passed, then on
+    // each poll at least 0.1 s past the last repeat.
     EXPECT_EQ(fired, (std::vector<int>{0, 15, 21, 27, 33, 39}));
 }
 

@@ -60,8 +60,8 @@ TEST_F(MenuButtonTest, IconBesideTheCaption) {
     EXPECT_EQ(iconOnly.icon->position, (Vec3f{0, 0, 0}));
     EXPECT_FLOAT_EQ(iconOnly.icon->scale.x, 26.0f / 32.0f) << "shrunk to fit";
 
-    // Without an icon the caption is centred on the whole; a long one is
-    // squeezed to the free width.
+    // No icon: the caption is centred on the full button, and one too long is
+    // scaled down to the width available.
     MenuButton& wide = button(0, -100);
     wide.setContent(60, 44, U"A caption far too long for it", nullptr, MenuButton::kIconBesideCaption);
     EXPECT_EQ(wide.icon, nullptr);

@@ -1,11 +1,11 @@
 #pragma once
-// The string cache of one font: texture pages cut into rows of one font
-// height, each row holding a rendered string (or a piece of one), so that a
-// text of four or more characters is drawn as one quad instead of one per
-// character. Short texts go to narrow pages (three levels: full, half and
-// quarter page width). Rows whose chains were not drawn for cacheTTLframes
-// frames are reused when a new string needs a row of that level. All pages
-// go when the device is released or the engine purges.
+// Per-font cache of rendered strings, so texts of four or more characters
+// cost one quad instead of one per character. Texture pages are split into
+// rows a font-height tall, each holding a string or a piece of one. Pages come
+// in three widths (full, half, quarter) so short texts waste less room. A row
+// whose chain went undrawn for cacheTTLframes frames may be taken over by a
+// new string of the same width class. Device release or an engine purge drops
+// every page.
 
 #include <cstdint>
 

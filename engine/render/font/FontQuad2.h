@@ -1,10 +1,10 @@
 #pragma once
-// The font: turns code points into glyphs and strings into rows of textured
-// quads. It draws nothing itself: it asks its glyph providers, in the order
-// they were added, for each code point it has not seen yet, and keeps the
-// answer (a quad on one of its glyph pages and an advance) in a three-level
-// table indexed by code point, so every code point is rasterised once until
-// the table is dropped (device release, purge).
+// A font maps code points to glyphs and strings to rows of textured quads.
+// Rasterising is left to its glyph providers: a code point seen for the first
+// time goes to each provider in the order added until one takes it, and the
+// result (a quad on a glyph page plus an advance) is kept in a three-level
+// table by code point. So each code point is rasterised once, until the table
+// is dropped (device release, purge).
 //
 // Use: construct, set the option members, add the providers, init(), then
 // measure, lay out and draw. All metrics are in output units (one pixel of

@@ -1,8 +1,7 @@
 #pragma once
-// One entry of a font's glyph table, filled by the first glyph provider that
-// answers a code point: the glyph's quad on a glyph page (owned by that page,
-// not by the entry; null while the code point has not been drawn) and how far
-// the pen moves after the glyph, in output units.
+// A font's glyph-table entry, filled in by whichever provider accepted the
+// code point: its quad on a glyph page (the page owns it; null until the code
+// point is rasterised) and its advance in output units.
 
 #include <cstdint>
 

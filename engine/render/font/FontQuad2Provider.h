@@ -1,9 +1,8 @@
 #pragma once
-// The base of a font's glyph providers: the objects that draw one code point
-// onto a glyph page, or decline it so that the font asks the next one. It holds
-// what every provider shares: the outline kernel that spreads a glyph's
-// coverage into an outline, the extra advance added to every glyph, and the
-// shading effect.
+// Base of a font's glyph providers. A provider rasterises a code point onto a
+// glyph page or declines it, and the font then tries the next one. Shared by
+// all providers: the kernel that grows a glyph's coverage into an outline, the
+// extra advance applied to each glyph, and the shading effect.
 
 #include <cstdint>
 #include <memory>

@@ -33,8 +33,8 @@ public:
 
     QuadSoup& soup() const;
 
-    // The visual order of a right-to-left text s (before its final reversal):
-    // runs that are not right-to-left keep their reading order.
+    // Display order for the right-to-left text s, ahead of its final reversal;
+    // embedded left-to-right runs come out still reading forwards.
     static VString reorderRightToLeft(const VString& s);
 
     std::uint32_t flags = 0;

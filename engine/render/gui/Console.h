@@ -2,8 +2,9 @@
 // The engine's text console: a history of coloured lines and an input line,
 // drawn over the game in the engine's default font. While open it takes the
 // typed characters, lets the user scroll the history with Page Up/Down (Shift
-// for 20 lines at a time) and hands each entered line to executeCommand. It
-// starts closed; while closed it reads no keys and draws nothing.
+// for 20 lines at a time) and hands each entered line to executeCommand.
+// Closed, which is how it starts, it ignores keys and draws nothing, so the
+// game gets all input.
 // Main thread only; the history and scroll position are guarded by a mutex.
 
 #include <cstdint>

@@ -1,13 +1,13 @@
 #pragma once
-// The stack of the game's open screens. Its children are the screens in the
-// order they were pushed; the last one is the top screen and the only one
-// updated and drawn. Once per frame it retires finished screens, activates a
-// new top, runs the back action (with an optional confirmation question),
-// closes screens that wait for any input, and moves the menu pointer between
-// navigation targets for keys and joysticks. It draws the top screen, the
-// pointer and the iris wipe above it, and on request the frame-time graph and
-// the frame rate. Its own bFinished, set when the last screen closes, is the
-// program's quit signal. Main thread only.
+// The stack of open screens, kept as children in push order. Only the last
+// (top) screen is updated and drawn. Each frame it drops finished screens,
+// activates whichever screen is now on top, handles Back (asking for
+// confirmation if wanted), dismisses screens waiting for any key once input
+// arrives, and moves the menu pointer between navigation targets for keys and
+// joysticks. Above the top screen it draws the pointer and the iris wipe, and
+// on request the frame-time graph and frame rate. When the last screen closes
+// it sets its own bFinished: that is how the program learns to quit. Main
+// thread only.
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #pragma once
-// The front end's screen transition: a black ring centred on its context's
-// origin whose hole shrinks to nothing as amount goes to 1 (closed) and grows
-// past the corners of the view as it goes to 0 (open), with a 30-unit soft
-// inner edge. amount follows target at 1.0 per second. The geometry is made
-// afresh in every drawn frame. Main thread only.
+// Transition between front-end screens: a black ring about the context's
+// origin. At amount 1 its hole is closed; at 0 the hole is wider than the
+// view, corners included, so nothing is covered. The inner edge is a 30-unit
+// soft fade. amount moves toward target at 1.0 per second, and the geometry is
+// rebuilt each drawn frame. Main thread only.
 
 #include "engine/render/Renderable.h"
 

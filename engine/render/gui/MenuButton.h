@@ -1,9 +1,8 @@
 #pragma once
-// A menu item with an optional icon and an optional caption laid out on its
-// filled panel: layout 0 puts the icon in a square at the left and the caption
-// in the rest, layout 1 the caption along the bottom edge and the icon above
-// it. Icon and caption sit in the item's content layer, so they take its
-// content colour every frame. setContent is called once.
+// Menu item that lays out an icon and/or a caption on its filled panel.
+// Layout 0: icon in a left-hand square, caption beside it. Layout 1: caption
+// across the bottom, icon on top. Both live in the item's content layer and so
+// are recoloured with it every frame. Call setContent only once.
 
 #include <cstdint>
 

@@ -90,8 +90,8 @@ MenuCallout::MenuCallout(const Vec3f& anchor, std::int32_t style, std::int32_t a
 MenuCallout::~MenuCallout() = default;
 
 void MenuCallout::searchWidth(const VString& text, float minimumWidth) {
-    // Wider in steps while the text is taller than half the width or had to
-    // split a word, up to half the view.
+    // Grow step by step until the text is no taller than half its width and no
+    // word is broken; never past half the view.
     const std::int32_t view = gameViewWidth();
     for (float w = std::max(minimumWidth, kMinimumWidth);; w += kCalloutWidthStep) {
         textWidth = w;

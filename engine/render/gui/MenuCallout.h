@@ -1,10 +1,9 @@
 #pragma once
-// The speech-bubble panel a menu item shows beside itself: a panel with an
-// arrow on one edge pointing back at the item, holding a short paragraph.
-// The callout sizes its panel to the text, keeps the panel inside the host
-// screen's visible area and slides the arrow along its edge so that it still
-// points at the item when the panel had to move. Nothing changes after
-// construction; it stops drawing at once when its item is gone.
+// A bubble of short text shown next to a menu item, with an arrow on one edge
+// pointing back at it. The panel is sized to the text and kept within the
+// screen's visible area; when that pushes it away from the item, the arrow
+// slides along its edge to keep aiming at the item. Fixed once built; it
+// stops drawing as soon as its item is gone.
 
 #include <cstdint>
 

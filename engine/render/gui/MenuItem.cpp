@@ -153,7 +153,7 @@ bool MenuItem::isHovered() const {
 void MenuItem::update(double time, double dt) {
     SelectableRenderable::update(time, dt);
     flash = std::clamp(float(double(flash) - kFlashFade * dt), 0.0f, 1.0f);
-    // A pending confirmation lasts only while the pointer stays on the item.
+    // Moving off the item cancels a half-done confirmation.
     if (hidden != 0 || !isHovered()) {
         selectCount = 0;
         closeCallout();

@@ -1,8 +1,8 @@
 #pragma once
-// The clickable entry of every menu: a framed panel that lights up when
-// pressed, plays a click sound, can ask for confirmation (a second selection
-// with a callout beside it, or a dialog) and then activates: the virtual
-// activate runs and bActivated is set for the owner to poll and clear. It
+// The clickable entry every menu is built of: a framed panel that flashes and
+// clicks when pressed, optionally asks for confirmation (select again while a
+// callout shows, or a dialog), then activates: the virtual activate runs and
+// bActivated is raised for the owner to poll and clear. It
 // carries an optional caption and three layers of renderables (recoloured
 // with the content colour, with half of it, or left alone) that it positions
 // with itself. It reacts to the oldest pointer tracker: a press on the item

@@ -1,8 +1,7 @@
 #pragma once
-// The framed rectangle behind every menu widget: a selectable renderable whose
-// skin is a nine-slice grid cut from one of the panel images. The frame keeps
-// the same width in world units whatever the panel's size, so the image's
-// border texels are shown one to one.
+// Frame and background of every menu widget: a selectable renderable with a
+// nine-slice skin cut from a panel image. The border is a fixed width in world
+// units at any panel size, so its texels map one to one onto the screen.
 
 #include <cstdint>
 
@@ -20,7 +19,7 @@ public:
     std::int32_t height = 1;
     // 0 simple, 1 filled, 2 outline, 3 translucent.
     std::int32_t panelType = 0;
-    // Which atlas skin of the image, and how it is mirrored or turned.
+    // Picks the atlas skin and its mirroring/rotation.
     std::int32_t borderStyle = 0;
     // b: picks the atlas skin and makes the frame 2b + 3 wide.
     std::int32_t borderSize = 3;

@@ -1,8 +1,8 @@
 #pragma once
-// The base of the front end's menu screens and dialogs: a context that
-// remembers where the pointer was when the screen was covered and puts it back
-// when the screen is on top again, so keyboard and joystick users return to
-// the item they left. Its items are its child renderables; the context manager
+// Base of the front end's menu screens and dialogs. It saves the pointer
+// position when another screen covers it and restores it when it is on top
+// again; without that, keyboard and joystick users would lose their place.
+// Its items are its child renderables; the context manager
 // moves the pointer among the targets they publish.
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
-// What makes a dialog modal: the first child of the dialog, it draws a dark
-// translucent veil over the whole view (with a soft blurred circle on top in
-// mode 2) that fades in over half a second, wins the pointer search with a
+// What makes a dialog modal. As the dialog's first child it dims the whole
+// view with a see-through dark layer (plus a soft blurred circle in mode 2)
+// that fades in over half a second, wins the pointer search with a
 // score of exactly 1.0 so nothing beneath can be hovered or pressed, and
 // removes the navigation targets published before it in the frame, so that
 // the keys reach only the dialog's own buttons (updated after it). It never

@@ -1,10 +1,11 @@
 #pragma once
-// The menus' own pointer: two sprites on the pointer position of the context
-// being updated. The lower one ("mousePointer:0") is always shown; the upper
-// one ("mousePointer:1") rises from the bottom as the background-load queue
-// empties, and stays whole once the queue has been seen empty (or was empty
-// from the start). Both sit with their skin's origin, the hot spot, on the
-// pointer. Hidden in touch input mode. Main thread only.
+// The menus' own pointer, drawn at the pointer position of the context being
+// updated as two stacked sprites. "mousePointer:0" below is always visible;
+// "mousePointer:1" on top fills in from the bottom as the background-load
+// queue drains, doubling as a progress gauge, and stays full once the queue
+// has been seen empty (or was empty from the start). Both sit with their
+// skin's origin, the hot spot, on the pointer. Hidden in touch input mode.
+// Main thread only.
 
 #include <cstdint>
 

@@ -3,8 +3,9 @@
 // to: the screen position of a visible selectable renderable, published during
 // its update. Targets are nodes of the input service's navigation target list
 // in publication order; the input poll destroys them all at the start of each
-// frame, so only this frame's targets are ever chosen from. The choice is
-// purely geometric: no screen keeps a list or an order of its items.
+// frame, so only this frame's targets are ever chosen from. Picking the next
+// one looks at screen positions alone, which is why screens need not track
+// the order of their items.
 
 #include "engine/core/BasicLink.h"
 #include "engine/platform/VekInput.h"

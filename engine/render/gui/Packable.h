@@ -1,10 +1,9 @@
 #pragma once
-// The layout rectangle of a menu item: the part of its panel that is still
-// free. Each icon or caption placed on the item cuts a strip off one side (or
-// takes all that is left) and is positioned, and scaled where it has a skin,
-// to fit that strip. Coordinates are the item's local world units, y up, so a
-// non-empty rectangle has top > bottom and right > left. Nothing is clamped:
-// callers keep every cut within what remains.
+// The still-free area of a menu item's panel, used to lay out its contents.
+// Placing an icon or caption slices a strip off one side (or uses up the
+// rest) and moves the piece, scaling it if it has a skin, into that strip.
+// Local world units with y up: in a non-empty rectangle top > bottom and
+// right > left. No clamping: callers must not cut more than remains.
 
 #include <cstdint>
 

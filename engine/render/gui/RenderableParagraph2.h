@@ -1,14 +1,14 @@
 #pragma once
-// A text with markup shown as a block of lines: word wrap at a width, left,
-// centred or right alignment, optional justification, a height limit with a
-// trailing "...", right-to-left text, boxed groups, inline images and colour
-// slots. It draws nothing itself: each build lays the text out with a
-// TextParagraph2 and turns every word into a FadingTextLabel and every inline
-// image and group box into a TimedRenderable, all children of the paragraph.
+// Marked-up text laid out as a block: wrapping to a width, left/centre/right
+// alignment with optional justification, a height cap that ends in "...",
+// boxed groups, colour slots, inline images and right-to-left text. It owns no
+// drawing code: a build runs TextParagraph2 for the layout and creates child
+// renderables, a FadingTextLabel per word and a TimedRenderable per inline
+// image or group box.
 //
-// The setting members are public; a caller that changes one sets bDirty, and
-// the change takes effect at the next build (run by draw, or directly by
-// callers that want the measured size first). Main thread only.
+// Settings are plain public members. After changing one, set bDirty; the next
+// build applies it (draw builds, and callers that need the measured size
+// first can build directly). Main thread only.
 
 #include <cstdint>
 
