@@ -3,9 +3,9 @@
 // engine service for the whole run: start creates them in a fixed order and
 // reads the engine's settings, tick runs one frame, applyPresentation moves
 // between the three presentation levels, and the two shut-down halves delete
-// the services again in numbered steps. Each service pointer is null before
-// its creation step and after its deletion step. The global object list with
-// its lock and the root of engine-owned objects live here too.
+// the services again in numbered steps. A service pointer stays null until
+// that service exists and becomes null again once it is gone. The global
+// object list with its lock and the root of engine-owned objects live here too.
 
 #include <atomic>
 #include <cstdint>
@@ -36,6 +36,9 @@ class VekInput;
 class VekNetwork;
 class VThreadManager;
 class VThreadWorkQueue;
+namespace host {
+class MultimediaTimer;
+}
 
 // The per-frame counters of the rendering and graphics code, zeroed at the
 // start of every engine frame and counted only while statisticsEnabled is set.
@@ -90,6 +93,9 @@ public:
 
     // --- Time keeper and engine threads. ---
     TimeKeeper* timeKeeper = nullptr;
+    // The clocks the time keeper reads: the machine's, unless set before start
+    // (a test's scripted clock, so that every frame falls at a fixed moment).
+    host::MultimediaTimer* clockSource = nullptr;
     // Setting: the clock and the frame keep running while the window is
     // inactive. False until the settings are read; their default is Yes.
     bool bTickWhilePaused = false;
@@ -202,8 +208,8 @@ public:
     VekBase* rootObject = nullptr;
     // Every live VekBase, by its list node, in creation order.
     BasicLink objectList;
-    // Guards objectList; recursive so that a broadcast handler may create or
-    // delete objects.
+    // Guards objectList. Recursive: code reached from a walk over the list
+    // (a broadcast to every object) may itself add objects or remove them.
     std::recursive_mutex objectListMutex;
 };
 
