@@ -187,15 +187,17 @@ TEST_F(ClassicGoldenFrames, EveryScreenMatchesItsReferencePicture) {
     std::string error;
     ASSERT_TRUE(HighScoreFile::write(GameController::scoreFileName, names, scores, error)) << error;
 
-    // The intro: the opening animation, two of the logo pictures and moments of both story scenes.
+    // The intro: the opening animation, two of the logo pictures and the story. Each story row
+    // is the first frame of a text or a balloon (the story runs at 38 ms a frame from 18.94 s):
+    // one that came a frame later would be missing from it.
     atMoments({{600, "intro-animation"},
                {4500, "intro-logo-presents"},
                {16000, "intro-logo-game"},
-               {25000, "intro-story-long-ago"},
-               {34200, "intro-story-invasion"},
-               {45500, "intro-story-meanwhile"},
-               {60000, "intro-story-bubble-1"},
-               {63000, "intro-story-bubble-2"}},
+               {18940 + 100 * 38, "intro-story-long-ago"},
+               {18940 + 300 * 38, "intro-story-invasion"},
+               {18940 + 731 * 38, "intro-story-light-years"},
+               {18940 + 1122 * 38, "intro-story-fries"},
+               {18940 + 1222 * 38, "intro-story-last-balloon"}},
               [] { form().playIntro(); });
     display().children.deleteAll();
     display().scrollY_ = 0;
