@@ -88,7 +88,7 @@ protected:
                           << " ms, before " << moments[next].ms << " ms";
     }
 
-    golden::Table table{std::filesystem::path(VEK_TEST_SOURCE_DIR) / "tests/golden/classic",
+    golden::Table table{golden::sourceFolder() / "tests/golden/classic",
                         buildFolder() / "golden-failures/classic"};
 };
 

@@ -117,16 +117,17 @@ void applyRasterSettingsFromEnvironment() {
 class GameGoldenFrames : public gametest::GameFixture {
 protected:
     void SetUp() override {
+        // Whatever TearDown puts back is saved first, so that a skipped test leaves it as it was.
+        savedArguments = commandLineArguments;
+        savedThreads = host::raster::rasterThreads();
+        savedKernels = host::raster::kernelIsa();
+        savedDateReader = readLocalDate;
         if (!e2e::ensureProgramFiles())
             GTEST_SKIP() << "no generated data archive in " << e2e::programFolder();
         anyThreadFailed.store(false);
-        savedArguments = commandLineArguments;
         commandLineArguments.clear();
-        savedThreads = host::raster::rasterThreads();
-        savedKernels = host::raster::kernelIsa();
         applyRasterSettingsFromEnvironment();
         // Not the fireworks' day: the fireworks row turns them on itself.
-        savedDateReader = readLocalDate;
         readLocalDate = [](std::int32_t* month, std::int32_t* day) {
             *month = 3;
             *day = 14;
@@ -221,7 +222,7 @@ protected:
     LocalDateReader savedDateReader = nullptr;
     int savedThreads = 0;
     host::raster::KernelIsa savedKernels = host::raster::KernelIsa::Scalar;
-    golden::Table table{std::filesystem::path(VEK_TEST_SOURCE_DIR) / "tests/golden/game",
+    golden::Table table{golden::sourceFolder() / "tests/golden/game",
                         std::filesystem::path(VEK_TEST_BUILD_DIR) / "golden-failures/game"};
 };
 

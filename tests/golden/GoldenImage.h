@@ -276,6 +276,13 @@ inline Picture differencePicture(const Picture& expected, const Picture& actual,
 
 // --- The table's check --------------------------------------------------------------------------
 
+// The source tree: the environment's VEK_SOURCE_DIR (tests/TestEnvironment.cpp
+// sets it to this build's sources unless a run names another).
+inline std::filesystem::path sourceFolder() {
+    const char* set = std::getenv("VEK_SOURCE_DIR");
+    return set != nullptr ? std::filesystem::path(set) : std::filesystem::path(VEK_TEST_SOURCE_DIR);
+}
+
 inline bool rewriting() {
     const char* set = std::getenv("VEK_GOLDEN_REWRITE");
     return set != nullptr && std::string(set) == "1";
