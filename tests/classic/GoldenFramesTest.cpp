@@ -217,12 +217,7 @@ TEST_F(ClassicGoldenFrames, EveryScreenMatchesItsReferencePicture) {
                {79000, "closing-3-address-still"}},
               [] { form().showClosingScreens(); });
 
-    if (golden::rewriting()) {
-        for (const std::string& stray : table.strayReferences())
-            std::filesystem::remove(table.referencePath(stray));
-    } else {
-        EXPECT_EQ(table.strayReferences(), std::vector<std::string>{}) << "references that no row checks";
-    }
+    table.finish();
 }
 
 } // namespace

@@ -402,12 +402,7 @@ TEST_F(GameGoldenFrames, EveryScreenMatchesItsReferencePicture) {
     press(static_cast<std::uint8_t>(host::VK_ESCAPE));
     ASSERT_TRUE(runUntil([&] { return manager().pTop == menu; }));
 
-    if (golden::rewriting()) {
-        for (const std::string& stray : table.strayReferences())
-            std::filesystem::remove(table.referencePath(stray));
-    } else {
-        EXPECT_EQ(table.strayReferences(), std::vector<std::string>{}) << "references that no row checks";
-    }
+    table.finish();
 }
 
 } // namespace

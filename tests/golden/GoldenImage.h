@@ -311,7 +311,6 @@ public:
             return;
         if (rewriting()) {
             EXPECT_TRUE(writePicture(actual, reference)) << "cannot write " << reference;
-            rewritten_.push_back(name);
             return;
         }
         const std::filesystem::path actualPath = failures_ / (name + ".actual.png");
@@ -333,8 +332,17 @@ public:
                       << "; see " << actualPath << " and " << diffPath;
     }
 
-    const std::vector<std::string>& rows() const { return rows_; }
-    const std::vector<std::string>& rewritten() const { return rewritten_; }
+    // After the last row: a reference that no row checked (a row renamed or
+    // dropped) fails the table, and a rewrite removes it.
+    void finish() {
+        const std::vector<std::string> stray = strayReferences();
+        if (rewriting()) {
+            for (const std::string& name : stray)
+                std::filesystem::remove(referencePath(name));
+            return;
+        }
+        EXPECT_EQ(stray, std::vector<std::string>{}) << "references that no row checks, in " << references_;
+    }
 
     // Reference files in the folder that no row checked: a renamed or dropped
     // row leaves one behind, and a rewrite removes it.
@@ -355,7 +363,6 @@ private:
     std::filesystem::path failures_;
     int tolerance_;
     std::vector<std::string> rows_;
-    std::vector<std::string> rewritten_;
 };
 
 } // namespace golden
