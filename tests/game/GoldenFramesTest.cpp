@@ -26,6 +26,7 @@
 #include "engine/platform/VekInput.h"
 #include "engine/render/gui/ConfirmDialog.h"
 #include "engine/render/gui/ContextManager.h"
+#include "engine/render/gui/GUIcolorScheme.h"
 #include "engine/render/gui/MenuButton.h"
 #include "game/ClassicPausePanel.h"
 #include "game/ContextClassicGame.h"
@@ -126,6 +127,9 @@ protected:
             GTEST_SKIP() << "no generated data archive in " << e2e::programFolder();
         anyThreadFailed.store(false);
         commandLineArguments.clear();
+        // The menu colours as a new process has them (earlier tests of this program set them):
+        // the loading screen draws before its settings step sets them.
+        GUIcolors = GUIcolorScheme{};
         applyRasterSettingsFromEnvironment();
         // Not the fireworks' day: the fireworks row turns them on itself.
         readLocalDate = [](std::int32_t* month, std::int32_t* day) {
