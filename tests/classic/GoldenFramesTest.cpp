@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <set>
 #include <string>
 
@@ -27,7 +26,8 @@ namespace {
 
 using namespace classic;
 
-constexpr int dikEscape = 1, dikQ = 16, dikA = 30, dikD = 32, dikRightArrow = 205, dikLeftShift = 42, dikRightShift = 54, dikW = 17;
+constexpr int dikEscape = 1, dikQ = 16, dikW = 17, dikA = 30, dikD = 32, dikLeftShift = 42, dikRightShift = 54;
+constexpr int dikRightArrow = 205;
 
 // The window's picture as 8-bit RGB, each 5- or 6-bit channel spread over 0..255.
 golden::Picture pictureOf(const host::DirectDrawSurface& surface) {
@@ -49,7 +49,7 @@ golden::Picture pictureOf(const host::DirectDrawSurface& surface) {
 // Rows taken at moments of a sequence that runs by itself (the intro, the
 // closing screens): each when the injected clock first reaches its time after
 // the sequence began, at a read of the keyboard, which every frame and every
-// step of a wait does.
+// step of a wait does. A row may be taken at more than one moment.
 struct Moment {
     std::int32_t ms;
     const char* row;
@@ -73,19 +73,22 @@ protected:
     void check(const std::string& row) { table.check(row, pictureOf(*display().front->dds)); }
 
     // Takes the moments' rows while `sequence` runs; a moment the sequence
-    // never reached fails its row.
-    void atMoments(const std::vector<Moment>& moments, const std::function<void()>& sequence) {
+    // never reached fails its row. Returns how long the sequence lasted.
+    std::int32_t atMoments(const std::vector<Moment>& moments, const std::function<void()>& sequence) {
         const std::int32_t start = clock_;
         std::size_t next = 0;
         keys().beforeRead = [&] {
-            while (next < moments.size() && clock_ - start >= moments[next].ms)
-                check(moments[next++].row);
+            for (; next < moments.size() && clock_ - start >= moments[next].ms; ++next) {
+                SCOPED_TRACE("at " + std::to_string(moments[next].ms) + " ms");
+                check(moments[next].row);
+            }
         };
         sequence();
         keys().beforeRead = nullptr;
         for (; next < moments.size(); ++next)
             ADD_FAILURE() << "row \"" << moments[next].row << "\": the sequence ended after " << clock_ - start
                           << " ms, before " << moments[next].ms << " ms";
+        return clock_ - start;
     }
 
     golden::Table table{golden::sourceFolder() / "tests/golden/classic",
@@ -211,11 +214,15 @@ TEST_F(ClassicGoldenFrames, EveryScreenMatchesItsReferencePicture) {
     EXPECT_EQ(form().quit, 1);
     display().children.deleteAll(); // the end of the run writes the table, here in the score folder
 
-    atMoments({{5000, "closing-1-high-score-tables"},
-               {15000, "closing-2-sequel"},
-               {25000, "closing-3-address"},
-               {79000, "closing-3-address-still"}},
-              [] { form().showClosingScreens(); });
+    // The closing screens, each at its last moment and the next one's first: a screen shown a
+    // moment too long or too short fails a row; the last one ends the program after 60 s.
+    const std::int32_t closing = atMoments({{9900, "closing-1-high-score-tables"},
+                                            {10000, "closing-2-sequel"},
+                                            {19900, "closing-2-sequel"},
+                                            {20000, "closing-3-address"},
+                                            {79900, "closing-3-address"}},
+                                           [] { form().showClosingScreens(); });
+    EXPECT_EQ(closing, 80000) << "the closing screens' 10, 10 and 60 seconds";
 
     table.finish();
 }
