@@ -310,7 +310,11 @@ public:
         if (sameSize && d.pixels == 0)
             return;
         if (rewriting()) {
+            // A row taken at several moments has one reference: the moments must agree.
+            EXPECT_EQ(std::count(written_.begin(), written_.end(), name), 0)
+                << "row \"" << name << "\" shows different frames at its moments";
             EXPECT_TRUE(writePicture(actual, reference)) << "cannot write " << reference;
+            written_.push_back(name);
             return;
         }
         const std::filesystem::path actualPath = failures_ / (name + ".actual.png");
@@ -363,6 +367,7 @@ private:
     std::filesystem::path failures_;
     int tolerance_;
     std::vector<std::string> rows_;
+    std::vector<std::string> written_; // references rewritten by this run
 };
 
 } // namespace golden
