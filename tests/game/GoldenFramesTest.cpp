@@ -4,8 +4,8 @@
 // each frame falls at the same moment in every run however fast the machine
 // draws; the random generators are seeded and the calendar date is fixed. One
 // start of the program serves the whole table: loading, the maker's logo, the
-// intro, the main menu and every screen opened from it, the classic game from
-// its title to the name entry, and the fireworks.
+// intro, the main menu (also with its fireworks) and every screen opened from
+// it, and the classic game from its title to the name entry.
 
 #include <gtest/gtest.h>
 
