@@ -79,7 +79,7 @@ void Vek::start(void* instance, void* window) {
 
     errorManager = new ErrorManager;
     log(U"Starting...");
-    timeKeeper = new TimeKeeper;
+    timeKeeper = clockSource != nullptr ? new TimeKeeper(*clockSource) : new TimeKeeper;
     fileManager = new FileManager;
 
     MemoryIniFile staticSettings(staticSettingsPath(), MemoryIniFile::kDisk);

@@ -36,6 +36,9 @@ class VekInput;
 class VekNetwork;
 class VThreadManager;
 class VThreadWorkQueue;
+namespace host {
+class MultimediaTimer;
+}
 
 // The per-frame counters of the rendering and graphics code, zeroed at the
 // start of every engine frame and counted only while statisticsEnabled is set.
@@ -90,6 +93,9 @@ public:
 
     // --- Time keeper and engine threads. ---
     TimeKeeper* timeKeeper = nullptr;
+    // The clocks the time keeper reads: the machine's, unless set before start
+    // (a test's scripted clock, so that every frame falls at a fixed moment).
+    host::MultimediaTimer* clockSource = nullptr;
     // Setting: the clock and the frame keep running while the window is
     // inactive. False until the settings are read; their default is Yes.
     bool bTickWhilePaused = false;
