@@ -1,9 +1,9 @@
 #pragma once
-// The outermost shell of tarnwick: the process entry, the one window with
-// its window procedure, and the message loop that runs one engine tick
-// whenever no message waits. The engine and the game object are created on
-// the first tick that finds the window focused, and torn down when the window
-// closes. Everything here runs on the main thread.
+// tarnwick's outer shell: where the process starts, its single window and the
+// procedure that handles that window's messages, and the loop that gives the
+// engine a tick each time the queue is empty. Engine and game come to life on
+// the first tick with the window focused and go when the window closes. All of
+// it runs on the main thread.
 
 #include <cstdint>
 
@@ -19,7 +19,7 @@ extern const std::uint32_t AmdPowerXpressRequestHighPerformance;
 
 // Kept by the activation messages; the engine starts only with it set.
 extern bool windowHasFocus;
-// Makes the very first WM_ACTIVATE count as activation even when minimised.
+// Lets the first WM_ACTIVATE of the run give the focus, minimised or not.
 extern bool firstActivation;
 // The last UTF-16 high surrogate typed, waiting for its low half (0: none).
 extern std::uint32_t pendingHighSurrogate;
