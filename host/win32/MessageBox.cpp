@@ -3,6 +3,7 @@
 #include "host/win32/MessageBoxWindow.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +15,6 @@ namespace {
 
 std::mutex observerMutex;
 MessageBoxObserver currentObserver;
-std::mutex boxMutex;
 
 bool envEquals(const char* name, const char* value) {
     const char* set = std::getenv(name);
@@ -41,6 +41,11 @@ void writeBoxToStderr(const std::string& text, const std::string& caption) {
     std::fprintf(stderr, "[%s] %s\n", caption.c_str(), line.c_str());
     std::fflush(stderr);
 }
+
+// The box's loop reads the display's events, and the program's own loop on the
+// main thread takes every event it finds: a box on another thread would never
+// see its keys. Such a box is written to stderr instead.
+bool onMainThread() { return gettid() == getpid(); }
 
 } // namespace
 
@@ -74,8 +79,7 @@ int MessageBoxW(HWND owner, const std::string& text, const std::string& caption,
     if (error) {
         writeBoxToStderr(text, caption);
     }
-    if (!messageBoxIsHeadless()) {
-        std::lock_guard<std::mutex> oneAtATime(boxMutex);
+    if (!messageBoxIsHeadless() && onMainThread()) {
         MessageBoxWindow box(caption, text, flags);
         if (box.open()) {
             return box.run();

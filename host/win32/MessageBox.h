@@ -42,7 +42,8 @@ struct MessageBoxRecord {
 // exists. Headless, the box is written to stderr as "[caption] text" (line
 // breaks of the text become blanks) and the answer is the default button's
 // (IDOK, or IDYES for MB_YESNO). The owner is recorded but not needed: the box
-// is modal to the whole program. Boxes are shown one at a time.
+// is modal to the whole program. Boxes are shown only from the main thread; a
+// box asked for on another thread goes to stderr.
 int MessageBoxW(HWND owner, const std::string& text, const std::string& caption, UINT flags);
 
 // True when boxes are written to stderr instead of shown: no display, SDL's

@@ -239,7 +239,9 @@ TEST_F(MessageBoxWindowTest, TheClassicProgramsEndRequestStaysPendingAfterTheBox
 }
 
 // MessageBoxW itself shows the window when asked to, even on the offscreen
-// driver; an error box's text is on stderr as well, as one line.
+// driver; an error box's text is on stderr as well, as one line. A box asked
+// for on another thread, whose keys the program's own loop would take, is
+// written to stderr instead.
 TEST_F(MessageBoxWindowTest, AnErrorBoxShownInAWindowIsAlsoWrittenToStderr) {
     const char* before = std::getenv("VEK_MESSAGEBOX");
     const std::string saved = before != nullptr ? before : "";
@@ -251,15 +253,51 @@ TEST_F(MessageBoxWindowTest, AnErrorBoxShownInAWindowIsAlsoWrittenToStderr) {
     const int answer =
         host::MessageBoxW(nullptr, "Cannot open\nVornak.dat.", "Error", host::MB_OKCANCEL | host::MB_ICONERROR);
     const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(answer, host::IDCANCEL);
+    EXPECT_TRUE(quitWaiting());
+    SDL_FlushEvent(SDL_QUIT);
+    EXPECT_EQ(written, "[Error] Cannot open Vornak.dat.\n");
+
+    int workerAnswer = 0;
+    testing::internal::CaptureStderr();
+    std::thread([&] { workerAnswer = host::MessageBoxW(nullptr, "Quit?", "Question", host::MB_YESNO); }).join();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[Question] Quit?\n");
+    EXPECT_EQ(workerAnswer, host::IDYES);
     if (before != nullptr) {
         setenv("VEK_MESSAGEBOX", saved.c_str(), 1);
     } else {
         unsetenv("VEK_MESSAGEBOX");
     }
-    EXPECT_EQ(answer, host::IDCANCEL);
-    EXPECT_TRUE(quitWaiting());
-    SDL_FlushEvent(SDL_QUIT);
-    EXPECT_EQ(written, "[Error] Cannot open Vornak.dat.\n");
+}
+
+// tarnwick learns of SIGTERM through SDL's own handler, which SDL sets up when
+// its events start while nothing else handles the signal: it becomes a quit
+// event that the message loop turns into closing the window. SDL may already
+// run in this test program, so the case runs in a fresh copy of it.
+void sigtermDuringTheBoxThenLookForSdlsQuitEvent() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::_Exit(2);
+    }
+    struct sigaction sdls {};
+    sigaction(SIGTERM, nullptr, &sdls);
+    if (sdls.sa_handler == SIG_DFL) {
+        std::_Exit(3); // SDL set up no handler
+    }
+    host::MessageBoxWindow box("Error", "Cannot open VN1.dat.222x.", host::MB_ICONERROR);
+    if (!box.open()) {
+        std::_Exit(4);
+    }
+    std::thread sender = signalLater(SIGTERM);
+    const int answer = box.run();
+    sender.join();
+    SDL_PumpEvents();
+    const bool quitWaits = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+    std::_Exit(answer == host::IDOK && quitWaits ? 0 : 1);
+}
+
+TEST(MessageBoxSdlSignalDeathTest, SigtermDuringTheBoxBecomesSdlsQuitEventAfterwards) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(sigtermDuringTheBoxThenLookForSdlsQuitEvent(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace
