@@ -171,14 +171,18 @@ TEST(DisplayCheckTest, ADisplayThatAnswersIsUsed) {
         _exit(127);
     }
     close(numberPipe[1]);
-    char digits[16] = {};
-    const ssize_t got = read(numberPipe[0], digits, sizeof digits - 1);
+    // The server is ready once the whole line is there: the number can come
+    // before the server accepts clients, the line break only after.
+    std::string number;
+    char c = 0;
+    while (read(numberPipe[0], &c, 1) == 1 && c != '\n') {
+        number.push_back(c);
+    }
     close(numberPipe[0]);
     DisplayEnvironment restore;
-    DisplayEnvironment::setAll(std::nullopt, ":" + std::string(digits, got > 0 ? std::strcspn(digits, "\n") : 0),
-                               std::nullopt);
+    DisplayEnvironment::setAll(std::nullopt, ":" + number, std::nullopt);
     testing::internal::CaptureStderr();
-    const bool allowed = got > 0 && host::displayOrHeadlessRequested("tarnwick");
+    const bool allowed = c == '\n' && host::displayOrHeadlessRequested("tarnwick");
     const std::string said = testing::internal::GetCapturedStderr();
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);
