@@ -1,5 +1,8 @@
 #include "game/ProgramEntry.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <exception>
 
 #include "engine/core/CrashHandler.h"
@@ -295,23 +298,39 @@ void shutdownEngine() {
     }
 }
 
-bool anotherInstanceRuns(const VString& fileName) {
+namespace {
+
+// A copy of the program is the main process of a run: one that leads its
+// process group or its session (as a shell or a desktop starts programs), or
+// that runs more than one thread (every run starts threads within moments of
+// its start). A process forked by a run for itself leads neither and has one
+// thread; older builds showed their error boxes from such a child, which lived
+// on when the run was killed and must not keep the game from starting.
+bool isRunningCopy(const host::PROCESSENTRY32W& entry) {
+    return entry.processGroupId == entry.th32ProcessID || entry.sessionId == entry.th32ProcessID ||
+           entry.cntThreads > 1;
+}
+
+} // namespace
+
+host::DWORD otherInstanceProcessId(const VString& fileName) {
     host::HANDLE snapshot = host::CreateToolhelp32Snapshot(host::TH32CS_SNAPPROCESS, 0);
     if (snapshot == host::INVALID_HANDLE_VALUE) {
-        return false;
+        return 0;
     }
     const std::string name = toUtf8(fileName);
-    int count = 0;
+    const auto self = static_cast<host::DWORD>(getpid());
+    host::DWORD found = 0;
     host::PROCESSENTRY32W entry;
     entry.dwSize = host::PROCESSENTRY32W_SIZE;
-    for (host::BOOL more = host::Process32FirstW(snapshot, &entry); more != host::FALSE;
+    for (host::BOOL more = host::Process32FirstW(snapshot, &entry); more != host::FALSE && found == 0;
          more = host::Process32NextW(snapshot, &entry)) {
-        if (host::_wcsicmp(entry.szExeFile, name) == 0) {
-            ++count;
+        if (entry.th32ProcessID != self && host::_wcsicmp(entry.szExeFile, name) == 0 && isRunningCopy(entry)) {
+            found = entry.th32ProcessID;
         }
     }
     host::closeSnapshotHandle(snapshot);
-    return count > 1;
+    return found;
 }
 
 bool processorHasSse2() {
@@ -357,7 +376,9 @@ int wWinMain(host::HINSTANCE instance, host::HINSTANCE previousInstance, int arg
         commandLineArguments.push_back(fromUtf8(argv[i], true));
     }
     prepareCrashFiles(); // the data folder may depend on the arguments
-    if (anotherInstanceRuns(programFileName)) {
+    if (const host::DWORD other = otherInstanceProcessId(programFileName); other != 0) {
+        // Ending without a word looked like a program that fails to start.
+        std::fprintf(stderr, "tarnwick is already running (process %lu)\n", static_cast<unsigned long>(other));
         return 0;
     }
     if (!processorHasSse2()) {

@@ -43,9 +43,9 @@ bool mainLoopTick(host::HINSTANCE instance, host::HWND window);
 // The orderly shut-down of game and engine; nothing when no engine exists.
 void shutdownEngine();
 
-// Whether another process runs an executable of this file name (ignoring
-// case; this process counts itself). False when no snapshot can be taken.
-bool anotherInstanceRuns(const VString& fileName);
+// The process id of another running copy of an executable of this file name
+// (ignoring case), or 0 when there is none or no snapshot can be taken.
+host::DWORD otherInstanceProcessId(const VString& fileName);
 // CPUID reports SSE and SSE2.
 bool processorHasSse2();
 // The window class and window of the program; null when creation fails.

@@ -27,4 +27,8 @@ public:
     virtual std::unique_ptr<AudioOutput> open(int index, Mixer& mixer, std::string& error) = 0;
 };
 
+// Says once on standard error that the program goes on without sound and why:
+// the one line a machine without a sound device gets.
+void announceSoundOff(const std::string& reason);
+
 }  // namespace host

@@ -69,6 +69,7 @@ public:
     std::unique_ptr<Mixer> mixer;
     std::unique_ptr<AudioOutput> output;
     int device = -1;  // the initialised device, −1 when none
+    std::string openFailure;  // why the last real device would not open; said when silence takes over
     std::uint32_t initFlags = 0;
     std::uint32_t sampleVolume = 10000;
     std::uint32_t streamVolume = 10000;
@@ -229,7 +230,10 @@ bool BASS_Init(int device, std::uint32_t freq, std::uint32_t flags, const void* 
     const auto& list = s.deviceList();
     if (device == -1) {
         auto def = std::find_if(list.begin(), list.end(), [](const AudioDeviceDescription& d) { return d.isDefault; });
-        if (list.empty()) return fail(BASS_ERROR_DEVICE);
+        if (list.empty()) {
+            s.openFailure = "no sound driver was found";
+            return fail(BASS_ERROR_DEVICE);
+        }
         device = def == list.end() ? 1 : int(def - list.begin()) + 1;
     }
     if (device < 0 || std::size_t(device) > list.size()) return fail(BASS_ERROR_DEVICE);
@@ -238,11 +242,16 @@ bool BASS_Init(int device, std::uint32_t freq, std::uint32_t flags, const void* 
     std::unique_ptr<AudioOutput> output;
     if (device == 0) {
         output = std::make_unique<SilentAudioOutput>(*mixer);
+        if (!s.openFailure.empty()) announceSoundOff(s.openFailure);
     } else {
         std::string error;
         output = s.currentBackend().open(device - 1, *mixer, error);
-        if (!output) return fail(BASS_ERROR_DRIVER);
+        if (!output) {
+            s.openFailure = error;
+            return fail(BASS_ERROR_DRIVER);
+        }
     }
+    s.openFailure.clear();
     s.mixer = std::move(mixer);
     s.output = std::move(output);
     s.device = device;

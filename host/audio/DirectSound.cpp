@@ -37,10 +37,16 @@ HRESULT DirectSoundCreate(const void* device, IDirectSound** ds, void* outer) {
         std::lock_guard guard(backendLock);
         if (!chosenBackend) chosenBackend = std::make_unique<SdlAudioBackend>();
         std::string error;
-        if (chosenBackend->devices().empty()) return DSERR_NODRIVER;
+        if (chosenBackend->devices().empty()) {
+            announceSoundOff("no sound driver was found");
+            return DSERR_NODRIVER;
+        }
         core->output = chosenBackend->open(0, *core->mixer, error);
+        if (!core->output) {
+            announceSoundOff(error);
+            return DSERR_NODRIVER;
+        }
     }
-    if (!core->output) return DSERR_NODRIVER;
     *ds = new IDirectSound(std::move(core));
     return DS_OK;
 }

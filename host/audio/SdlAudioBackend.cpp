@@ -1,6 +1,7 @@
 #include "host/audio/SdlAudioBackend.h"
 
 #include "host/audio/Mixer.h"
+#include "host/audio/StderrCapture.h"
 
 #include <SDL.h>
 
@@ -22,10 +23,23 @@ private:
     SDL_AudioDeviceID device;
 };
 
+// What ALSA writes while SDL looks for a device: a machine without a sound
+// card gets eight lines for every device SDL tries to open.
+constexpr const char* kAlsaChatter = "ALSA lib ";
+
+// Runs a call into SDL's sound drivers with their chatter held back.
+template <typename Call>
+auto withDriversQuiet(Call call) {
+    StderrCapture capture;
+    auto result = call();
+    StderrCapture::passOn(capture.finish(), kAlsaChatter);
+    return result;
+}
+
 }  // namespace
 
 bool SdlAudioBackend::ensureSdl(std::string& error) {
-    if (!sdlReady) sdlReady = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!sdlReady) sdlReady = withDriversQuiet([] { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; });
     if (!sdlReady) error = SDL_GetError();
     return sdlReady;
 }
@@ -36,7 +50,7 @@ std::vector<AudioDeviceDescription> SdlAudioBackend::devices() {
     if (!ensureSdl(error)) return list;
     const char* driver = SDL_GetCurrentAudioDriver();
     list.push_back({"Default", driver ? driver : "", true});
-    const int count = SDL_GetNumAudioDevices(0);
+    const int count = withDriversQuiet([] { return SDL_GetNumAudioDevices(0); });
     for (int i = 0; i < count; ++i) {
         const char* name = SDL_GetAudioDeviceName(i, 0);
         if (name) list.push_back({name, driver ? driver : "", false});
@@ -62,7 +76,8 @@ std::unique_ptr<AudioOutput> SdlAudioBackend::open(int index, Mixer& mixer, std:
     want.callback = SdlAudioOutput::pull;
     want.userdata = &mixer;
     SDL_AudioSpec have{};
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(name, 0, &want, &have, 0);
+    const SDL_AudioDeviceID device =
+        withDriversQuiet([&] { return SDL_OpenAudioDevice(name, 0, &want, &have, 0); });
     if (device == 0) {
         error = SDL_GetError();
         return nullptr;

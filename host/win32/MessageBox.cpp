@@ -1,6 +1,9 @@
 #include "host/win32/MessageBox.h"
 
+#include "host/win32/MessageBoxWindow.h"
+
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,50 +30,29 @@ int defaultAnswer(UINT flags) {
     return (flags & 0xF) == MB_YESNO ? IDYES : IDOK;
 }
 
-Uint32 sdlIconFlags(UINT flags) {
-    switch (flags & 0xF0) {
-    case MB_ICONWARNING:
-        return SDL_MESSAGEBOX_WARNING;
-    case MB_ICONINFORMATION:
-        return SDL_MESSAGEBOX_INFORMATION;
-    default:
-        return SDL_MESSAGEBOX_ERROR;
-    }
-}
-
-// SDL numbers its buttons; the ids are the Windows answers so they pass through.
-int showSdlBox(const std::string& text, const std::string& caption, UINT flags) {
-    SDL_MessageBoxButtonData buttons[2];
-    int count = 0;
-    const UINT kind = flags & 0xF;
-    if (kind == MB_YESNO) {
-        buttons[count++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"};
-        buttons[count++] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"};
-    } else {
-        buttons[count++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK,
-                            "OK"};
-        if (kind == MB_OKCANCEL) {
-            buttons[0].flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-            buttons[count++] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, "Cancel"};
+// One line, whatever breaks the text has.
+void writeBoxToStderr(const std::string& text, const std::string& caption) {
+    std::string line = text;
+    for (char& c : line) {
+        if (c == '\n' || c == '\r') {
+            c = ' ';
         }
     }
-    const SDL_MessageBoxData data = {sdlIconFlags(flags), nullptr, caption.c_str(), text.c_str(), count, buttons,
-                                     nullptr};
-    int answer = 0;
-    if (SDL_ShowMessageBox(&data, &answer) != 0 || answer < 0) {
-        return -1;
-    }
-    return answer;
-}
-
-void writeToStderr(const std::string& text, const std::string& caption) {
-    std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+    std::fprintf(stderr, "[%s] %s\n", caption.c_str(), line.c_str());
     std::fflush(stderr);
 }
+
+// The box's loop reads the display's events, and the program's own loop on the
+// main thread takes every event it finds: a box on another thread would never
+// see its keys. Such a box is written to stderr instead.
+bool onMainThread() { return gettid() == getpid(); }
 
 } // namespace
 
 bool messageBoxIsHeadless() {
+    if (envEquals("VEK_MESSAGEBOX", "window")) {
+        return false;
+    }
     if (envEquals("VEK_MESSAGEBOX", "stderr") || envEquals("SDL_VIDEODRIVER", "offscreen") ||
         envEquals("SDL_VIDEODRIVER", "dummy")) {
         return true;
@@ -93,14 +75,20 @@ int MessageBoxW(HWND owner, const std::string& text, const std::string& caption,
     if (observer) {
         return observer(MessageBoxRecord{owner, text, caption, flags});
     }
-    if (!messageBoxIsHeadless()) {
-        const int answer = showSdlBox(text, caption, flags);
-        if (answer >= 0) {
-            return answer;
+    const bool error = (flags & 0xF0) == MB_ICONERROR;
+    if (error) {
+        writeBoxToStderr(text, caption);
+    }
+    if (!messageBoxIsHeadless() && onMainThread()) {
+        MessageBoxWindow box(caption, text, flags);
+        if (box.open()) {
+            return box.run();
         }
         // The display refused the box: the text must still reach someone.
     }
-    writeToStderr(text, caption);
+    if (!error) {
+        writeBoxToStderr(text, caption);
+    }
     return defaultAnswer(flags);
 }
 

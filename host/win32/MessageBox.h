@@ -1,7 +1,10 @@
 #pragma once
-// The message box. With a display it is SDL's modal message box; without one
-// (no X11/Wayland display, or SDL's offscreen/dummy video driver) the text goes
-// to stderr, so a headless run never waits for a click that cannot come.
+// The message box. With a display it is a window of the program's own
+// (MessageBoxWindow), modal to the whole program, that gives way to any request
+// to end; without one (no X11/Wayland display, or SDL's offscreen/dummy video
+// driver) the text goes to stderr, so a headless run never waits for a click
+// that cannot come. An error box's text goes to stderr in either case, so it
+// reaches a log or a terminal even when nobody looks at the screen.
 
 #include "host/win32/Win32Types.h"
 
@@ -18,7 +21,7 @@ inline constexpr UINT MB_YESNO = 0x4;
 inline constexpr UINT MB_ICONERROR = 0x10;
 inline constexpr UINT MB_ICONWARNING = 0x30;
 inline constexpr UINT MB_ICONINFORMATION = 0x40;
-// Raise the box above other windows (SDL's boxes are raised anyway).
+// Raise the box above other windows (every box is raised anyway).
 inline constexpr UINT MB_SETFOREGROUND = 0x10000;
 
 // Answers.
@@ -36,14 +39,17 @@ struct MessageBoxRecord {
 };
 
 // Shows text (UTF-8) with caption and waits for the answer when a display
-// exists. Headless, the box is written to stderr as "[caption] text" and the
-// answer is the default button's (IDOK, or IDYES for MB_YESNO). The owner is
-// recorded but not needed: SDL's boxes are modal to the whole program.
+// exists. Headless, the box is written to stderr as "[caption] text" (line
+// breaks of the text become blanks) and the answer is the default button's
+// (IDOK, or IDYES for MB_YESNO). The owner is recorded but not needed: the box
+// is modal to the whole program. Boxes are shown only from the main thread; a
+// box asked for on another thread goes to stderr.
 int MessageBoxW(HWND owner, const std::string& text, const std::string& caption, UINT flags);
 
 // True when boxes are written to stderr instead of shown: no display, SDL's
 // offscreen or dummy video driver, or VEK_MESSAGEBOX=stderr in the environment
-// (for runs on a virtual display that nobody watches).
+// (for runs on a virtual display that nobody watches). VEK_MESSAGEBOX=window
+// shows the window whatever the driver (tests drive it with events).
 bool messageBoxIsHeadless();
 
 // Tests observe the boxes a run shows. An observer replaces the box (nothing is

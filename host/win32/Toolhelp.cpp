@@ -11,9 +11,13 @@
 #include <fstream>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <vector>
 
 namespace host {
+
+std::string toolhelpProcFolder = "/proc";
+
 namespace {
 
 struct Snapshot {
@@ -31,6 +35,10 @@ std::set<Snapshot*>& openSnapshots() {
     return snapshots;
 }
 
+std::string procPath(const std::string& pid, const char* item) {
+    return toolhelpProcFolder + "/" + pid + "/" + item;
+}
+
 std::string fileNameOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -41,7 +49,7 @@ std::string fileNameOf(const std::string& path) {
 // executable keeps its old name.
 std::string executableNameOf(const std::string& pid) {
     std::error_code error;
-    std::string target = std::filesystem::read_symlink("/proc/" + pid + "/exe", error).string();
+    std::string target = std::filesystem::read_symlink(procPath(pid, "exe"), error).string();
     if (!error && !target.empty()) {
         const std::string deleted = " (deleted)";
         if (target.size() > deleted.size() && target.compare(target.size() - deleted.size(), deleted.size(), deleted) == 0) {
@@ -49,27 +57,46 @@ std::string executableNameOf(const std::string& pid) {
         }
         return fileNameOf(target);
     }
-    std::ifstream commandLine("/proc/" + pid + "/cmdline", std::ios::binary);
+    std::ifstream commandLine(procPath(pid, "cmdline"), std::ios::binary);
     std::string first;
     std::getline(commandLine, first, '\0');
     return fileNameOf(first);
 }
 
-DWORD parentOf(const std::string& pid) {
-    std::ifstream status("/proc/" + pid + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("PPid:", 0) == 0) {
-            return static_cast<DWORD>(std::strtoul(line.c_str() + 5, nullptr, 10));
-        }
+// The fields of <pid>/stat after the command name, which is in parentheses
+// and may itself hold blanks and parentheses: state, parent, process group,
+// session, ..., and the thread count as the 18th.
+bool readStat(const std::string& pid, PROCESSENTRY32W& entry) {
+    std::ifstream file(procPath(pid, "stat"));
+    std::string text;
+    std::getline(file, text);
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos) {
+        return false;
     }
-    return 0;
+    std::istringstream fields(text.substr(close + 1));
+    std::string state, skipped;
+    unsigned long parent = 0, group = 0, session = 0;
+    long threads = 0;
+    fields >> state >> parent >> group >> session;
+    for (int i = 0; i < 13; ++i) {
+        fields >> skipped;
+    }
+    fields >> threads;
+    if (!fields || state == "Z" || state == "X") {
+        return false; // ended: nothing runs there any more
+    }
+    entry.th32ParentProcessID = static_cast<DWORD>(parent);
+    entry.processGroupId = static_cast<DWORD>(group);
+    entry.sessionId = static_cast<DWORD>(session);
+    entry.cntThreads = static_cast<DWORD>(threads);
+    return true;
 }
 
 // /proc/<pid> belongs to the process's effective user.
 bool ownedByCurrentUser(const std::string& pid) {
     struct stat info {};
-    return stat(("/proc/" + pid).c_str(), &info) == 0 && info.st_uid == geteuid();
+    return stat(procPath(pid, "").c_str(), &info) == 0 && info.st_uid == geteuid();
 }
 
 bool isNumber(const char* text) {
@@ -104,7 +131,7 @@ HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId) {
     if (flags != TH32CS_SNAPPROCESS) {
         return INVALID_HANDLE_VALUE;
     }
-    DIR* folder = opendir("/proc");
+    DIR* folder = opendir(toolhelpProcFolder.c_str());
     if (folder == nullptr) {
         return INVALID_HANDLE_VALUE;
     }
@@ -116,7 +143,9 @@ HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId) {
         PROCESSENTRY32W entry;
         entry.dwSize = PROCESSENTRY32W_SIZE;
         entry.th32ProcessID = static_cast<DWORD>(std::strtoul(item->d_name, nullptr, 10));
-        entry.th32ParentProcessID = parentOf(item->d_name);
+        if (!readStat(item->d_name, entry)) {
+            continue;
+        }
         entry.szExeFile = executableNameOf(item->d_name);
         if (!entry.szExeFile.empty()) {
             snapshot->entries.push_back(entry);

@@ -20,9 +20,19 @@ inline constexpr DWORD PROCESSENTRY32W_SIZE = 556;
 struct PROCESSENTRY32W {
     DWORD dwSize = 0;
     DWORD th32ProcessID = 0;
+    DWORD cntThreads = 0;
     DWORD th32ParentProcessID = 0;
     std::string szExeFile; // the executable's file name, without its folder
+    // Not in the Windows record: the process group and session the process
+    // belongs to. A process that a program forked for itself shares both with
+    // it and leads neither.
+    DWORD processGroupId = 0;
+    DWORD sessionId = 0;
 };
+
+// The folder the snapshot reads the processes from; a test may point it at a
+// fixture laid out the same way (<pid>/stat, <pid>/exe, <pid>/cmdline).
+extern std::string toolhelpProcFolder;
 
 // INVALID_HANDLE_VALUE for any flag set but TH32CS_SNAPPROCESS or when /proc
 // cannot be read.

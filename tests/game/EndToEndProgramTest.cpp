@@ -1,5 +1,5 @@
-// The program itself, headless: it starts, a second copy ends at once
-// without a window, and a request to end (as the session sends it) closes
+// The program itself, headless: it starts, a second copy says why and ends at
+// once without a window, and a request to end (as the session sends it) closes
 // the window and shuts the engine down cleanly with exit code 0.
 
 #include <gtest/gtest.h>
@@ -29,10 +29,18 @@ std::string programFolder() {
     return folder != nullptr ? folder : "bin";
 }
 
-pid_t startProgram(std::string path = programFolder() + "/tarnwick") {
+// Starts the program; its standard error goes to the file `errors` when one is named.
+pid_t startProgram(std::string path = programFolder() + "/tarnwick", const std::string& errors = "") {
     char* argv[] = {path.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errors.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     pid_t child = 0;
-    return posix_spawn(&child, path.c_str(), nullptr, nullptr, argv, environ) == 0 ? child : -1;
+    const int failed = posix_spawn(&child, path.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed == 0 ? child : -1;
 }
 
 // The child's status once it ended within the limit, else -1 (still running).
@@ -113,11 +121,14 @@ TEST(ProgramTest, ASecondCopyEndsAtOnceAndTheFirstShutsDownCleanlyWhenAskedToEnd
     }
     ASSERT_TRUE(running);
 
-    const pid_t second = startProgram();
+    const std::string secondErrors = home.root + "/second.stderr";
+    const pid_t second = startProgram(folder + "/tarnwick", secondErrors);
     ASSERT_GT(second, 0);
     const int secondStatus = waitUpTo(second, std::chrono::seconds(10));
     ASSERT_NE(secondStatus, -1) << "the second copy kept running";
     EXPECT_TRUE(WIFEXITED(secondStatus) && WEXITSTATUS(secondStatus) == 0);
+    EXPECT_EQ(logtest::readFile(secondErrors), "tarnwick is already running (process " + std::to_string(first) + ")\n")
+        << "the second copy says why it ends";
 
     // Started through a link of another name it is still the same program.
     const std::string link = home.root + "/another-name";

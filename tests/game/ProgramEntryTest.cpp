@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/MemoryIniFile.h"
 #include "engine/core/Vek.h"
@@ -185,11 +191,83 @@ int processesNamed(const std::string& name) {
 
 TEST(ProgramChecksTest, ThisProcessCountsOnceAndTheProcessorHasSse2) {
     EXPECT_TRUE(processorHasSse2());
-    EXPECT_FALSE(anotherInstanceRuns(U"no-such-program-anywhere"));
+    EXPECT_EQ(otherInstanceProcessId(U"no-such-program-anywhere"), 0u);
     if (processesNamed("test_game") > 1) {
         GTEST_SKIP() << "another copy of this test program runs on this machine";
     }
-    EXPECT_FALSE(anotherInstanceRuns(U"test_game"));
+    EXPECT_EQ(otherInstanceProcessId(U"test_game"), 0u);
+}
+
+// A process table laid out as the kernel shows it, for the snapshot to read
+// instead of the real one.
+class FixtureProcessTable {
+public:
+    FixtureProcessTable() {
+        folder = std::filesystem::temp_directory_path() / ("vek-proc-" + std::to_string(getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        saved = host::toolhelpProcFolder;
+        host::toolhelpProcFolder = folder.string();
+    }
+    ~FixtureProcessTable() {
+        host::toolhelpProcFolder = saved;
+        std::filesystem::remove_all(folder);
+    }
+    struct Process {
+        unsigned pid;
+        std::string command; // the name in parentheses in stat, which may hold blanks and parentheses
+        std::string executable;
+        char state;
+        unsigned parent, group, session, threads;
+    };
+    void add(const Process& p) {
+        const std::filesystem::path entry = folder / std::to_string(p.pid);
+        std::filesystem::create_directories(entry);
+        std::ofstream(entry / "stat") << p.pid << " (" << p.command << ") " << p.state << ' ' << p.parent << ' '
+                                      << p.group << ' ' << p.session << " 34817 -1 4194304 96 0 0 0 5 2 0 0 20 0 "
+                                      << p.threads << " 0 1234 0\n";
+        std::filesystem::create_symlink(p.executable, entry / "exe");
+    }
+
+private:
+    std::filesystem::path folder;
+    std::string saved;
+};
+
+TEST(ProgramChecksTest, OnlyTheMainProcessOfAnotherRunCountsAsACopy) {
+    const auto self = static_cast<unsigned>(getpid());
+    using P = FixtureProcessTable::Process;
+    struct Case {
+        const char* what;
+        std::vector<P> others;
+        unsigned expected;
+    };
+    const Case cases[] = {
+        {"a box child of an older build left by a killed run, adopted by init",
+         {{4001, "tarnwick", "/opt/old/tarnwick", 'S', 1, 3990, 3000, 1}}, 0},
+        {"the same child adopted by the session's service manager",
+         {{4001, "tarnwick", "/opt/old/tarnwick", 'S', 1200, 3990, 3000, 1}}, 0},
+        {"a running copy with its box child",
+         {{4003, "tarnwick", "/usr/games/tarnwick", 'S', 3000, 3990, 3000, 9},
+          {4004, "tarnwick", "/usr/games/tarnwick", 'S', 4003, 3990, 3000, 1}}, 4003},
+        {"a copy just started from a shell, still on one thread",
+         {{4010, "tarnwick", "/home/me/tarnwick", 'R', 3000, 4010, 3000, 1}}, 4010},
+        {"a copy started on its own session by a desktop",
+         {{4011, "tarnwick", "/home/me/tarnwick", 'S', 1200, 4011, 4011, 1}}, 4011},
+        {"a name differing only in case", {{4020, "TARNWICK", "/tmp/TARNWICK", 'S', 3000, 4020, 3000, 4}}, 4020},
+        {"a command name with blanks and parentheses",
+         {{4030, "tar) (nwick", "/usr/games/tarnwick", 'S', 3000, 4030, 3000, 1}}, 4030},
+        {"another program", {{4040, "tarnwick2", "/usr/games/tarnwick2", 'S', 3000, 4040, 3000, 5}}, 0},
+        {"a copy that has ended but was not reaped", {{4050, "tarnwick", "/usr/games/tarnwick", 'Z', 3000, 4050, 3000, 1}}, 0},
+    };
+    for (const Case& c : cases) {
+        FixtureProcessTable table;
+        table.add({self, "tarnwick", "/usr/games/tarnwick", 'R', 3000, self, 3000, 1}); // never counts itself
+        for (const P& process : c.others) {
+            table.add(process);
+        }
+        EXPECT_EQ(otherInstanceProcessId(U"tarnwick"), c.expected) << c.what;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -145,7 +146,11 @@ TEST_F(AudioBass, FailingDevicesFallBackToTheSilentDevice) {
     EXPECT_EQ(script.opened, (std::vector<int>{0, 0, 1})) << "−1 is the default output, the first real one";
     EXPECT_FALSE(BASS_Init(5, 44100, 0, nullptr, nullptr));
     EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_DEVICE);
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(BASS_Init(0, 44100, 0, nullptr, nullptr)) << "the silent device always starts";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(program_invocation_short_name) +
+                                                          ": sound is off: no sound device could be opened (refused)\n")
+        << "one line says why once silence takes over";
     BASS_DEVICEINFO info;
     ASSERT_TRUE(BASS_GetDeviceInfo(0, &info));
     EXPECT_EQ(info.flags, BASS_DEVICE_ENABLED | BASS_DEVICE_INIT);

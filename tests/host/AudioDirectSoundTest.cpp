@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -99,13 +100,19 @@ protected:
 
 }  // namespace
 
-TEST(AudioDirectSoundDevice, NoOutputMeansNoDevice) {
+TEST(AudioDirectSoundDevice, NoOutputMeansNoDeviceAndOneLineSaysSo) {
     IDirectSound* ds = reinterpret_cast<IDirectSound*>(std::uintptr_t(1));
+    const std::string program = program_invocation_short_name;
     setDirectSoundBackend(std::make_unique<OneOutputBackend>(false, false));
+    testing::internal::CaptureStderr();
     EXPECT_EQ(DirectSoundCreate(nullptr, &ds, nullptr), DSERR_NODRIVER);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              program + ": sound is off: no sound device could be opened (no sound driver was found)\n");
     EXPECT_EQ(ds, nullptr);
     setDirectSoundBackend(std::make_unique<OneOutputBackend>(true, false));
+    testing::internal::CaptureStderr();
     EXPECT_EQ(DirectSoundCreate(nullptr, &ds, nullptr), DSERR_NODRIVER);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), program + ": sound is off: no sound device could be opened (refused)\n");
     EXPECT_EQ(ds, nullptr);
     setDirectSoundBackend(nullptr);
 }
