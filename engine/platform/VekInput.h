@@ -116,7 +116,9 @@ public:
     // mouse mode, uncaptured, while the window is active.
     void setMousePosition(const Vec3f& position);
     // Window-procedure entry points; x and y are client pixels, button 0 left,
-    // 1 right, 2 middle, 3 and 4 the extra buttons.
+    // 1 right, 2 middle, 3 and 4 the extra buttons. An uncaptured move always
+    // counts and gives up any cursor warp that waits; captured, moves are
+    // dropped until the cursor arrives near the centre it was sent to.
     void onMouseMove(std::int32_t x, std::int32_t y);
     void onMouseButtonDown(std::int32_t button);
     void onMouseButtonUp(std::int32_t button);
