@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/platform/MemoryImageFile.h"
+#include "engine/render/Context.h"
 #include "game/ContextClassicGame.h"
 #include "game/classic/Chicken.h"
 #include "game/classic/Egg.h"
@@ -174,6 +177,36 @@ TEST_F(ClassicControllerTest, TitlePanelsNameTheBoundControls) {
     EXPECT_EQ(right.substr(0, key(30).size() + 12), key(30) + U" : Move left");
     EXPECT_EQ(std::count(right.begin(), right.end(), U'\n'), 3) << "no line feed after the last line";
     EXPECT_EQ(TitleHelpPanels::panelText(2), U"In-game menu: " + key(1) + U" or " + key(25) + U" or " + key(279));
+}
+
+// The title's panels alone, through the standard 640 x 480 camera.
+class HelpPanelsScreen : public Context {
+public:
+    void drawContents() override { TitleHelpPanels::draw(); }
+};
+
+TEST_F(ClassicControllerTest, TitlePanelsBoxTheKeysInBlue) {
+    table->buildInputNames(input->inputNames);
+    HelpPanelsScreen screen;
+    ASSERT_TRUE(graphics->beginFrame());
+    screen.draw();
+    const std::unique_ptr<MemoryImageFile> frame(graphics->captureBackBuffer());
+    ASSERT_NE(frame, nullptr);
+    // Bytes R, G, B, A; the boxes are the only coloured pixels of the panels
+    // (white labels, black key names, black background).
+    int blue = 0;
+    int orange = 0;
+    for (int y = 360; y < frame->height; ++y) {
+        for (int x = 0; x < frame->width; ++x) {
+            const std::uint32_t p = frame->row(y)[x];
+            const int r = int(p & 0xFF);
+            const int b = int(p >> 16 & 0xFF);
+            blue += b > 150 && r < 60 ? 1 : 0;
+            orange += r > 150 && b < 60 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(blue, 500) << "the key boxes are (0, 128, 255)";
+    EXPECT_EQ(orange, 0);
 }
 
 TEST_F(ClassicControllerTest, AShakeSwingsThePlayFieldAndDiesOutAtRest) {
