@@ -280,6 +280,34 @@ TEST_F(GraphicsPresentationTest, PlaceWindowCentresOrUsesPercentPosition) {
     EXPECT_EQ(window.placedRect, IntRect(0, 0, 1920, 1080));
 }
 
+TEST_F(GraphicsPresentationTest, WindowPositionSwitchesPastTheScreenCoordinatesAreRefused) {
+    settings->setInt(U"VekGraphics", U"presentation_desired.screenMode", 0);
+    VekGraphics& g = start();
+    const std::string refusal = " the window would lie beyond the screen coordinates.";
+    struct Case {
+        const char32_t* x;
+        const char32_t* y;
+        IntRect placed;
+        bool refused;
+    };
+    // Work area 1920 x 1040, client 1344 x 1008: x runs 20 ... 556, y 20 ... 12.
+    const Case cases[] = {
+        {U"2147483647", U"2147483647", IntRect(288, 16, 288 + 1344, 16 + 1008), true},
+        {U"-2147483648", U"50", IntRect(288, 16, 288 + 1344, 16 + 1008), true},
+        {U"50", U"2147483647", IntRect(288, 16, 288 + 1344, 16 + 1008), true},
+        {U"6000", U"0", IntRect(20 + 536 * 60, 20, 20 + 536 * 60 + 1344, 20 + 1008), false},
+        {U"-100", U"200", IntRect(20 - 536, 4, 20 - 536 + 1344, 4 + 1008), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toUtf8(VString(c.x) + U" " + c.y));
+        commandLineArguments = {U"-windowPosX", c.x, U"-windowPosY", c.y};
+        g.placeWindow();
+        EXPECT_EQ(window.placedRect, c.placed);
+        const std::string line = "Ignored -windowPosX " + toUtf8(c.x) + " -windowPosY " + toUtf8(c.y) + ":" + refusal;
+        EXPECT_EQ(logCount(line), c.refused ? 1 : 0);
+    }
+}
+
 TEST(ScreenSizeTest, AspectNamesAndTexts) {
     struct Case {
         int w, h;
