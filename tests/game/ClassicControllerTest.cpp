@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ObjectRef.h"
 #include "engine/platform/MemoryImageFile.h"
 #include "engine/render/Context.h"
 #include "game/ContextClassicGame.h"
@@ -138,6 +139,10 @@ TEST_F(ClassicControllerTest, JoiningDuringPlayAndTheRulesAgainstComingBack) {
 TEST_F(ClassicControllerTest, EnemiesOfTheLastGameFlyOnUntilTheNextJoin) {
     startPlaying(0);
     WaveController* old = controller().waveController;
+    // Watched through a reference, which its end clears: a new controller
+    // may be made at the old one's address.
+    ObjectRef oldWave;
+    oldWave.assign(old);
     old->appendChild(new Chicken(100, 100, 0, 1, 100000));
     controller().eggLayer.appendChild(new Egg(100, 100, 1));
     loseAllFighters(0);
@@ -147,7 +152,8 @@ TEST_F(ClassicControllerTest, EnemiesOfTheLastGameFlyOnUntilTheNextJoin) {
 
     press(kFire1);
     frames();
-    EXPECT_NE(controller().waveController, old);
+    EXPECT_EQ(oldWave.get(), nullptr) << "the old wave controller is gone";
+    ASSERT_NE(controller().waveController, nullptr);
     EXPECT_EQ(controller().waveController->childCount, 0);
     EXPECT_EQ(controller().eggLayer.childCount, 0) << "a new game starts without the old eggs";
 }

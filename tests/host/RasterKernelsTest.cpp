@@ -442,6 +442,48 @@ TEST(RasterKernelsTest, WholeFramesMatchTheScalarReferenceWithEverySetAndAnyThre
     }
 }
 
+TEST(RasterKernelsTest, AFrameSamplingItsOwnTargetIsTheOneThreadFrame)
+{
+    // Every row copies the row below it: a band's last row reads the first
+    // row of the next band, which drawn at once is still the old one. Wide
+    // rows, so that the workers take bands while the caller is in one.
+    constexpr int kW = 1024, kH = 512;
+    auto frame = [](DrawQueue* queue, int threads) {
+        std::mt19937 rng(31);
+        std::vector<std::uint32_t> pixels = texelRuns(rng, kW * kH);
+        DrawState s;
+        s.target = {pixels.data(), kW, kH, kW};
+        s.viewport = {0, 0, kW, kH};
+        s.shader = PixelShaderKind::Textured;
+        s.filter = FilterKind::Bilinear;
+        s.blend = BlendKind::AlphaModulated;
+        s.texture = {pixels.data(), kW, kH, kW};
+        auto at = [](double x, double y, float u, float v) {
+            ClipVertex c;
+            c.x = static_cast<float>(x / kW * 2 - 1);
+            c.y = static_cast<float>(1 - y / kH * 2);
+            c.u = u, c.v = v;
+            return c;
+        };
+        const float below = 1.0f / kH;
+        const std::vector<ClipVertex> quad{at(0, 0, 0, below), at(kW, 0, 1, below), at(0, kH, 0, 1 + below),
+                                           at(kW, kH, 1, 1 + below)};
+        if (!queue) {
+            ImmediateDraw{}(s, quad);
+            return pixels;
+        }
+        QueuedDraw{queue}(s, quad);
+        WorkerPool pool(threads);
+        queue->run(pool);
+        return pixels;
+    };
+    const std::vector<std::uint32_t> reference = frame(nullptr, 1);
+    for (int run = 0; run < 8; ++run) {
+        DrawQueue queue;
+        EXPECT_EQ(reference, frame(&queue, 8)) << "run " << run;
+    }
+}
+
 TEST(RasterKernelsTest, TurnedSpritesWithClearTexelsMatchTheScalarReference)
 {
     // Point-sampled sprites turned at many angles and sizes over a noisy
