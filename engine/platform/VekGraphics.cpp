@@ -342,6 +342,9 @@ void VekGraphics::syncFullscreenState() {
         return;
     VEK_CHECK_RESULT(hr, U"hr");
     bFullscreenActual = bFullscreenWanted;
+    // Entering full screen may move the window again: the log tells where.
+    if (bFullscreenActual)
+        logPlacement(U"");
     // The back buffer may be held by the frame's view; let it go first.
     dx_renderTargetView = nullptr;
     VEK_CHECK_RESULT(dx_swapChain->ResizeBuffers(2, presentation_current.backBufferSize[0],

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "engine/core/Vek.h"
 #include "engine/platform/ScreenSize.h"
+#include "host/win32/Window.h"
 #include "tests/platform/GraphicsFixture.h"
 
 namespace platformtest {
@@ -306,6 +309,28 @@ TEST_F(GraphicsPresentationTest, WindowPositionSwitchesPastTheScreenCoordinatesA
         const std::string line = "Ignored -windowPosX " + toUtf8(c.x) + " -windowPosY " + toUtf8(c.y) + ":" + refusal;
         EXPECT_EQ(logCount(line), c.refused ? 1 : 0);
     }
+}
+
+TEST_F(GraphicsPresentationTest, ThePlacementIsWhereTheWindowReallyIs) {
+    // The window stand-in's face on a real (offscreen) window, which the
+    // display puts somewhere else than asked, as a bare X display leaves a
+    // window where it was.
+    host::WNDCLASSEXW windowClass;
+    windowClass.lpfnWndProc = &host::DefWindowProcW;
+    windowClass.lpszClassName = "GraphicsPlacementTestWindow";
+    host::RegisterClassExW(&windowClass); // 0 when an earlier run registered it
+    const host::HWND handle = host::CreateWindowExW(0, windowClass.lpszClassName, "placement", host::WS_POPUP, 0, 0,
+                                                    199, 199, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(handle, nullptr);
+    engine->hWindowHandle = handle;
+    GraphicsWindow face;
+    ASSERT_TRUE(face.setWindowPos(0, 0, 1280, 720));
+    SDL_SetWindowPosition(host::sdlWindowOf(handle), 540, 260);
+    GraphicsWindow::Placement placement;
+    ASSERT_TRUE(face.getWindowPlacement(placement));
+    EXPECT_EQ(placement.normal, IntRect(540, 260, 540 + 1280, 260 + 720));
+    engine->hWindowHandle = nullptr;
+    host::DestroyWindow(handle);
 }
 
 TEST(ScreenSizeTest, AspectNamesAndTexts) {
