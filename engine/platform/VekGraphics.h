@@ -1,9 +1,9 @@
 #pragma once
 // The engine's graphics service: shows the fixed 640 x 480 design screen in a
-// window, a borderless window over one monitor or exclusive full screen (with
-// letterbox or pillarbox bars where the shapes differ), owns the device, swap
-// chain, shaders and fixed pipeline states with a small state cache, runs the
-// frame's set-up and present, and writes screenshots.
+// window, a borderless window over one monitor or exclusive full screen (bars
+// above and below or at the sides when the display is not 4:3), owns the
+// device, swap chain, shaders and fixed pipeline states with a small state
+// cache, runs the frame's set-up and present, and writes screenshots.
 //
 // The device exists only between the presentation steps 1 -> 2 and 2 -> 1.
 // Main thread only.

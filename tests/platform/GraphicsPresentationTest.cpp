@@ -29,7 +29,7 @@ TEST_F(GraphicsPresentationTest, FreshSettingsGainEveryKeyWithItsDefault) {
         EXPECT_EQ(toUtf8(settings->getString(U"VekGraphics", pair[0])), toUtf8(pair[1])) << toUtf8(pair[0]);
     EXPECT_EQ(settings->findSection(U"VekGraphics").size(), 11u);
     EXPECT_EQ(g.bSimulate256x256TextureHW, 1);
-    // Borderless on the primary monitor at full resolution.
+    // Borderless, the whole primary monitor, every pixel of it.
     EXPECT_EQ(g.presentation_current.screenMode, 1);
     EXPECT_EQ(g.presentation_current.windowRect, IntRect(0, 0, 1920, 1080));
     EXPECT_EQ(g.presentation_current.backBufferSize[0], 1920);
