@@ -146,8 +146,9 @@ void DrawQueue::run(WorkerPool& pool)
         // A draw that samples its own target reads pixels that earlier draws
         // (and its own earlier primitives) wrote anywhere on it: only one
         // thread drawing the whole target in order gives the picture.
-        const bool selfReading = std::any_of(draws_.begin(), draws_.end(),
-                                             [&](const Draw& d) { return !d.isClear && readsTarget(d.state, target_); });
+        const bool selfReading = std::any_of(draws_.begin(), draws_.end(), [&](const Draw& d) {
+            return !d.isClear && readsTarget(d.state, target_);
+        });
         if (selfReading) {
             drawBand(0, height);
         } else {
