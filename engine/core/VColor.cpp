@@ -40,6 +40,11 @@ VColor VColor::fromArgb(std::uint32_t argb) {
                   static_cast<std::uint8_t>(byteAt(argb, 0)), static_cast<std::uint8_t>(byteAt(argb, 24))};
 }
 
+VColor VColor::fromWord(std::uint32_t word) {
+    return VColor{static_cast<std::uint8_t>(byteAt(word, 0)), static_cast<std::uint8_t>(byteAt(word, 8)),
+                  static_cast<std::uint8_t>(byteAt(word, 16)), static_cast<std::uint8_t>(byteAt(word, 24))};
+}
+
 std::uint32_t VColor::toArgb() const {
     return (std::uint32_t{a} << 24) | (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | std::uint32_t{b};
 }

@@ -21,6 +21,8 @@ struct VColor {
 
     // From a packed 0xAARRGGBB word.
     static VColor fromArgb(std::uint32_t argb);
+    // From a colour word 0xAABBGGRR: the four bytes in their memory order.
+    static VColor fromWord(std::uint32_t word);
     // Back to a packed 0xAARRGGBB word.
     std::uint32_t toArgb() const;
     // Per channel (int)((b - a) * t + a) in float, kept to 8 bits; t is not clamped.

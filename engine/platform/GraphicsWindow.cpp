@@ -85,5 +85,10 @@ void GraphicsWindow::showWindow(std::int32_t command) {
 bool GraphicsWindow::getWindowPlacement(Placement& placement) {
     placement = Placement();
     placement.normal = placedRect;
+    // The place the window really has, which a display may have refused to
+    // change or changed again since.
+    host::RECT real;
+    if (const host::HWND window = engineWindow(); window != nullptr && host::GetWindowRect(window, &real))
+        placement.normal = IntRect(real.left, real.top, real.right, real.bottom);
     return true;
 }

@@ -60,6 +60,8 @@ public:
     virtual bool isIconic();
     // SetWindowPos(HWND_TOP, ..., SWP_SHOWWINDOW); false with lastError set.
     virtual bool setWindowPos(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
+    // The window's normal rectangle is where it really is (the last placement
+    // asked for without a window).
     virtual bool getWindowPlacement(Placement& placement);
     virtual std::uint32_t lastError() { return 0; }
     virtual void showWindow(std::int32_t command);

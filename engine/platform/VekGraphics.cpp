@@ -299,14 +299,8 @@ void VekGraphics::placeWindow() {
         const std::int32_t H = c.windowRect.height();
         std::int32_t left = (desktopWorkArea.width() - W) / 2;
         std::int32_t top = (desktopWorkArea.height() - H) / 2;
-        if (hasCommandLineArgument(U"-windowPosX")) {
-            const double px = parseInt(getCommandLineValue(U"-windowPosX"));
-            const double py = parseInt(getCommandLineValue(U"-windowPosY"));
-            const double xmin = desktopWorkArea.left + 20, xmax = desktopWorkArea.right - 20 - W;
-            const double ymin = desktopWorkArea.top + 20, ymax = desktopWorkArea.bottom - 20 - H;
-            left = static_cast<std::int32_t>(xmin + (xmax - xmin) * px / 100.0);
-            top = static_cast<std::int32_t>(ymin + (ymax - ymin) * py / 100.0);
-        }
+        if (hasCommandLineArgument(U"-windowPosX"))
+            positionFromSwitches(W, H, left, top);
         target = IntRect(left, top, left + W, top + H);
         window.adjustWindowRect(target, window.getStyle());
     }
@@ -318,6 +312,28 @@ void VekGraphics::placeWindow() {
     logPlacement(U"");
 }
 
+void VekGraphics::positionFromSwitches(std::int32_t W, std::int32_t H, std::int32_t& left, std::int32_t& top) const {
+    const VString textX = getCommandLineValue(U"-windowPosX");
+    const VString textY = getCommandLineValue(U"-windowPosY");
+    const double px = parseInt(textX);
+    const double py = parseInt(textY);
+    const double xmin = desktopWorkArea.left + 20, xmax = desktopWorkArea.right - 20 - W;
+    const double ymin = desktopWorkArea.top + 20, ymax = desktopWorkArea.bottom - 20 - H;
+    const double x = std::trunc(xmin + (xmax - xmin) * px / 100.0);
+    const double y = std::trunc(ymin + (ymax - ymin) * py / 100.0);
+    // Percentages beyond 0 to 100 put the window beyond the work area, as
+    // asked; but no window lies past the display's 16-bit coordinates, and
+    // a huge value would not even fit the window's rectangle.
+    const double limit = kFarthestWindowCoordinate;
+    if (std::fabs(x) > limit || std::fabs(y) > limit) {
+        Vek::log(format(U"Ignored -windowPosX ^ -windowPosY ^: the window would lie beyond the screen coordinates.",
+                        textX, textY));
+        return;
+    }
+    left = static_cast<std::int32_t>(x);
+    top = static_cast<std::int32_t>(y);
+}
+
 void VekGraphics::syncFullscreenState() {
     if (bFullscreenWanted == bFullscreenActual || !dx_swapChain)
         return;
@@ -326,6 +342,9 @@ void VekGraphics::syncFullscreenState() {
         return;
     VEK_CHECK_RESULT(hr, U"hr");
     bFullscreenActual = bFullscreenWanted;
+    // Entering full screen may move the window again: the log tells where.
+    if (bFullscreenActual)
+        logPlacement(U"");
     // The back buffer may be held by the frame's view; let it go first.
     dx_renderTargetView = nullptr;
     VEK_CHECK_RESULT(dx_swapChain->ResizeBuffers(2, presentation_current.backBufferSize[0],

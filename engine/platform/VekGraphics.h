@@ -180,7 +180,12 @@ private:
     void loadShaders();
     void createStates();
     void logPlacement(const char32_t* prefix);
+    // The windowed position "-windowPosX" and "-windowPosY" ask for, into
+    // left and top; a position past kFarthestWindowCoordinate is refused
+    // with a log line and leaves them as they are.
+    void positionFromSwitches(std::int32_t W, std::int32_t H, std::int32_t& left, std::int32_t& top) const;
 
+    static constexpr std::int32_t kFarthestWindowCoordinate = 32767;
     bool bPresentFailed = false;
 };
 

@@ -688,7 +688,19 @@ void VekInput::requestWarp(std::int32_t x, std::int32_t y) {
 }
 
 void VekInput::onMouseMove(std::int32_t x, std::int32_t y) {
-    if (awaitingWarp != 0) {
+    if (awaitingWarp != 0 && mouseCaptured == 0) {
+        // The player's own move wins over a pointer placed by the program:
+        // the display reports the cursor's arrival in order, after anything
+        // it saw before the warp, and reports nothing at all when the cursor
+        // already stood on the target, so no later move can be told apart as
+        // stale. A warp still to be made is given up: the cursor stays where
+        // the player put it.
+        warpRequested = 0;
+        awaitingWarp = 0;
+    } else if (awaitingWarp != 0) {
+        // Captured, the pointer moves by the cursor's offset from the
+        // viewport centre: moves from before the cursor was centred would be
+        // counted as motion.
         const PointerViewport viewport = viewportSource();
         // A viewport narrower than 20 pixels would make every move look stale
         // and the wait endless; a move onto the target always ends it.

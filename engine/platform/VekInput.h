@@ -4,8 +4,8 @@
 // from the window procedure between frames and are folded in by the next
 // poll. Every key and joystick control becomes one of 448 input codes with a
 // current and a previous state; presses become CodeEvent records (with
-// auto-repeat), mouse buttons and wheel notches ButtonEvent records, and each
-// pointer gesture (mouse press or touch contact) a PointerTracker. Readers
+// auto-repeat), mouse buttons and wheel notches ButtonEvent records, and every
+// gesture (a mouse button or a finger held down) a PointerTracker. Readers
 // (pointer focus, GUI toolkit, game) read the public members after the poll
 // and claim records so that one press is handled once.
 //
@@ -115,8 +115,10 @@ public:
     // Puts the game pointer at a game point; the system cursor follows only in
     // mouse mode, uncaptured, while the window is active.
     void setMousePosition(const Vec3f& position);
-    // Window-procedure entry points; x and y are client pixels. Buttons: 0 left,
-    // 1 right, 2 middle, 3/4 the side buttons.
+    // Called from the window procedure, with x and y in client pixels; buttons
+    // count 0 left, 1 right, 2 middle, then the two side ones. An uncaptured
+    // move always counts and gives up any cursor warp that waits; captured,
+    // moves are dropped until the cursor arrives near the centre it was sent to.
     void onMouseMove(std::int32_t x, std::int32_t y);
     void onMouseButtonDown(std::int32_t button);
     void onMouseButtonUp(std::int32_t button);

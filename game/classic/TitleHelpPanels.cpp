@@ -22,6 +22,10 @@ namespace {
 // Escape, which always opens the in-game menu besides the bound key.
 constexpr std::int32_t kEscapeCode = 1;
 
+// The key boxes: black names on blue (0, 128, 255), as colour words 0xAABBGGRR.
+constexpr std::uint32_t kKeyBoxColour = 0xffff8000u;
+constexpr std::uint32_t kKeyTextColour = 0xff000000u;
+
 VString label(std::int32_t key) { return vek->textTable->text(key); }
 
 // A bound name in a key box: markup start, a blank, the name, a blank, markup end.
@@ -80,8 +84,8 @@ void draw() {
         for (std::int32_t& border : paragraph->groupBorders) {
             border = 4;
         }
-        paragraph->groupBoxColor = VColor::fromArgb(0xffff8000u);
-        paragraph->groupTextColor = VColor::fromArgb(0xff000000u);
+        paragraph->groupBoxColor = VColor::fromWord(kKeyBoxColour);
+        paragraph->groupTextColor = VColor::fromWord(kKeyTextColour);
         paragraph->position = Vec3f{kPlacements[panel].x, -230.0f, 0.0f};
         paragraph->setText(panelText(panel));
         paragraph->build();

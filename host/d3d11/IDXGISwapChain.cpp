@@ -285,15 +285,22 @@ void IDXGISwapChain::failNextFullscreenSwitches(HRESULT result, int count)
     injectedSwitchCount_ = count;
 }
 
-void IDXGISwapChain::applyDisplayMode()
+bool IDXGISwapChain::applyDisplayMode(SDL_Rect& cover)
 {
     const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayBounds(display, &cover) != 0)
+        return false;
     SDL_DisplayMode want{};
     want.w = static_cast<int>(desc_.BufferDesc.Width);
     want.h = static_cast<int>(desc_.BufferDesc.Height);
     SDL_DisplayMode closest;
-    if (display >= 0 && SDL_GetClosestDisplayMode(display, &want, &closest))
+    if (SDL_GetClosestDisplayMode(display, &want, &closest)) {
         SDL_SetWindowDisplayMode(window_, &closest);
+        // The display takes that mode's size from its origin.
+        cover.w = closest.w;
+        cover.h = closest.h;
+    }
+    return true;
 }
 
 HRESULT IDXGISwapChain::SetFullscreenState(BOOL fullscreen, IDXGIOutput* target)
@@ -307,10 +314,24 @@ HRESULT IDXGISwapChain::SetFullscreenState(BOOL fullscreen, IDXGIOutput* target)
     }
     if (!window_)
         return DXGI_ERROR_NOT_CURRENTLY_AVAILABLE;
-    if (want)
-        applyDisplayMode();
+    SDL_Rect cover{};
+    const bool covering = want && applyDisplayMode(cover);
+    if (covering) {
+        // Where no window manager acts on the request (a bare X display), the
+        // window stays where it is: it is put over the display first.
+        SDL_SetWindowPosition(window_, cover.x, cover.y);
+        SDL_SetWindowSize(window_, cover.w, cover.h);
+    }
     if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN : 0) != 0)
         return DXGI_ERROR_NOT_CURRENTLY_AVAILABLE;
+    if (covering) {
+        // SDL keeps its own note of the windowed place, which the move above
+        // may not have reached (it hears of no move to where it already
+        // thinks the window is), and makes the window anew there when a
+        // renderer needs another kind of window. In full screen this call only
+        // writes that note.
+        SDL_SetWindowPosition(window_, cover.x, cover.y);
+    }
     fullscreen_ = want;
     desc_.Windowed = want ? FALSE : TRUE;
     return S_OK;
@@ -348,8 +369,9 @@ HRESULT IDXGISwapChain::ResizeBuffers(UINT bufferCount, UINT width, UINT height,
     if (bufferCount)
         desc_.BufferCount = bufferCount;
     desc_.Flags = flags;
+    SDL_Rect cover;
     if (fullscreen_ && window_)
-        applyDisplayMode();
+        applyDisplayMode(cover);
     return S_OK;
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 struct SDL_Window;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -57,8 +58,10 @@ public:
     HRESULT Present(UINT syncInterval, UINT flags);
 
     // Exclusive full screen on the window's display at the closest mode to the
-    // buffer size (SDL's display API). DXGI_ERROR_NOT_CURRENTLY_AVAILABLE when
-    // there is no window or SDL refuses; the state is then unchanged.
+    // buffer size (SDL's display API), the window covering the display from
+    // its origin whether or not a window manager places it.
+    // DXGI_ERROR_NOT_CURRENTLY_AVAILABLE when there is no window or SDL
+    // refuses; the state is then unchanged.
     HRESULT SetFullscreenState(BOOL fullscreen, IDXGIOutput* target);
     HRESULT GetFullscreenState(BOOL* fullscreen, IDXGIOutput** target) const;
 
@@ -88,7 +91,10 @@ private:
     void show();
     bool showOnSurface();
     void showWithRenderer();
-    void applyDisplayMode();
+    // The closest display mode to the buffer size, for the window's display;
+    // cover becomes the rectangle the display shows in it. False without a
+    // display.
+    bool applyDisplayMode(SDL_Rect& cover);
 
     ID3D11Device* device_; // holds a reference
     DXGI_SWAP_CHAIN_DESC desc_;

@@ -26,6 +26,19 @@ void fillRow(std::uint32_t* p, int count, std::uint32_t word)
         p[i] = word;
 }
 
+// Whether a draw samples memory of the target: then a band may read rows
+// another band writes.
+bool readsTarget(const DrawState& state, const PixelView& target)
+{
+    const TextureSource& t = state.texture;
+    if (!t.pixels || !target.pixels || t.height <= 0 || target.height <= 0)
+        return false;
+    const std::uint32_t* textureEnd = t.pixels + static_cast<std::ptrdiff_t>(t.height - 1) * t.pitch + t.width;
+    const std::uint32_t* targetEnd =
+        target.pixels + static_cast<std::ptrdiff_t>(target.height - 1) * target.pitch + target.width;
+    return t.pixels < targetEnd && target.pixels < textureEnd;
+}
+
 } // namespace
 
 void DrawQueue::clear(const PixelView& target, std::uint32_t word)
@@ -130,10 +143,20 @@ void DrawQueue::run(WorkerPool& pool)
 {
     if (!draws_.empty() && target_.pixels && target_.height > 0) {
         const int height = target_.height;
-        const int bands = (height + kBandRows - 1) / kBandRows;
-        pool.run(bands, [&](int band) {
-            drawBand(band * kBandRows, std::min(height, (band + 1) * kBandRows));
+        // A draw that samples its own target reads pixels that earlier draws
+        // (and its own earlier primitives) wrote anywhere on it: only one
+        // thread drawing the whole target in order gives the picture.
+        const bool selfReading = std::any_of(draws_.begin(), draws_.end(), [&](const Draw& d) {
+            return !d.isClear && readsTarget(d.state, target_);
         });
+        if (selfReading) {
+            drawBand(0, height);
+        } else {
+            const int bands = (height + kBandRows - 1) / kBandRows;
+            pool.run(bands, [&](int band) {
+                drawBand(band * kBandRows, std::min(height, (band + 1) * kBandRows));
+            });
+        }
     }
     discard();
 }

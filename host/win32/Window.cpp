@@ -227,6 +227,20 @@ BOOL GetClientRect(HWND window, RECT* rect) {
     return TRUE;
 }
 
+BOOL GetWindowRect(HWND window, RECT* rect) {
+    if (!IsWindow(window) || rect == nullptr) {
+        return FALSE;
+    }
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowPosition(window->sdl, &x, &y);
+    SDL_GetWindowSize(window->sdl, &width, &height);
+    *rect = RECT{x, y, x + width, y + height};
+    return TRUE;
+}
+
 BOOL SetWindowTextW(HWND window, const std::string& title) {
     if (!IsWindow(window)) {
         return FALSE;

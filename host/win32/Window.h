@@ -104,6 +104,9 @@ HWND GetActiveWindow();
 // Moves and sizes the window (screen position of the client area, client size).
 BOOL SetWindowPos(HWND window, int x, int y, int width, int height);
 BOOL GetClientRect(HWND window, RECT* rect);
+// Where the window is: its client area's screen rectangle as the display has
+// placed it, so far as SDL has heard (not the last place asked for).
+BOOL GetWindowRect(HWND window, RECT* rect);
 BOOL SetWindowTextW(HWND window, const std::string& title);
 // The window's style (GWL_STYLE only): WS_POPUP makes the window borderless,
 // its absence gives it the display's frame again. Returns the previous style;

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/ObjectRef.h"
+#include "engine/platform/MemoryImageFile.h"
+#include "engine/render/Context.h"
 #include "game/ContextClassicGame.h"
 #include "game/classic/Chicken.h"
 #include "game/classic/Egg.h"
@@ -135,6 +139,10 @@ TEST_F(ClassicControllerTest, JoiningDuringPlayAndTheRulesAgainstComingBack) {
 TEST_F(ClassicControllerTest, EnemiesOfTheLastGameFlyOnUntilTheNextJoin) {
     startPlaying(0);
     WaveController* old = controller().waveController;
+    // Watched through a reference, which its end clears: a new controller
+    // may be made at the old one's address.
+    ObjectRef oldWave;
+    oldWave.assign(old);
     old->appendChild(new Chicken(100, 100, 0, 1, 100000));
     controller().eggLayer.appendChild(new Egg(100, 100, 1));
     loseAllFighters(0);
@@ -144,7 +152,8 @@ TEST_F(ClassicControllerTest, EnemiesOfTheLastGameFlyOnUntilTheNextJoin) {
 
     press(kFire1);
     frames();
-    EXPECT_NE(controller().waveController, old);
+    EXPECT_EQ(oldWave.get(), nullptr) << "the old wave controller is gone";
+    ASSERT_NE(controller().waveController, nullptr);
     EXPECT_EQ(controller().waveController->childCount, 0);
     EXPECT_EQ(controller().eggLayer.childCount, 0) << "a new game starts without the old eggs";
 }
@@ -174,6 +183,36 @@ TEST_F(ClassicControllerTest, TitlePanelsNameTheBoundControls) {
     EXPECT_EQ(right.substr(0, key(30).size() + 12), key(30) + U" : Move left");
     EXPECT_EQ(std::count(right.begin(), right.end(), U'\n'), 3) << "no line feed after the last line";
     EXPECT_EQ(TitleHelpPanels::panelText(2), U"In-game menu: " + key(1) + U" or " + key(25) + U" or " + key(279));
+}
+
+// The title's panels alone, through the standard 640 x 480 camera.
+class HelpPanelsScreen : public Context {
+public:
+    void drawContents() override { TitleHelpPanels::draw(); }
+};
+
+TEST_F(ClassicControllerTest, TitlePanelsBoxTheKeysInBlue) {
+    table->buildInputNames(input->inputNames);
+    HelpPanelsScreen screen;
+    ASSERT_TRUE(graphics->beginFrame());
+    screen.draw();
+    const std::unique_ptr<MemoryImageFile> frame(graphics->captureBackBuffer());
+    ASSERT_NE(frame, nullptr);
+    // Bytes R, G, B, A; the boxes are the only coloured pixels of the panels
+    // (white labels, black key names, black background).
+    int blue = 0;
+    int orange = 0;
+    for (int y = 360; y < frame->height; ++y) {
+        for (int x = 0; x < frame->width; ++x) {
+            const std::uint32_t p = frame->row(y)[x];
+            const int r = int(p & 0xFF);
+            const int b = int(p >> 16 & 0xFF);
+            blue += b > 150 && r < 60 ? 1 : 0;
+            orange += r > 150 && b < 60 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(blue, 500) << "the key boxes are (0, 128, 255)";
+    EXPECT_EQ(orange, 0);
 }
 
 TEST_F(ClassicControllerTest, AShakeSwingsThePlayFieldAndDiesOutAtRest) {

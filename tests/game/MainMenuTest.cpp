@@ -15,6 +15,7 @@
 #include "engine/platform/SoundStream.h"
 #include "engine/platform/AudioGroup.h"
 #include "engine/platform/VekAudio.h"
+#include "engine/platform/VekInput.h"
 #include "engine/render/ContextBlender.h"
 #include "engine/render/QuadSoup.h"
 #include "engine/render/font/TextLabel.h"
@@ -228,6 +229,46 @@ TEST_F(MainMenuTest, BackAsksAndOnlyYesQuits) {
     EXPECT_EQ(menu(), nullptr) << "yes closes it";
     EXPECT_EQ(game->contextManager->childCount, 0);
     EXPECT_TRUE(game->contextManager->bFinished) << "the quit request";
+}
+
+TEST_F(MainMenuTest, AfterKeysTheMouseClicksWhatThePointerIsOn) {
+    // Window pixels show the 640 x 480 view one to one. The display here
+    // reports no arrival of the cursor the keys sent: the cursor may already
+    // stand there.
+    struct StandardViewport {
+        StandardViewport() { VekInput::viewportSource = &VekInput::standardViewport; }
+        ~StandardViewport() { VekInput::viewportSource = &VekInput::engineViewport; }
+    } viewport;
+    closeLogo();
+    ContextMain* main = menu();
+    VekInput& in = *vek->input;
+    in.windowActive = 1;
+    press({host::VK_LEFT});
+    press({static_cast<std::uint8_t>(host::VK_ESCAPE)});
+    auto* dialog = dynamic_cast<ConfirmDialog*>(top());
+    ASSERT_NE(dialog, nullptr);
+    tick();
+    tick();
+    ASSERT_NE(dialog->pSecondButton, nullptr);
+    const float yesX = dialog->pFirstButton->worldMatrix.at(3, 0);
+    EXPECT_NEAR(in.mousePosition.x - 320.0f, yesX, 1.0f) << "the keys leave the pointer on yes";
+
+    // The player moves to no, as the window procedure reports it, and clicks.
+    const int x = int(320.0f + dialog->pSecondButton->worldMatrix.at(3, 0));
+    const int y = int(240.0f - dialog->pSecondButton->worldMatrix.at(3, 1));
+    in.setInputMode(1);
+    in.onMouseMove(x, y);
+    tick();
+    EXPECT_EQ(in.windowMousePosition[0], x) << "the pointer stays where the player put it";
+    in.setInputMode(1);
+    in.onMouseButtonDown(0);
+    tick();
+    in.onMouseButtonUp(0);
+    tick();
+    tick();
+    tick();
+    EXPECT_EQ(top(), main) << "no keeps the menu";
+    EXPECT_FALSE(game->contextManager->bFinished);
 }
 
 TEST_F(MainMenuTest, WithoutConfirmationBackQuitsAtOnce) {

@@ -9,11 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
-#include <thread>
 
 #include "engine/platform/ScreenSize.h"
 #include "engine/platform/Sound.h"
@@ -90,6 +88,9 @@ protected:
         devices.joysticks.push_back(inputtest::makeJoystick("Pad"));
         host::setInputDevices(&devices);
         MenuFixture::SetUp();
+        if (vek != nullptr && vek->input != nullptr) {
+            vek->input->clock = [this] { return repeatSeconds; };
+        }
     }
     void TearDown() override {
         MenuFixture::TearDown();
@@ -107,8 +108,10 @@ protected:
         tick();
     }
     // Keeps the keys as they are until the auto-repeat delay has passed.
+    // Key repeats run on the test's own clock, which moves only here: a
+    // slow run (under a sanitizer) reaches no repeat before its time.
     void holdPastRepeatDelay() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        repeatSeconds += 0.3;
         tick();
     }
     // Opens the binding's prompt as its activation does; the prompt is the
@@ -120,6 +123,7 @@ protected:
     }
 
     inputtest::ScriptedDevices devices;
+    double repeatSeconds = 0.0;
 };
 
 // --- Sound ------------------------------------------------------------------

@@ -223,6 +223,36 @@ TEST_F(D3DSwapChainTest, SwapChainOnAnSdlWindow)
     gTestWindow = nullptr;
 }
 
+TEST_F(D3DSwapChainTest, FullScreenCoversTheDisplayFromItsOrigin)
+{
+    // Wherever the window was, and whatever its size: no window manager need
+    // move it for the picture to fill the display.
+    if (!factory->videoAvailable())
+        GTEST_SKIP() << "no video driver";
+    SDL_Rect display;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
+    gTestWindow = SDL_CreateWindow("swap chain", display.x + 70, display.y + 50, 120, 90, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(gTestWindow, nullptr) << SDL_GetError();
+    DXGISetWindowLookup(&lookupTestWindow);
+    DXGI_SWAP_CHAIN_DESC d = desc(display.w, display.h, reinterpret_cast<HWND>(gTestWindow));
+    ComPtr<IDXGISwapChain> chain;
+    ASSERT_EQ(factory->CreateSwapChain(device.Get(), &d, chain.GetAddressOf()), S_OK);
+    const HRESULT hr = chain->SetFullscreenState(TRUE, nullptr);
+    if (hr == DXGI_ERROR_NOT_CURRENTLY_AVAILABLE)
+        GTEST_SKIP() << "the display refuses full screen";
+    ASSERT_EQ(hr, S_OK);
+    int x = -1, y = -1, w = 0, h = 0;
+    SDL_GetWindowPosition(gTestWindow, &x, &y);
+    SDL_GetWindowSize(gTestWindow, &w, &h);
+    EXPECT_EQ(x, display.x);
+    EXPECT_EQ(y, display.y);
+    EXPECT_EQ(w, display.w);
+    EXPECT_EQ(h, display.h);
+    chain.Reset();
+    SDL_DestroyWindow(gTestWindow);
+    gTestWindow = nullptr;
+}
+
 TEST_F(D3DSwapChainTest, SwapChainOnTheProgramsWindowHandle)
 {
     // The engine passes its window handle; the window stand-in's SDL window is

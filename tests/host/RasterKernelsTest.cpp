@@ -49,6 +49,30 @@ std::vector<std::uint32_t> texelRuns(std::mt19937& rng, int count)
     return t;
 }
 
+// The textured routine drawing a w x h picture into itself: the target is
+// also the texture.
+DrawState drawingIntoItself(std::vector<std::uint32_t>& pixels, int w, int h, BlendKind blend, FilterKind filter)
+{
+    DrawState s;
+    s.target = {pixels.data(), w, h, w};
+    s.viewport = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+    s.shader = PixelShaderKind::Textured;
+    s.blend = blend;
+    s.filter = filter;
+    s.texture = {pixels.data(), w, h, w};
+    return s;
+}
+
+// A vertex at pixel (x, y) of a w x h target, with texture coordinates.
+ClipVertex atPixel(double x, double y, float u, float v, int w, int h)
+{
+    ClipVertex c;
+    c.x = static_cast<float>(x / w * 2 - 1);
+    c.y = static_cast<float>(1 - y / h * 2);
+    c.u = u, c.v = v;
+    return c;
+}
+
 } // namespace
 
 TEST(RasterKernelsTest, EveryRoutineBlendAndTintMatchesTheScalarReference)
@@ -271,20 +295,8 @@ TEST(RasterKernelsTest, ATargetSampledWhileDrawnMatchesTheScalarReference)
         KernelSetScope scope(isa);
         std::mt19937 rng(23);
         std::vector<std::uint32_t> pixels = texelRuns(rng, kSize * kSize);
-        DrawState s;
-        s.target = {pixels.data(), kSize, kSize, kSize};
-        s.viewport = {0, 0, kSize, kSize};
-        s.shader = PixelShaderKind::Textured;
-        s.blend = BlendKind::AlphaAdditive;
-        s.filter = FilterKind::Point;
-        s.texture = {pixels.data(), kSize, kSize, kSize};
-        auto at = [](double x, double y, float u, float v) {
-            ClipVertex c;
-            c.x = static_cast<float>(x / kSize * 2 - 1);
-            c.y = static_cast<float>(1 - y / kSize * 2);
-            c.u = u, c.v = v;
-            return c;
-        };
+        const DrawState s = drawingIntoItself(pixels, kSize, kSize, BlendKind::AlphaAdditive, FilterKind::Point);
+        auto at = [](double x, double y, float u, float v) { return atPixel(x, y, u, v, kSize, kSize); };
         Rasterizer r;
         if (!r.begin(s))
             return pixels;
@@ -439,6 +451,36 @@ TEST(RasterKernelsTest, WholeFramesMatchTheScalarReferenceWithEverySetAndAnyThre
             queue.run(pool);
             EXPECT_EQ(reference, q.target) << isaName(isa) << ", " << threads << " threads in bands";
         }
+    }
+}
+
+TEST(RasterKernelsTest, AFrameSamplingItsOwnTargetIsTheOneThreadFrame)
+{
+    // Every row copies the row below it: a band's last row reads the first
+    // row of the next band, which drawn at once is still the old one. Wide
+    // rows, so that the workers take bands while the caller is in one.
+    constexpr int kW = 1024, kH = 512;
+    auto frame = [](DrawQueue* queue, int threads) {
+        std::mt19937 rng(31);
+        std::vector<std::uint32_t> pixels = texelRuns(rng, kW * kH);
+        const DrawState s = drawingIntoItself(pixels, kW, kH, BlendKind::AlphaModulated, FilterKind::Bilinear);
+        auto at = [](double x, double y, float u, float v) { return atPixel(x, y, u, v, kW, kH); };
+        const float below = 1.0f / kH;
+        const std::vector<ClipVertex> quad{at(0, 0, 0, below), at(kW, 0, 1, below), at(0, kH, 0, 1 + below),
+                                           at(kW, kH, 1, 1 + below)};
+        if (!queue) {
+            ImmediateDraw{}(s, quad);
+            return pixels;
+        }
+        QueuedDraw{queue}(s, quad);
+        WorkerPool pool(threads);
+        queue->run(pool);
+        return pixels;
+    };
+    const std::vector<std::uint32_t> reference = frame(nullptr, 1);
+    for (int run = 0; run < 8; ++run) {
+        DrawQueue queue;
+        EXPECT_EQ(reference, frame(&queue, 8)) << "run " << run;
     }
 }
 

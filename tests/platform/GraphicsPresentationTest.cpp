@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "engine/core/Vek.h"
 #include "engine/platform/ScreenSize.h"
+#include "host/win32/Window.h"
 #include "tests/platform/GraphicsFixture.h"
 
 namespace platformtest {
@@ -278,6 +281,56 @@ TEST_F(GraphicsPresentationTest, PlaceWindowCentresOrUsesPercentPosition) {
     g.placeWindow();
     EXPECT_EQ(window.getStyle(), GraphicsWindow::WS_POPUP | 0x10000000u);
     EXPECT_EQ(window.placedRect, IntRect(0, 0, 1920, 1080));
+}
+
+TEST_F(GraphicsPresentationTest, WindowPositionSwitchesPastTheScreenCoordinatesAreRefused) {
+    settings->setInt(U"VekGraphics", U"presentation_desired.screenMode", 0);
+    VekGraphics& g = start();
+    const std::string refusal = " the window would lie beyond the screen coordinates.";
+    struct Case {
+        const char32_t* x;
+        const char32_t* y;
+        IntRect placed;
+        bool refused;
+    };
+    // Work area 1920 x 1040, client 1344 x 1008: x runs 20 ... 556, y 20 ... 12.
+    const Case cases[] = {
+        {U"2147483647", U"2147483647", IntRect(288, 16, 288 + 1344, 16 + 1008), true},
+        {U"-2147483648", U"50", IntRect(288, 16, 288 + 1344, 16 + 1008), true},
+        {U"50", U"2147483647", IntRect(288, 16, 288 + 1344, 16 + 1008), true},
+        {U"6000", U"0", IntRect(20 + 536 * 60, 20, 20 + 536 * 60 + 1344, 20 + 1008), false},
+        {U"-100", U"200", IntRect(20 - 536, 4, 20 - 536 + 1344, 4 + 1008), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toUtf8(VString(c.x) + U" " + c.y));
+        commandLineArguments = {U"-windowPosX", c.x, U"-windowPosY", c.y};
+        g.placeWindow();
+        EXPECT_EQ(window.placedRect, c.placed);
+        const std::string line = "Ignored -windowPosX " + toUtf8(c.x) + " -windowPosY " + toUtf8(c.y) + ":" + refusal;
+        EXPECT_EQ(logCount(line), c.refused ? 1 : 0);
+    }
+}
+
+TEST_F(GraphicsPresentationTest, ThePlacementIsWhereTheWindowReallyIs) {
+    // The window stand-in's face on a real (offscreen) window, which the
+    // display puts somewhere else than asked, as a bare X display leaves a
+    // window where it was.
+    host::WNDCLASSEXW windowClass;
+    windowClass.lpfnWndProc = &host::DefWindowProcW;
+    windowClass.lpszClassName = "GraphicsPlacementTestWindow";
+    host::RegisterClassExW(&windowClass); // 0 when an earlier run registered it
+    const host::HWND handle = host::CreateWindowExW(0, windowClass.lpszClassName, "placement", host::WS_POPUP, 0, 0,
+                                                    199, 199, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(handle, nullptr);
+    engine->hWindowHandle = handle;
+    GraphicsWindow face;
+    ASSERT_TRUE(face.setWindowPos(0, 0, 1280, 720));
+    SDL_SetWindowPosition(host::sdlWindowOf(handle), 540, 260);
+    GraphicsWindow::Placement placement;
+    ASSERT_TRUE(face.getWindowPlacement(placement));
+    EXPECT_EQ(placement.normal, IntRect(540, 260, 540 + 1280, 260 + 720));
+    engine->hWindowHandle = nullptr;
+    host::DestroyWindow(handle);
 }
 
 TEST(ScreenSizeTest, AspectNamesAndTexts) {

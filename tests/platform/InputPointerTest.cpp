@@ -215,10 +215,31 @@ TEST_F(InputPointerTest, SetMousePositionMovesTheCursorOnlyWhenUncaptured) {
     EXPECT_EQ(input->warpRequested, 0);
 }
 
-TEST_F(InputPointerTest, MovesFromBeforeAWarpAreDropped) {
+TEST_F(InputPointerTest, ThePlayersMoveAfterAPlacedPointerIsTakenWhetherOrNotTheWarpWasMade) {
+    // The cursor may already stand on the target, and then the display
+    // reports no arrival: a far move is the player's, before or after the warp.
+    for (const bool warpMade : {false, true}) {
+        SCOPED_TRACE(warpMade ? "warp made" : "warp pending");
+        input->windowActive = 1;
+        move(0, 0);
+        input->setMousePosition({320.0f, 240.0f, 0.0f});  // warp target (320, 240)
+        ASSERT_EQ(input->awaitingWarp, 1);
+        if (warpMade) input->warpRequested = 0;  // what the engine tick does
+        input->onMouseMove(380, 240);
+        EXPECT_EQ(input->warpRequested, 0) << "no pull back onto the target";
+        EXPECT_EQ(input->awaitingWarp, 0);
+        EXPECT_EQ(input->windowMousePosition[0], 380);
+        tick();
+        EXPECT_FLOAT_EQ(input->mousePosition.x, 380.0f);
+        input->onMouseMove(390, 240);
+        EXPECT_EQ(input->windowMousePosition[0], 390) << "the moves after it as well";
+    }
+}
+
+TEST_F(InputPointerTest, CapturedMovesFromBeforeTheCentringAreDropped) {
     input->windowActive = 1;
     move(0, 0);
-    input->setMousePosition({320.0f, 240.0f, 0.0f});  // warp target (320, 240); d = 640 / 20
+    input->setMouseCapture(true);  // warp target (320, 240); d = 640 / 20
     input->onMouseMove(380, 240);
     EXPECT_EQ(input->awaitingWarp, 1);
     EXPECT_EQ(input->windowMousePosition[0], 320);
