@@ -1,8 +1,9 @@
 // Every screen of the program drawn at a fixed moment of the injected clock and
 // compared with its reference picture in tests/golden/classic/: the intro's
 // animation, logos and story, the title with the high-score table, two players
-// in play with their HUDs, the name entry, the quit question and the three
-// closing screens. One run of the program serves the whole table.
+// in play with their HUDs, the name entry, the quit question, the three closing
+// screens and the error box of a start without the archive. One run of the
+// program serves the whole table.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 #include "classic/Surface.h"
 #include "classic/WaveController.h"
 #include "host/ddraw/DirectDrawSurface.h"
+#include "host/win32/MessageBox.h"
+#include "host/win32/MessageBoxPicture.h"
 #include "tests/classic/GameFixture.h"
 #include "tests/golden/GoldenImage.h"
 
@@ -41,6 +44,22 @@ golden::Picture pictureOf(const host::DirectDrawSurface& surface) {
             o[0] = is565 ? spread(v >> 11, 5) : spread((v >> 10) & 0x1F, 5);
             o[1] = is565 ? spread((v >> 5) & 0x3F, 6) : spread((v >> 5) & 0x1F, 5);
             o[2] = spread(v & 0x1F, 5);
+        }
+    }
+    return p;
+}
+
+// A message box's picture (0x00RRGGBB words) as 8-bit RGB.
+golden::Picture pictureOf(const host::MessageBoxPicture& box) {
+    golden::Picture p = golden::blankPicture(box.width(), box.height());
+    const std::vector<std::uint32_t> words = box.draw(0);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const std::uint32_t v = words[std::size_t(y) * std::size_t(p.width) + std::size_t(x)];
+            std::uint8_t* o = p.at(x, y);
+            o[0] = std::uint8_t(v >> 16);
+            o[1] = std::uint8_t(v >> 8);
+            o[2] = std::uint8_t(v);
         }
     }
     return p;
@@ -223,6 +242,28 @@ TEST_F(ClassicGoldenFrames, EveryScreenMatchesItsReferencePicture) {
                                             {79900, "closing-3-address"}},
                                            [] { form().showClosingScreens(); });
     EXPECT_EQ(closing, 80000) << "the closing screens' 10, 10 and 60 seconds";
+
+    // Started from a folder without the archive: the box the player sees, laid out for the
+    // program's 640 x 480 screen as its window shows it.
+    std::vector<host::MessageBoxRecord> boxes;
+    host::setMessageBoxObserver([&boxes](const host::MessageBoxRecord& box) {
+        boxes.push_back(box);
+        return host::IDOK;
+    });
+    display().terminate = [](int) {};
+    {
+        const std::filesystem::path empty = scoreFolder / "without-archive";
+        std::filesystem::create_directories(empty);
+        WorkingFolder there(empty);
+        ::testing::internal::CaptureStderr();
+        EXPECT_THROW(display().fileManager().open("Vornak.dat"), std::runtime_error);
+        ::testing::internal::GetCapturedStderr();
+    }
+    host::setMessageBoxObserver(nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    const host::MessageBoxPicture box(boxes[0].caption, boxes[0].text, boxes[0].flags, 640, 480);
+    ASSERT_TRUE(box.usable()) << "the system font";
+    table.check("error-box", pictureOf(box));
 
     table.finish();
 }
