@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "assets/Generators.h"
-#include "classic/ArchivePacker.h"
+#include "classic/engine/ArchivePacker.h"
 
 namespace assets {
 

@@ -1,8 +1,8 @@
 #include "classic/DelayText.h"
 
-#include "classic/DisplayContext.h"
-#include "classic/Surface.h"
-#include "classic/SpriteFont.h"
+#include "classic/engine/DisplayContext.h"
+#include "classic/engine/Surface.h"
+#include "classic/engine/SpriteFont.h"
 #include "classic/TForm1.h"
 
 namespace classic {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "classic/VekBase.h"
+#include "classic/engine/VekBase.h"
 
 namespace classic {
 

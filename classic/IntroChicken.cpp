@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "classic/Direction.h"
-#include "classic/SurfaceChain.h"
 #include "classic/TForm1.h"
+#include "classic/engine/SurfaceChain.h"
+#include "classic/game/Direction.h"
 
 namespace classic {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "classic/Sprite.h"
+#include "classic/engine/Sprite.h"
 
 namespace classic {
 

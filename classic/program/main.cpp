@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "classic/RunNotices.h"
 #include "classic/TForm1.h"
+#include "classic/game/RunNotices.h"
 #include "host/vcl/EndRequest.h"
 #include "host/vcl/TApplication.h"
 #include "host/win32/DisplayCheck.h"

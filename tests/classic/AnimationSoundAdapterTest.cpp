@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "classic/AnimationSoundAdapter.h"
+#include "classic/engine/AnimationSoundAdapter.h"
 #include "host/audio/DirectSound.h"
 #include "host/audio/DirectSoundDefs.h"
 

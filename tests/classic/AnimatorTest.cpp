@@ -8,8 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "classic/Animator.h"
-#include "classic/VekFileManager.h"
+#include "classic/engine/Animator.h"
+#include "classic/engine/VekFileManager.h"
 
 using classic::AnimationSound;
 using classic::Animator;

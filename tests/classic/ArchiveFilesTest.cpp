@@ -8,9 +8,9 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "classic/ArchiveEntry.h"
-#include "classic/ArchivePacker.h"
-#include "classic/VekFileManager.h"
+#include "classic/engine/ArchiveEntry.h"
+#include "classic/engine/ArchivePacker.h"
+#include "classic/engine/VekFileManager.h"
 
 namespace fs = std::filesystem;
 using classic::ArchiveEntry;

@@ -12,15 +12,15 @@
 
 #include "classic/DelaySprite.h"
 #include "classic/DelayText.h"
-#include "classic/Direction.h"
 #include "classic/IntroChicken.h"
-#include "classic/Sound.h"
-#include "classic/SpriteFont.h"
-#include "classic/Surface.h"
-#include "classic/SurfaceChain.h"
-#include "classic/VekDX.h"
-#include "classic/VekFileManager.h"
-#include "classic/VekListOwner.h"
+#include "classic/engine/Sound.h"
+#include "classic/engine/SpriteFont.h"
+#include "classic/engine/Surface.h"
+#include "classic/engine/SurfaceChain.h"
+#include "classic/engine/VekDX.h"
+#include "classic/engine/VekFileManager.h"
+#include "classic/engine/VekListOwner.h"
+#include "classic/game/Direction.h"
 #include "host/ddraw/DirectDrawSurface.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "classic/VekDX.h"
+#include "classic/engine/VekDX.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@
 
 #include <unistd.h>
 
-#include "classic/DirectXResultText.h"
-#include "classic/Surface.h"
-#include "classic/VekFileManager.h"
-#include "classic/VekInput.h"
+#include "classic/engine/DirectXResultText.h"
+#include "classic/engine/Surface.h"
+#include "classic/engine/VekFileManager.h"
+#include "classic/engine/VekInput.h"
 #include "host/ddraw/DirectDraw.h"
 #include "host/ddraw/DirectDrawSurface.h"
 #include "host/input/DikCodes.h"

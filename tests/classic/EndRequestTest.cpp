@@ -22,12 +22,12 @@
 #include <string>
 #include <thread>
 
-#include "classic/GameController.h"
 #include "classic/TForm1.h"
-#include "classic/VekDX.h"
-#include "classic/VekFileManager.h"
-#include "classic/VekInput.h"
-#include "classic/VekListOwner.h"
+#include "classic/engine/VekDX.h"
+#include "classic/engine/VekFileManager.h"
+#include "classic/engine/VekInput.h"
+#include "classic/engine/VekListOwner.h"
+#include "classic/game/GameController.h"
 #include "host/input/DikCodes.h"
 #include "host/input/InputDevices.h"
 #include "host/input/ScancodeTables.h"

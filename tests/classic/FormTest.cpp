@@ -10,12 +10,12 @@
 #include <set>
 #include <vector>
 
-#include "classic/GameController.h"
-#include "classic/Messenger.h"
-#include "classic/Surface.h"
-#include "classic/VekDX.h"
-#include "classic/VekInput.h"
-#include "classic/VekListOwner.h"
+#include "classic/game/GameController.h"
+#include "classic/game/Messenger.h"
+#include "classic/engine/Surface.h"
+#include "classic/engine/VekDX.h"
+#include "classic/engine/VekInput.h"
+#include "classic/engine/VekListOwner.h"
 #include "host/ddraw/DirectDrawSurface.h"
 #include "host/input/DikCodes.h"
 #include "host/input/InputDevices.h"

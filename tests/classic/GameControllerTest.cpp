@@ -2,14 +2,14 @@
 
 #include <vector>
 
-#include "classic/Background.h"
-#include "classic/Bullet.h"
-#include "classic/Explosion.h"
-#include "classic/HighScoreEditor.h"
-#include "classic/Player.h"
-#include "classic/Smoke.h"
-#include "classic/Surface.h"
-#include "classic/WaveController.h"
+#include "classic/engine/Surface.h"
+#include "classic/game/Background.h"
+#include "classic/game/Bullet.h"
+#include "classic/game/Explosion.h"
+#include "classic/game/HighScoreEditor.h"
+#include "classic/game/Player.h"
+#include "classic/game/Smoke.h"
+#include "classic/game/WaveController.h"
 #include "host/ddraw/DirectDrawSurface.h"
 #include "tests/classic/GameFixture.h"
 

@@ -17,14 +17,14 @@
 #include <set>
 #include <string>
 
-#include "classic/GameController.h"
-#include "classic/Messenger.h"
-#include "classic/RunNotices.h"
 #include "classic/TForm1.h"
-#include "classic/VekDX.h"
-#include "classic/VekFileManager.h"
-#include "classic/VekInput.h"
-#include "classic/VekListOwner.h"
+#include "classic/engine/VekDX.h"
+#include "classic/engine/VekFileManager.h"
+#include "classic/engine/VekInput.h"
+#include "classic/engine/VekListOwner.h"
+#include "classic/game/GameController.h"
+#include "classic/game/Messenger.h"
+#include "classic/game/RunNotices.h"
 #include "host/input/InputDevices.h"
 #include "host/input/ScancodeTables.h"
 #include "tests/classic/KeyboardOnlyDevices.h"

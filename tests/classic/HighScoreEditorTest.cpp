@@ -1,4 +1,4 @@
-#include "classic/HighScoreEditor.h"
+#include "classic/game/HighScoreEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "classic/HighScoreFile.h"
-#include "classic/Surface.h"
+#include "classic/engine/Surface.h"
+#include "classic/game/HighScoreFile.h"
 #include "host/ddraw/DirectDrawSurface.h"
 #include "tests/classic/GameFixture.h"
 

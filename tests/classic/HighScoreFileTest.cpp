@@ -1,4 +1,4 @@
-#include "classic/HighScoreFile.h"
+#include "classic/game/HighScoreFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "classic/VekInput.h"
+#include "classic/engine/VekInput.h"
 
 #include "host/input/DikCodes.h"
 #include "host/input/InputDevices.h"

@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "classic/Background.h"
-#include "classic/Sprite.h"
-#include "classic/VekDX.h"
-#include "classic/VekFileManager.h"
-#include "classic/VekInput.h"
-#include "classic/VekListOwner.h"
+#include "classic/game/Background.h"
+#include "classic/engine/Sprite.h"
+#include "classic/engine/VekDX.h"
+#include "classic/engine/VekFileManager.h"
+#include "classic/engine/VekInput.h"
+#include "classic/engine/VekListOwner.h"
 #include "host/input/DikCodes.h"
 #include "host/input/InputDevices.h"
 #include "tests/classic/KeyboardOnlyDevices.h"

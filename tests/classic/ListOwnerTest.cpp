@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "classic/VekListOwner.h"
+#include "classic/engine/VekListOwner.h"
 
 using namespace classic;
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <thread>
 
-#include "classic/GameController.h"
 #include "classic/TForm1.h"
+#include "classic/game/GameController.h"
 #include "tests/classic/ProgramFolder.h"
 #include "tests/classic/SignalCatching.h"
 

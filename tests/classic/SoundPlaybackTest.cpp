@@ -1,6 +1,6 @@
-#include "classic/Sound.h"
-#include "classic/VekFileManager.h"
-#include "classic/VekSound.h"
+#include "classic/engine/Sound.h"
+#include "classic/engine/VekFileManager.h"
+#include "classic/engine/VekSound.h"
 
 #include "host/audio/AudioBackend.h"
 #include "host/audio/Mixer.h"

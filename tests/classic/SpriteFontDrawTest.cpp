@@ -1,6 +1,6 @@
-#include "classic/SpriteFont.h"
+#include "classic/engine/SpriteFont.h"
 
-#include "classic/Surface.h"
+#include "classic/engine/Surface.h"
 #include "host/ddraw/DirectDrawSurface.h"
 #include "tests/classic/SurfaceTestDisplay.h"
 

@@ -1,4 +1,4 @@
-#include "classic/SpriteFont.h"
+#include "classic/engine/SpriteFont.h"
 
 #include <gtest/gtest.h>
 

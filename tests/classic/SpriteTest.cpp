@@ -1,8 +1,8 @@
 #include "tests/classic/SurfaceTestDisplay.h"
 
-#include "classic/Sprite.h"
-#include "classic/SurfaceChain.h"
-#include "classic/VekListOwner.h"
+#include "classic/engine/Sprite.h"
+#include "classic/engine/SurfaceChain.h"
+#include "classic/engine/VekListOwner.h"
 #include "host/ddraw/DirectDrawSurface.h"
 
 using namespace classic;

@@ -1,5 +1,5 @@
-#include "classic/Direction.h"
-#include "classic/PingPong.h"
+#include "classic/game/Direction.h"
+#include "classic/game/PingPong.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "classic/StateBase.h"
+#include "classic/game/StateBase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/classic/SurfaceTestDisplay.h"
 
-#include "classic/SurfaceChain.h"
+#include "classic/engine/SurfaceChain.h"
 
 using namespace classic;
 using namespace classic::testing;

@@ -1,6 +1,6 @@
 #include "tests/classic/SurfaceTestDisplay.h"
 
-#include "classic/SurfaceChain.h"
+#include "classic/engine/SurfaceChain.h"
 #include "host/ddraw/DirectDrawSurface.h"
 
 using namespace classic;

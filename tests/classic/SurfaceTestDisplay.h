@@ -13,9 +13,9 @@
 
 #include <unistd.h>
 
-#include "classic/DisplayContext.h"
-#include "classic/Surface.h"
-#include "classic/VekFileManager.h"
+#include "classic/engine/DisplayContext.h"
+#include "classic/engine/Surface.h"
+#include "classic/engine/VekFileManager.h"
 #include "host/ddraw/DirectDraw.h"
 
 namespace classic::testing {

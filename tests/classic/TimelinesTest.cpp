@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "classic/Background.h"
 #include "classic/DelaySprite.h"
 #include "classic/DelayText.h"
 #include "classic/IntroChicken.h"
-#include "classic/SpriteFont.h"
-#include "classic/Surface.h"
-#include "classic/SurfaceChain.h"
+#include "classic/engine/SpriteFont.h"
+#include "classic/engine/Surface.h"
+#include "classic/engine/SurfaceChain.h"
+#include "classic/game/Background.h"
 #include "host/ddraw/DirectDrawSurface.h"
 #include "host/input/DikCodes.h"
 #include "tests/classic/GameFixture.h"

@@ -6,13 +6,13 @@
 #include <set>
 #include <string>
 
-#include "classic/Egg.h"
-#include "classic/Enemy.h"
-#include "classic/HighScoreEditor.h"
-#include "classic/HighScoreFile.h"
-#include "classic/Player.h"
-#include "classic/Surface.h"
-#include "classic/WaveController.h"
+#include "classic/engine/Surface.h"
+#include "classic/game/Egg.h"
+#include "classic/game/Enemy.h"
+#include "classic/game/HighScoreEditor.h"
+#include "classic/game/HighScoreFile.h"
+#include "classic/game/Player.h"
+#include "classic/game/WaveController.h"
 #include "host/ddraw/DirectDrawSurface.h"
 #include "tests/classic/FrameCapture.h"
 #include "tests/classic/GameFixture.h"

@@ -15,7 +15,7 @@
 
 #include <filesystem>
 
-#include "classic/VekFileManager.h"
+#include "classic/engine/VekFileManager.h"
 
 namespace {
 

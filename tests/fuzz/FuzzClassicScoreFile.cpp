@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "classic/HighScoreFile.h"
+#include "classic/game/HighScoreFile.h"
 
 namespace {
 

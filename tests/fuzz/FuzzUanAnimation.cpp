@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "classic/Animator.h"
+#include "classic/engine/Animator.h"
 
 namespace {
 

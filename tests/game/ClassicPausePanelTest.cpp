@@ -31,9 +31,7 @@ protected:
     // A stand-in game screen with the panel pushed over it, as the game's
     // frame does.
     void pause() {
-        gameScreen = new Context;
-        gameScreen->bDeleteWhenClosed = 1;
-        show(gameScreen);
+        gameScreen = show(gametest::newScreen());
         panel = show(new ClassicPausePanel);
     }
     SoundStream* music() const { return vek->audio->currentGroup(1)->music; }

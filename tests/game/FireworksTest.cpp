@@ -22,10 +22,10 @@
 #include "engine/render/ContextBlender.h"
 #include "engine/render/gui/ContextManager.h"
 #include "game/ContextMainClassic.h"
-#include "game/FireworkBurst.h"
-#include "game/FireworkLaunch.h"
-#include "game/FireworkRocket.h"
-#include "game/FireworkSpark.h"
+#include "game/menu/FireworkBurst.h"
+#include "game/menu/FireworkLaunch.h"
+#include "game/menu/FireworkRocket.h"
+#include "game/menu/FireworkSpark.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/game/PngWriter.h"
 
@@ -36,11 +36,6 @@ constexpr VColor kRed{255, 0, 0, 255};
 
 class FireworksTest : public gametest::LoadedGameFixture {
 protected:
-    void TearDown() override {
-        readLocalDate = savedReader;
-        LoadedGameFixture::TearDown();
-    }
-
     // Plays of a sound so far: its channel records in the sound group.
     static int plays(const char32_t* name) {
         VekAudio* audio = vek->audio;
@@ -54,8 +49,6 @@ protected:
         }
         return n;
     }
-
-    LocalDateReader savedReader = readLocalDate;
 };
 
 std::int32_t injectedMonth = 0;
@@ -278,12 +271,7 @@ private:
 
 // The stack of screens drawn now, as the next frame shows it.
 std::unique_ptr<MemoryImageFile> drawnFrame() {
-    VekGraphics& g = *vek->graphics;
-    EXPECT_TRUE(g.beginFrame());
-    game->contextManager->draw();
-    std::unique_ptr<MemoryImageFile> frame(g.captureBackBuffer());
-    g.present();
-    return frame;
+    return gametest::drawnFrame([] { game->contextManager->draw(); });
 }
 
 
@@ -306,9 +294,7 @@ int brightPixelsAround(const MemoryImageFile& frame, const Vec3f& at, float half
 }
 
 TEST_F(FireworksTest, AnExplosionDrawnOverTheMenuBackdrop) {
-    auto* screen = new Context;
-    screen->pBackground = game->menuBackdrop;
-    screen->bDeleteWhenClosed = 1;
+    Context* screen = gametest::newBackdropScreen();
     auto* rockets = new VekBase;
     screen->addChild(rockets);
     game->contextManager->push(screen);
@@ -354,8 +340,7 @@ TEST_F(FireworksTest, TheMainMenuOnTheirDayLaunchesThemBehindItsItems) {
     EXPECT_TRUE(pngtest::writePng("fireworks-main-menu.png", *frame));
 
     // Covered by another screen, the menu neither launches nor moves a rocket.
-    auto* cover = new Context;
-    cover->bDeleteWhenClosed = 1;
+    Context* cover = gametest::newScreen();
     game->contextManager->push(cover);
     tick();
     const std::int32_t rockets = menu->pRocketLayer->childCount;

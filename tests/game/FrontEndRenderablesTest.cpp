@@ -20,7 +20,6 @@
 #include "game/PuppetChicken.h"
 #include "game/StarfieldBackground.h"
 #include "tests/game/GameTestSupport.h"
-#include "tests/game/PngWriter.h"
 
 namespace {
 
@@ -130,11 +129,7 @@ std::uint32_t earthCentreWithPuppet(float depth, bool withPuppet) {
         earth->appendChild(puppet);
     }
     earth->updateTransform();
-    VekGraphics& g = *vek->graphics;
-    EXPECT_TRUE(g.beginFrame());
-    screen.draw();
-    std::unique_ptr<MemoryImageFile> frame(g.captureBackBuffer());
-    g.present();
+    std::unique_ptr<MemoryImageFile> frame = gametest::drawnFrame([&] { screen.draw(); });
     return frame->row(frame->height / 2)[frame->width / 2];
 }
 
@@ -213,9 +208,7 @@ TEST_F(FrontEndTest, ThePuppetFlockHasOneLayoutAndHalfOfItRestsAtLowDetail) {
 TEST_F(FrontEndTest, LogoEarthAndStarfieldDrawnOverTheMenuBackdrop) {
     // A screen as the main menu builds it: the shared backdrop behind, the
     // logo above the Earth with its flock.
-    auto* screen = new Context;
-    screen->pBackground = game->menuBackdrop;
-    screen->bDeleteWhenClosed = 1;
+    Context* screen = gametest::newBackdropScreen();
     auto* logo = new GameLogo(999999.0);
     logo->position = Vec3f{0.0f, 150.0f, 0.0f};
     logo->updateTransform();
@@ -233,9 +226,8 @@ TEST_F(FrontEndTest, LogoEarthAndStarfieldDrawnOverTheMenuBackdrop) {
     for (int i = 0; i < 300; ++i) {
         tick();
     }
-    std::unique_ptr<MemoryImageFile> frame(vek->graphics->captureBackBuffer());
+    std::unique_ptr<MemoryImageFile> frame = capture("frontend-logo-earth-starfield.png");
     ASSERT_NE(frame, nullptr);
-    EXPECT_TRUE(pngtest::writePng(VEK_TEST_BUILD_DIR "/frontend-logo-earth-starfield.png", *frame));
     int lit = 0;
     for (std::int32_t y = 0; y < frame->height; ++y) {
         for (std::int32_t x = 0; x < frame->width; ++x) {

@@ -24,7 +24,7 @@
 #include "engine/render/gui/MenuButton.h"
 #include "game/ContextClassicGame.h"
 #include "game/ContextMainClassic.h"
-#include "game/FireworkLaunch.h"
+#include "game/menu/FireworkLaunch.h"
 #include "game/LoadingContext.h"
 #include "game/menu/MenuButtonBack.h"
 #include "game/menu/MenuButtonExit.h"

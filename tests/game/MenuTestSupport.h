@@ -9,11 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
-
 #include "engine/platform/CodeEvent.h"
-#include "engine/platform/MemoryImageFile.h"
 #include "engine/platform/VekGraphics.h"
 #include "engine/platform/VekInput.h"
 #include "engine/render/gui/ContextManager.h"
@@ -23,7 +19,6 @@
 #include "game/ContextMainClassic.h"
 #include "host/input/InputDevices.h"
 #include "tests/game/GameTestSupport.h"
-#include "tests/game/PngWriter.h"
 #include "tests/platform/InputTestFixture.h"
 
 namespace menutest {
@@ -117,13 +112,6 @@ protected:
         e->fired = 1;
         vek->input->codeEvents.addChild(e);
         return e;
-    }
-
-    // The back buffer as a PNG in the build folder's test directory.
-    static void capture(const std::string& name) {
-        std::unique_ptr<MemoryImageFile> frame(vek->graphics->captureBackBuffer());
-        ASSERT_NE(frame, nullptr);
-        EXPECT_TRUE(pngtest::writePng(name, *frame));
     }
 };
 

@@ -34,13 +34,13 @@
 #include "engine/text/TextTable.h"
 #include "game/ContextMainClassic.h"
 #include "game/EarthLogo.h"
-#include "game/FireworkLaunch.h"
 #include "game/GameLogo.h"
 #include "game/IntroStoryContext.h"
 #include "game/MakerLogo.h"
 #include "game/SpeechBubble.h"
 #include "game/StarfieldBackground.h"
 #include "game/TextScrollerContext.h"
+#include "game/menu/FireworkLaunch.h"
 #include "tests/game/GameTestSupport.h"
 
 namespace {

@@ -1,0 +1,7 @@
+#include "classic/engine/VekBase.h"
+
+namespace classic {
+
+VekBase::VekBase(DisplayContext* display) : display(display) {}
+
+} // namespace classic

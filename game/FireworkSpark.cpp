@@ -1,5 +1,0 @@
-#include "game/FireworkSpark.h"
-
-FireworkSpark::FireworkSpark() = default;
-
-FireworkSpark::~FireworkSpark() = default;

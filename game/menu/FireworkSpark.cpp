@@ -1,0 +1,5 @@
+#include "game/menu/FireworkSpark.h"
+
+FireworkSpark::FireworkSpark() = default;
+
+FireworkSpark::~FireworkSpark() = default;
