@@ -13,12 +13,12 @@
 #include <set>
 #include <string>
 
-#include "classic/GameController.h"
-#include "classic/HighScoreEditor.h"
-#include "classic/HighScoreFile.h"
-#include "classic/Player.h"
-#include "classic/Surface.h"
-#include "classic/WaveController.h"
+#include "classic/game/GameController.h"
+#include "classic/game/HighScoreEditor.h"
+#include "classic/game/HighScoreFile.h"
+#include "classic/game/Player.h"
+#include "classic/engine/Surface.h"
+#include "classic/game/WaveController.h"
 #include "host/ddraw/DirectDrawSurface.h"
 #include "host/win32/MessageBox.h"
 #include "host/win32/MessageBoxPicture.h"

@@ -31,7 +31,7 @@
 #include "game/ClassicPausePanel.h"
 #include "game/ContextClassicGame.h"
 #include "game/ContextMainClassic.h"
-#include "game/FireworkLaunch.h"
+#include "game/menu/FireworkLaunch.h"
 #include "game/IntroStoryContext.h"
 #include "game/LoadingContext.h"
 #include "game/classic/GameController.h"
