@@ -114,6 +114,9 @@ BENCHMARK_CAPTURE(drawScene, gameframe_bilinear, bench::Scene::GameFrame, true)-
                       KernelIsa::isa, 13);                                                                             \
     BENCHMARK_CAPTURE(fetchKernel, bilinear_magnified_##isa, FilterKind::Bilinear, kOne / 5, 0, KernelIsa::isa);      \
     BENCHMARK_CAPTURE(fetchKernel, bilinear_one_to_one_##isa, FilterKind::Bilinear, kOne, 0, KernelIsa::isa);         \
+    BENCHMARK_CAPTURE(fetchKernel, point_minified_3_4_##isa, FilterKind::Point, kOne * 4 / 3, 0, KernelIsa::isa);     \
+    BENCHMARK_CAPTURE(fetchKernel, bilinear_minified_3_4_##isa, FilterKind::Bilinear, kOne * 4 / 3, 0, KernelIsa::isa); \
+    BENCHMARK_CAPTURE(fetchKernel, bilinear_minified_1_2_##isa, FilterKind::Bilinear, 2 * kOne, 0, KernelIsa::isa);   \
     BENCHMARK_CAPTURE(fetchKernel, bilinear_rotated_##isa, FilterKind::Bilinear, kOne * 7 / 10, kOne * 3 / 10,         \
                       KernelIsa::isa);                                                                                 \
     BENCHMARK_CAPTURE(blendKernel, alpha_blend_##isa, KernelIsa::isa, 1280);                                          \

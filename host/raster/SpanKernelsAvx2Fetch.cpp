@@ -464,6 +464,162 @@ const std::uint32_t* bilinearOneToOne(const TextureSource& t, std::int64_t u, st
     return out;
 }
 
+inline V loadEight(const std::uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+
+// Sixteen neighbouring texels (two vectors, lo and hi) picked by index
+// (0..15) into eight lanes: a permute of each vector, and bit 3 of the index
+// (moved up to the sign bit) chooses between them.
+inline V pickOfSixteen(V lo, V hi, V index)
+{
+    return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(lo, index)),
+                                                 _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(hi, index)),
+                                                 _mm256_castsi256_ps(_mm256_slli_epi32(index, 28))));
+}
+
+// Where a group of a minified row (1 < du <= 2 texels) reads: eight pixels
+// from u lie within 16 texel columns of the first one's (x0, wrapped), and
+// `need` columns from it are read by the group's `count` pixels (their last
+// one's own, plus the one to its right when bilinear). The group is read
+// from sixteen texels at `base` when those lie on the row (a row's last
+// group reads the row's last sixteen), and its pixels' indices into them
+// are their columns less `shift`; otherwise (narrow textures, rows that
+// wrap within the group) `fits` is false.
+struct MinifiedGroup {
+    bool fits;
+    int base, shift;
+};
+template <bool Pow2>
+inline MinifiedGroup minifiedGroup(std::int64_t u, std::int64_t du, int count, int need, int width)
+{
+    const int whole = static_cast<int>(u >> 32);
+    const int x0 = wrap<Pow2>(whole, width);
+    const int last = x0 + static_cast<int>((static_cast<std::int64_t>(static_cast<std::uint32_t>(u)) +
+                                            (count - 1) * du) >> 32) + need - 1;
+    const int base = std::min(x0, width - 16);
+    return {width >= 16 && last < width, base, whole - (x0 - base)};
+}
+
+// Point sampling along one texture row, minified (1 < du <= 2 texels): each
+// group of eight pixels picks its texels from the sixteen from its first.
+template <bool Pow2>
+void pointMinifiedRow(const TextureSource& t, std::int64_t u, std::int64_t v, std::int64_t du, int count,
+                      std::uint32_t* out)
+{
+    const std::uint32_t* row =
+        t.pixels + static_cast<std::ptrdiff_t>(wrap<Pow2>(static_cast<int>(v >> 32), t.height)) * t.pitch;
+    const int width = t.width;
+    Lanes8 x = Lanes8::start(u, du);
+    const V step = _mm256_set1_epi64x(8 * du);
+    for (int i = 0; i < count; i += 8, u += 8 * du, x.advance(step)) {
+        const int n = std::min(8, count - i);
+        const MinifiedGroup g = minifiedGroup<Pow2>(u, du, n, 1, width);
+        if (!g.fits) {
+            for (int k = 0; k < n; ++k)
+                out[i + k] = row[wrap<Pow2>(static_cast<int>((u + k * du) >> 32), width)];
+            continue;
+        }
+        const V index = _mm256_sub_epi32(x.whole(), _mm256_set1_epi32(g.shift));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            pickOfSixteen(loadEight(row + g.base), loadEight(row + g.base + 8), index));
+    }
+}
+
+// A pixel's four texels, the fallback of the minified rows below.
+template <bool Pow2>
+inline std::uint32_t fourWeightsAt(const std::uint32_t* rowA, const std::uint32_t* rowB, std::int64_t u, int fy,
+                                   int width)
+{
+    const int x0 = wrap<Pow2>(static_cast<int>(u >> 32), width);
+    const int fx = static_cast<int>(static_cast<std::uint32_t>(u) >> 24);
+    const int w11 = (fx * fy + 128) >> 8;
+    const int weights[4] = {256 - fx - fy + w11, fx - w11, fy - w11, w11};
+    return fourWeightsPixel(rowA, rowB, x0, x0 + 1 == width ? 0 : x0 + 1, weights);
+}
+
+// Bilinear filtering along one texture row, minified (1 < du <= 2 texels),
+// each pixel weighing its four texels (BilinearWay::FourWeights) as
+// bilinearGathered does, but with no gather. Four pixels from a texel reach
+// no further than seven texels on, so each half of a group of eight loads
+// the eight texels from its first pixel's in each row, and one permute of
+// them hands every pixel of the half its texel and the one to its right, side
+// by side as the 64-bit gathers would. Every pixel of the span shares the
+// rows' weight fy.
+template <bool Pow2>
+void bilinearMinifiedRow(const TextureSource& t, std::int64_t u, std::int64_t v, std::int64_t du, int count,
+                         std::uint32_t* out)
+{
+    const auto [rowA, rowB, fy] = bilinearRows<Pow2>(t, v);
+    const int width = t.width;
+    // As bytes, a bottom row weighing nothing (fy = 0) is the top row again
+    // and takes 1 of the top left's weight, which could be 256.
+    const int g = fy == 0 ? 1 : fy;
+    const std::uint32_t* bottom = fy == 0 ? rowA : rowB;
+    const V round = _mm256_set1_epi32(128);
+    const V fyv = _mm256_set1_epi32(fy), topBase = _mm256_set1_epi32(256 - g), bottomBase = _mm256_set1_epi32(g);
+    const V bias = _mm256_set1_epi8(static_cast<char>(0x80));
+    const V unbias = _mm256_set1_epi16(static_cast<short>(0x8080)); // + 256 * 128 for the bias, + 128 to round
+    // The two texels of a pixel's pair, channel by channel.
+    const V interleave = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2, 6, 3,
+                                          7, 8, 12, 9, 13, 10, 14, 11, 15);
+    const V secondOfPair = _mm256_setr_epi32(0, 1, 0, 1, 0, 1, 0, 1);
+    // Weights are made for the pixels in the order [0 1 4 5 | 2 3 6 7], so
+    // that one in-lane shuffle takes those of the first half's pairs
+    // [0 1 | 2 3] (topA, bottomA), and one those of the second's [4 5 | 6 7].
+    const V topA = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4,
+                                    5, 4, 5, 4, 5);
+    const V topB = _mm256_add_epi8(topA, _mm256_set1_epi8(8));
+    const V bottomA = _mm256_add_epi8(topA, _mm256_set1_epi8(2));
+    const V bottomB = _mm256_add_epi8(topA, _mm256_set1_epi8(10));
+    const auto du32 = static_cast<std::uint32_t>(du);
+    V fraction = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(u))),
+                                  _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(du32)),
+                                                     _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7)));
+    const V fractionStep = _mm256_set1_epi32(static_cast<int>(8 * du32));
+    const V steps = _mm256_setr_epi64x(0, du, 2 * du, 3 * du);
+    // A half of four pixels from u (its `count` of them drawn): its texel
+    // pairs in each row, biased for the multiply-add; false when they do not
+    // lie within the row's eight texels from the half's first (narrow
+    // textures, rows wrapping within the half).
+    const auto pairs = [&](std::int64_t at, int n, V& top, V& low) {
+        const int x0 = wrap<Pow2>(static_cast<int>(at >> 32), width);
+        const std::int64_t f = static_cast<std::uint32_t>(at);
+        if (width < 8 || x0 + static_cast<int>((f + (n - 1) * du) >> 32) + 1 >= width)
+            return false;
+        // Eight texels ending at the row's end at the latest.
+        const int base = std::min(x0, width - 8);
+        const V o = _mm256_srli_epi64(
+            _mm256_add_epi64(_mm256_set1_epi64x(f + (static_cast<std::int64_t>(x0 - base) << 32)), steps), 32);
+        const V index = _mm256_add_epi32(_mm256_shuffle_epi32(o, 0xA0), secondOfPair);
+        top = _mm256_xor_si256(_mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(loadEight(rowA + base), index), interleave), bias);
+        low = _mm256_xor_si256(_mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(loadEight(bottom + base), index), interleave), bias);
+        return true;
+    };
+    for (int i = 0; i < count; i += 8, u += 8 * du, fraction = _mm256_add_epi32(fraction, fractionStep)) {
+        const int n = std::min(8, count - i);
+        V topFirst, lowFirst, topSecond = bias, lowSecond = bias;
+        if (!pairs(u, std::min(n, 4), topFirst, lowFirst) || (n > 4 && !pairs(u + 4 * du, n - 4, topSecond, lowSecond))) {
+            for (int k = 0; k < n; ++k)
+                out[i + k] = fourWeightsAt<Pow2>(rowA, rowB, u + k * du, fy, width);
+            continue;
+        }
+        // The weights as byte pairs, as in bilinearGathered: top (w00, w10) =
+        // 256 - g + 255 w10, bottom (w01, w11) = g + 255 w11.
+        const V fx = _mm256_srli_epi32(fraction, 24);
+        const V w11 = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi16(fx, fyv), round), 8);
+        const V w10 = _mm256_sub_epi32(fx, w11);
+        const V w = _mm256_or_si256(_mm256_add_epi32(topBase, times255(w10)),
+                                    _mm256_slli_epi32(_mm256_add_epi32(bottomBase, times255(w11)), 16));
+        const V sumA = _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(w, topA), topFirst),
+                                        _mm256_maddubs_epi16(_mm256_shuffle_epi8(w, bottomA), lowFirst));
+        const V sumB = _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(w, topB), topSecond),
+                                        _mm256_maddubs_epi16(_mm256_shuffle_epi8(w, bottomB), lowSecond));
+        // Packed as [0 1 4 5 | 2 3 6 7]: the middle quarters change places.
+        const V packed = _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(sumA, unbias), 8),
+                                             _mm256_srli_epi16(_mm256_add_epi16(sumB, unbias), 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute4x64_epi64(packed, 0xD8));
+    }
+}
+
 // The SSE2 set's fetch for what this set has no faster form of, chosen once.
 template <FilterKind F, bool Pow2>
 FetchFn sse2Fetch()
@@ -482,6 +638,10 @@ const std::uint32_t* bilinearSpan(const TextureSource& t, const SpanTex& s, int 
     }
     if (s.dv == 0 && s.du == kOne)
         return bilinearOneToOne<Pow2>(t, s.u + s.du * first, s.v, count, buffer);
+    if (s.dv == 0 && s.du > kOne && s.du <= 2 * kOne) {
+        bilinearMinifiedRow<Pow2>(t, s.u + s.du * first, s.v, s.du, count, buffer);
+        return buffer;
+    }
     if (Pow2) {
         bilinearGathered(t, s.u + s.du * first, s.v + s.dv * first, s.du, s.dv, count, buffer);
         return buffer;
@@ -502,6 +662,10 @@ const std::uint32_t* pointSpan(const TextureSource& t, const SpanTex& s, int fir
     }
     if (s.dv == 0 && s.du > 0 && s.du < kOne) {
         pointMagnifiedRow<Pow2>(t, u, v, s.du, count, buffer);
+        return buffer;
+    }
+    if (s.dv == 0 && s.du > kOne && s.du <= 2 * kOne) {
+        pointMinifiedRow<Pow2>(t, u, v, s.du, count, buffer);
         return buffer;
     }
     if (Pow2 && !(s.dv == 0 && s.du == kOne)) {

@@ -166,12 +166,17 @@ TEST(RasterKernelsTest, EveryFilteringPathMatchesTheScalarReference)
         {"magnified on a texel row, wrapping", 60 * kOne + 5, 7 * kOne, kOne * 3 / 8, 0},
         {"magnified far, two columns", 11 * kOne + kOne / 2, 3 * kOne + 1, kOne / 70, 0},
         {"minified along a row", kOne / 9, 2 * kOne, kOne * 17 / 10, 0},
+        {"minified to three quarters, wrapping", 50 * kOne + kOne / 3, 7 * kOne + kOne / 5, kOne * 4 / 3, 0},
+        {"minified to a half, on a texel row", kOne / 2, 9 * kOne, 2 * kOne, 0},
+        {"minified to a half from a negative start", -7 * kOne - 12345, -kOne / 7, 2 * kOne, 0},
+        {"minified just short of one to one", 3 * kOne + kOne / 8, 11 * kOne + 77, kOne + 1, 0},
+        {"minified, ending on the row's last texel", 20 * kOne + kOne / 4, 5 * kOne + kOne / 2, kOne * 3 / 2, 0},
         {"rotated", 10 * kOne + 777, 3 * kOne + 4321, kOne * 7 / 10, kOne * 3 / 10},
         {"rotated backwards", 20 * kOne, 30 * kOne, -kOne * 4 / 10, -kOne * 9 / 10},
         {"down a column", 5 * kOne, 5 * kOne, 0, kOne / 2},
     };
     std::mt19937 rng(11);
-    for (auto [w, h] : {std::pair{64, 64}, std::pair{37, 23}}) {
+    for (auto [w, h] : {std::pair{64, 64}, std::pair{37, 23}, std::pair{13, 9}}) {
         std::vector<std::uint32_t> texels = texelRuns(rng, w * h);
         const TextureSource tex{texels.data(), w, h, w};
         const bool pow2 = w == 64;
@@ -589,6 +594,15 @@ TEST(RasterKernelsTest, RectanglesMatchTheGeneralWalk)
          FilterKind::Bilinear, 0.7f, 3.1f, 1},
         {"one texel a pixel, short rows wrapping, untinted", 40, 3, 58, 40, false, BlendKind::AlphaModulated,
          FilterKind::Point, 18.0f / 13, 1, 1},
+        // Minified along the rows (a texel and a third, and two texels a pixel).
+        {"minified to three quarters, bilinear", 3, 2, 43, 30, false, BlendKind::AlphaModulated, FilterKind::Bilinear,
+         40 * 4.0f / 3 / 16, 28 * 4.0f / 3 / 8, 0.8f, true},
+        {"minified to a half, bilinear, off the left and top edges", -10.3, -5.6, 30.2, 20, false,
+         BlendKind::AlphaModulated, FilterKind::Bilinear, 40.5f * 2 / 16, 25.6f * 2 / 8, 1, true},
+        {"minified to three quarters, bilinear, off the right and bottom edges, wrapping", 20.7, 18.2, 70.1, 52.9,
+         false, BlendKind::AlphaAdditive, FilterKind::Bilinear, 49.4f * 4 / 3 / 16 + 0.4f, 2.3f, 1, true},
+        {"minified to a half, bilinear, replaced", 1, 3, 60, 44, false, BlendKind::Replace, FilterKind::Bilinear,
+         59 * 2.0f / 13, 41 * 2.0f / 9, 1},
     };
     std::mt19937 rng(17);
     std::vector<std::uint32_t> texels = texelRuns(rng, 13 * 9); // alpha 0, 255 and between
