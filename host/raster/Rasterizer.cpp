@@ -1218,11 +1218,13 @@ bool Rasterizer::rasterizeSnapped(const ScreenVertex** v, int n, std::int64_t* X
     // Turned and scaled sprites: the texels of a batch's rows in one call
     // (rows of a chunk at most, so every row is one span). Not when the
     // texture may be the target itself, where a row must read what the rows
-    // above it wrote.
+    // above it wrote, nor for rows along the texture's rows that the span
+    // fetches read faster (magnified, one to one, and minified up to two
+    // texels a pixel when bilinear).
+    const bool alongRows = tex.dv == 0 && tex.du > 0 &&
+                           tex.du <= (state_.filter == FilterKind::Bilinear ? 2 * kTexelOne : kTexelOne);
     const bool texelsByRows = fetchRows_ && readsTexture_ && !persp && !spanVaryingTint_ &&
-                              colLast - colFirst < kChunk &&
-                              !(tex.dv == 0 && tex.du > 0 && tex.du <= kTexelOne) &&
-                              run.textureApart;
+                              colLast - colFirst < kChunk && !alongRows && run.textureApart;
     std::int64_t xl[kRowBatch], xr[kRowBatch];
     for (std::int64_t batchTop = rowTop; batchTop <= rowBottom; batchTop += kRowBatch) {
         const int rows = static_cast<int>(std::min<std::int64_t>(kRowBatch, rowBottom - batchTop + 1));

@@ -305,8 +305,11 @@ void bilinearMagnifiedRow(const TextureSource& t, std::int64_t u, std::int64_t v
 // nothing: the bottom row is then the top row again and takes 1 of the 256.
 inline V times255(V x) { return _mm256_sub_epi32(_mm256_slli_epi32(x, 8), x); }
 
-void bilinearGathered(const TextureSource& t, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv,
-                      int count, std::uint32_t* out)
+// As gatherPointRows, several spans of one primitive share the set-up (a
+// FetchRowsFn), and each span's last group is stored whole.
+[[gnu::always_inline]] inline void gatherBilinearRows(const TextureSource& t, std::int64_t du, std::int64_t dv,
+                                                      const std::int64_t* spanU, const std::int64_t* spanV,
+                                                      const int* counts, int spans, std::uint32_t* out)
 {
     const V xMask = _mm256_set1_epi32(t.width - 1), yMask = _mm256_set1_epi32(t.height - 1);
     const V pitch = _mm256_set1_epi32(t.pitch); // (a shift in place of the multiply measured slower here)
@@ -324,69 +327,84 @@ void bilinearGathered(const TextureSource& t, std::int64_t u, std::int64_t v, st
     const V bottomA = _mm256_add_epi8(topA, _mm256_set1_epi8(2));
     const V bottomB = _mm256_add_epi8(topA, _mm256_set1_epi8(10));
     const std::uint32_t* pixels = t.pixels;
-    Lanes8 us = Lanes8::start(u, du), vs = Lanes8::start(v, dv);
+    const Lanes8 uOffsets = Lanes8::start(0, du), vOffsets = Lanes8::start(0, dv);
     const V uStep = _mm256_set1_epi64x(8 * du), vStep = _mm256_set1_epi64x(8 * dv);
-    for (int i = 0; i < count; i += 8) {
-        const V x0 = _mm256_and_si256(us.whole(), xMask);
-        const V y0 = _mm256_and_si256(vs.whole(), yMask);
-        const V fx = _mm256_srli_epi32(us.fraction(), 24);
-        const V fy = _mm256_srli_epi32(vs.fraction(), 24);
-        const V flat = _mm256_cmpeq_epi32(fy, _mm256_setzero_si256()); // -1 where fy = 0
-        const V y1 = _mm256_and_si256(_mm256_add_epi32(_mm256_add_epi32(y0, one), flat), yMask);
-        // The weights as byte pairs: top (w00, w10) = 256 - g + 255 w10 and
-        // bottom (w01, w11) = g + 255 w11, with g = fy (the bottom row's
-        // share; 1 when fy = 0), so w00 = 256 - g - w10 and w01 = g - w11.
-        const V w11 = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi16(fx, fy), round), 8);
-        const V w10 = _mm256_sub_epi32(fx, w11);
-        const V g = _mm256_sub_epi32(fy, flat);
-        const V topWeights = _mm256_add_epi32(_mm256_sub_epi32(w256, g), times255(w10));
-        const V bottomWeights = _mm256_add_epi32(g, times255(w11));
-        const V w = _mm256_or_si256(topWeights, _mm256_slli_epi32(bottomWeights, 16));
-        const V top = _mm256_add_epi32(_mm256_mullo_epi32(y0, pitch), x0);
-        const V bottom = _mm256_add_epi32(_mm256_mullo_epi32(y1, pitch), x0);
-        V pairs[4]; // the row pairs of pixels 0 1 4 5 and 2 3 6 7, top then bottom
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(x0, xMask)) == 0) {
-            const V order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
-            const V topOrdered = _mm256_permutevar8x32_epi32(top, order);
-            const V bottomOrdered = _mm256_permutevar8x32_epi32(bottom, order);
-            const auto* base = reinterpret_cast<const long long*>(pixels);
-            pairs[0] = _mm256_i32gather_epi64(base, _mm256_castsi256_si128(topOrdered), 4);
-            pairs[1] = _mm256_i32gather_epi64(base, _mm256_extracti128_si256(topOrdered, 1), 4);
-            pairs[2] = _mm256_i32gather_epi64(base, _mm256_castsi256_si128(bottomOrdered), 4);
-            pairs[3] = _mm256_i32gather_epi64(base, _mm256_extracti128_si256(bottomOrdered, 1), 4);
-        } else { // some pixel's right-hand texel wraps to the row's start
-            alignas(32) int x[8], topIndex[8], bottomIndex[8];
-            alignas(32) std::uint64_t p[16];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(x), x0);
-            _mm256_store_si256(reinterpret_cast<__m256i*>(topIndex), top);
-            _mm256_store_si256(reinterpret_cast<__m256i*>(bottomIndex), bottom);
-            constexpr int order[8] = {0, 1, 4, 5, 2, 3, 6, 7};
-            for (int k = 0; k < 8; ++k) {
-                const int j = order[k];
-                const int step = x[j] == t.width - 1 ? 1 - t.width : 1;
-                p[k] = pixels[topIndex[j]] | std::uint64_t(pixels[topIndex[j] + step]) << 32;
-                p[8 + k] = pixels[bottomIndex[j]] | std::uint64_t(pixels[bottomIndex[j] + step]) << 32;
+    for (int span = 0; span < spans; ++span) {
+        Lanes8 us = uOffsets, vs = vOffsets;
+        us.advance(_mm256_set1_epi64x(spanU[span]));
+        vs.advance(_mm256_set1_epi64x(spanV[span]));
+        const int count = counts[span];
+        for (int i = 0; i < count; i += 8) {
+            const V x0 = _mm256_and_si256(us.whole(), xMask);
+            const V y0 = _mm256_and_si256(vs.whole(), yMask);
+            const V fx = _mm256_srli_epi32(us.fraction(), 24);
+            const V fy = _mm256_srli_epi32(vs.fraction(), 24);
+            const V flat = _mm256_cmpeq_epi32(fy, _mm256_setzero_si256()); // -1 where fy = 0
+            const V y1 = _mm256_and_si256(_mm256_add_epi32(_mm256_add_epi32(y0, one), flat), yMask);
+            // The weights as byte pairs: top (w00, w10) = 256 - g + 255 w10 and
+            // bottom (w01, w11) = g + 255 w11, with g = fy (the bottom row's
+            // share; 1 when fy = 0), so w00 = 256 - g - w10 and w01 = g - w11.
+            const V w11 = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi16(fx, fy), round), 8);
+            const V w10 = _mm256_sub_epi32(fx, w11);
+            const V g = _mm256_sub_epi32(fy, flat);
+            const V topWeights = _mm256_add_epi32(_mm256_sub_epi32(w256, g), times255(w10));
+            const V bottomWeights = _mm256_add_epi32(g, times255(w11));
+            const V w = _mm256_or_si256(topWeights, _mm256_slli_epi32(bottomWeights, 16));
+            const V top = _mm256_add_epi32(_mm256_mullo_epi32(y0, pitch), x0);
+            const V bottom = _mm256_add_epi32(_mm256_mullo_epi32(y1, pitch), x0);
+            V pairs[4]; // the row pairs of pixels 0 1 4 5 and 2 3 6 7, top then bottom
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(x0, xMask)) == 0) {
+                const V order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+                const V topOrdered = _mm256_permutevar8x32_epi32(top, order);
+                const V bottomOrdered = _mm256_permutevar8x32_epi32(bottom, order);
+                const auto* base = reinterpret_cast<const long long*>(pixels);
+                pairs[0] = _mm256_i32gather_epi64(base, _mm256_castsi256_si128(topOrdered), 4);
+                pairs[1] = _mm256_i32gather_epi64(base, _mm256_extracti128_si256(topOrdered, 1), 4);
+                pairs[2] = _mm256_i32gather_epi64(base, _mm256_castsi256_si128(bottomOrdered), 4);
+                pairs[3] = _mm256_i32gather_epi64(base, _mm256_extracti128_si256(bottomOrdered, 1), 4);
+            } else { // some pixel's right-hand texel wraps to the row's start
+                alignas(32) int x[8], topIndex[8], bottomIndex[8];
+                alignas(32) std::uint64_t p[16];
+                _mm256_store_si256(reinterpret_cast<__m256i*>(x), x0);
+                _mm256_store_si256(reinterpret_cast<__m256i*>(topIndex), top);
+                _mm256_store_si256(reinterpret_cast<__m256i*>(bottomIndex), bottom);
+                constexpr int order[8] = {0, 1, 4, 5, 2, 3, 6, 7};
+                for (int k = 0; k < 8; ++k) {
+                    const int j = order[k];
+                    const int step = x[j] == t.width - 1 ? 1 - t.width : 1;
+                    p[k] = pixels[topIndex[j]] | std::uint64_t(pixels[topIndex[j] + step]) << 32;
+                    p[8 + k] = pixels[bottomIndex[j]] | std::uint64_t(pixels[bottomIndex[j] + step]) << 32;
+                }
+                for (int k = 0; k < 4; ++k)
+                    pairs[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(p + 4 * k));
             }
-            for (int k = 0; k < 4; ++k)
-                pairs[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(p + 4 * k));
-        }
-        auto texels = [&](int k) { return _mm256_xor_si256(_mm256_shuffle_epi8(pairs[k], interleave), bias); };
-        const V sumA = _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(w, topA), texels(0)),
-                                        _mm256_maddubs_epi16(_mm256_shuffle_epi8(w, bottomA), texels(2)));
-        const V sumB = _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(w, topB), texels(1)),
-                                        _mm256_maddubs_epi16(_mm256_shuffle_epi8(w, bottomB), texels(3)));
-        const V result = _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(sumA, unbias), 8),
-                                             _mm256_srli_epi16(_mm256_add_epi16(sumB, unbias), 8));
-        if (i + 8 <= count) {
+            auto texels = [&](int k) { return _mm256_xor_si256(_mm256_shuffle_epi8(pairs[k], interleave), bias); };
+            const V sumA = _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(w, topA), texels(0)),
+                                            _mm256_maddubs_epi16(_mm256_shuffle_epi8(w, bottomA), texels(2)));
+            const V sumB = _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(w, topB), texels(1)),
+                                            _mm256_maddubs_epi16(_mm256_shuffle_epi8(w, bottomB), texels(3)));
+            const V result = _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(sumA, unbias), 8),
+                                                 _mm256_srli_epi16(_mm256_add_epi16(sumB, unbias), 8));
+            // (A last group's lanes past the span read texels that exist, the
+            // coordinates being wrapped, and land in the buffer's spare room.)
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), result);
-        } else { // the last few pixels; the lanes past the span read in-range texels and go nowhere
-            alignas(32) std::uint32_t rest[8];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(rest), result);
-            std::copy(rest, rest + (count - i), out + i);
+            us.advance(uStep);
+            vs.advance(vStep);
         }
-        us.advance(uStep);
-        vs.advance(vStep);
+        out += (count + 7) & ~7;
     }
+}
+
+void bilinearGathered(const TextureSource& t, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv,
+                      int count, std::uint32_t* out)
+{
+    gatherBilinearRows(t, du, dv, &u, &v, &count, 1, out);
+}
+
+void bilinearGatheredRows(const TextureSource& t, std::int64_t du, std::int64_t dv, const std::int64_t* us,
+                          const std::int64_t* vs, const int* counts, int spans, std::uint32_t* out)
+{
+    gatherBilinearRows(t, du, dv, us, vs, counts, spans, out);
 }
 
 // One pixel of four-weight filtering, texel columns x0 and x1 of two rows
@@ -524,18 +542,6 @@ void pointMinifiedRow(const TextureSource& t, std::int64_t u, std::int64_t v, st
     }
 }
 
-// A pixel's four texels, the fallback of the minified rows below.
-template <bool Pow2>
-inline std::uint32_t fourWeightsAt(const std::uint32_t* rowA, const std::uint32_t* rowB, std::int64_t u, int fy,
-                                   int width)
-{
-    const int x0 = wrap<Pow2>(static_cast<int>(u >> 32), width);
-    const int fx = static_cast<int>(static_cast<std::uint32_t>(u) >> 24);
-    const int w11 = (fx * fy + 128) >> 8;
-    const int weights[4] = {256 - fx - fy + w11, fx - w11, fy - w11, w11};
-    return fourWeightsPixel(rowA, rowB, x0, x0 + 1 == width ? 0 : x0 + 1, weights);
-}
-
 // Bilinear filtering along one texture row, minified (1 < du <= 2 texels),
 // each pixel weighing its four texels (BilinearWay::FourWeights) as
 // bilinearGathered does, but with no gather. Four pixels from a texel reach
@@ -577,31 +583,42 @@ void bilinearMinifiedRow(const TextureSource& t, std::int64_t u, std::int64_t v,
     const V fractionStep = _mm256_set1_epi32(static_cast<int>(8 * du32));
     const V steps = _mm256_setr_epi64x(0, du, 2 * du, 3 * du);
     // A half of four pixels from u (its `count` of them drawn): its texel
-    // pairs in each row, biased for the multiply-add; false when they do not
-    // lie within the row's eight texels from the half's first (narrow
-    // textures, rows wrapping within the half).
-    const auto pairs = [&](std::int64_t at, int n, V& top, V& low) {
+    // pairs in each row, biased for the multiply-add. They lie within the
+    // eight texels from the half's first, read from the row itself unless
+    // they reach past its end (taken from its start again, in a copy).
+    alignas(32) std::uint32_t wrapped[16];
+    const auto pairs = [&](std::int64_t at, int n, V& top, V& low) __attribute__((always_inline)) {
         const int x0 = wrap<Pow2>(static_cast<int>(at >> 32), width);
         const std::int64_t f = static_cast<std::uint32_t>(at);
-        if (width < 8 || x0 + static_cast<int>((f + (n - 1) * du) >> 32) + 1 >= width)
-            return false;
-        // Eight texels ending at the row's end at the latest.
-        const int base = std::min(x0, width - 8);
+        const std::uint32_t* a = wrapped;
+        const std::uint32_t* b = wrapped + 8;
+        int shift = 0;
+        if (width >= 8 && x0 + static_cast<int>((f + (n - 1) * du) >> 32) + 1 < width) {
+            // Eight texels ending at the row's end at the latest.
+            const int base = std::min(x0, width - 8);
+            a = rowA + base;
+            b = bottom + base;
+            shift = x0 - base;
+        } else {
+            for (int k = 0, x = x0; k < 8; ++k, ++x) {
+                while (x >= width)
+                    x -= width;
+                wrapped[k] = rowA[x];
+                wrapped[8 + k] = bottom[x];
+            }
+        }
         const V o = _mm256_srli_epi64(
-            _mm256_add_epi64(_mm256_set1_epi64x(f + (static_cast<std::int64_t>(x0 - base) << 32)), steps), 32);
+            _mm256_add_epi64(_mm256_set1_epi64x(f + (static_cast<std::int64_t>(shift) << 32)), steps), 32);
         const V index = _mm256_add_epi32(_mm256_shuffle_epi32(o, 0xA0), secondOfPair);
-        top = _mm256_xor_si256(_mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(loadEight(rowA + base), index), interleave), bias);
-        low = _mm256_xor_si256(_mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(loadEight(bottom + base), index), interleave), bias);
-        return true;
+        top = _mm256_xor_si256(_mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(loadEight(a), index), interleave), bias);
+        low = _mm256_xor_si256(_mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(loadEight(b), index), interleave), bias);
     };
     for (int i = 0; i < count; i += 8, u += 8 * du, fraction = _mm256_add_epi32(fraction, fractionStep)) {
         const int n = std::min(8, count - i);
         V topFirst, lowFirst, topSecond = bias, lowSecond = bias;
-        if (!pairs(u, std::min(n, 4), topFirst, lowFirst) || (n > 4 && !pairs(u + 4 * du, n - 4, topSecond, lowSecond))) {
-            for (int k = 0; k < n; ++k)
-                out[i + k] = fourWeightsAt<Pow2>(rowA, rowB, u + k * du, fy, width);
-            continue;
-        }
+        pairs(u, std::min(n, 4), topFirst, lowFirst);
+        if (n > 4)
+            pairs(u + 4 * du, n - 4, topSecond, lowSecond);
         // The weights as byte pairs, as in bilinearGathered: top (w00, w10) =
         // 256 - g + 255 w10, bottom (w01, w11) = g + 255 w11.
         const V fx = _mm256_srli_epi32(fraction, 24);
@@ -679,7 +696,9 @@ const std::uint32_t* pointSpan(const TextureSource& t, const SpanTex& s, int fir
 
 FetchRowsFn selectFetchRows(FilterKind filter, bool powerOfTwo)
 {
-    return filter == FilterKind::Point && powerOfTwo ? &pointGatheredRows : nullptr;
+    if (!powerOfTwo)
+        return nullptr;
+    return filter == FilterKind::Point ? &pointGatheredRows : &bilinearGatheredRows;
 }
 
 FetchFn selectFetch(FilterKind filter, bool powerOfTwo, bool perspective)

@@ -225,7 +225,8 @@ TEST(RasterKernelsTest, RowsFetchMatchesTheScalarReferenceSpanBySpan)
 {
     // Spans of every length around a group of eight, one of a whole chunk,
     // starts on either side of the texture's edges, turned, backwards and
-    // minified steps: each span's texels where the rows fetch puts them.
+    // minified steps, either filter: each span's texels where the rows fetch
+    // puts them.
     // Rows a power of two apart and, as in a texture within a wider picture,
     // not (row offsets by a shift or by a product).
     constexpr std::int64_t kOne = std::int64_t(1) << 32;
@@ -237,29 +238,32 @@ TEST(RasterKernelsTest, RowsFetchMatchesTheScalarReferenceSpanBySpan)
             {kOne * 7 / 10, kOne * 3 / 10}, {-kOne * 4 / 10, -kOne * 9 / 10}, {kOne * 17 / 10, -kOne / 3}, {-kOne, 0}};
         const int counts[] = {1, 7, 8, 9, 16, 23, kChunk, 3};
         constexpr int kSpans = sizeof counts / sizeof counts[0];
-        const FetchFn reference = selectFetch(FilterKind::Point, true, false, KernelIsa::Scalar);
-        for (KernelIsa isa : vectorSets()) {
-            const FetchRowsFn rows = selectFetchRows(FilterKind::Point, true, isa);
-            if (!rows)
-                continue;
-            for (auto [du, dv] : steps) {
-                std::int64_t us[kSpans], vs[kSpans];
-                for (int k = 0; k < kSpans; ++k) {
-                    us[k] = (static_cast<std::int64_t>(rng() % 200) - 100) * kOne + rng();
-                    vs[k] = (static_cast<std::int64_t>(rng() % 100) - 50) * kOne + rng();
-                }
-                std::vector<std::uint32_t> got(kSpans * kChunk + 8);
-                rows(tex, du, dv, us, vs, counts, kSpans, got.data());
-                const std::uint32_t* at = got.data();
-                for (int k = 0; k < kSpans; ++k) {
-                    SpanTex span;
-                    span.u = us[k], span.v = vs[k], span.du = du, span.dv = dv;
-                    std::uint32_t buffer[kChunk];
-                    const std::uint32_t* want = reference(tex, span, 0, counts[k], buffer);
-                    for (int i = 0; i < counts[k]; ++i)
-                        ASSERT_EQ(want[i], at[i]) << isaName(isa) << " pitch " << tex.pitch << " steps " << du << ","
-                                                  << dv << " span " << k << " pixel " << i;
-                    at += (counts[k] + 7) & ~7;
+        for (FilterKind filter : {FilterKind::Point, FilterKind::Bilinear}) {
+            for (KernelIsa isa : vectorSets()) {
+                const FetchFn reference = selectFetch(filter, true, false, KernelIsa::Scalar);
+                const FetchRowsFn rows = selectFetchRows(filter, true, isa);
+                if (!rows)
+                    continue;
+                for (auto [du, dv] : steps) {
+                    std::int64_t us[kSpans], vs[kSpans];
+                    for (int k = 0; k < kSpans; ++k) {
+                        us[k] = (static_cast<std::int64_t>(rng() % 200) - 100) * kOne + rng();
+                        vs[k] = (static_cast<std::int64_t>(rng() % 100) - 50) * kOne + rng();
+                    }
+                    std::vector<std::uint32_t> got(kSpans * kChunk + 8);
+                    rows(tex, du, dv, us, vs, counts, kSpans, got.data());
+                    const std::uint32_t* at = got.data();
+                    for (int k = 0; k < kSpans; ++k) {
+                        SpanTex span;
+                        span.u = us[k], span.v = vs[k], span.du = du, span.dv = dv;
+                        std::uint32_t buffer[kChunk];
+                        const std::uint32_t* want = reference(tex, span, 0, counts[k], buffer);
+                        for (int i = 0; i < counts[k]; ++i)
+                            ASSERT_EQ(want[i], at[i]) << isaName(isa) << (filter == FilterKind::Point ? " point" : " bilinear")
+                                                      << " pitch " << tex.pitch << " steps " << du << "," << dv << " span "
+                                                      << k << " pixel " << i;
+                        at += (counts[k] + 7) & ~7;
+                    }
                 }
             }
         }
