@@ -542,6 +542,57 @@ void pointMinifiedRow(const TextureSource& t, std::int64_t u, std::int64_t v, st
     }
 }
 
+// Where the half-groups of a minified row read (see bilinearMinifiedRow):
+// the same for every row of a rectangle, whose rows share u, du and the
+// count, so it is found for the first row and kept for those after it.
+struct MinifiedColumns {
+    std::int64_t u = 0, du = 0;
+    int count = -1, width = 0;
+    // Per half of four pixels: the first of the eight texels it reads, or
+    // for a half whose texels reach past the row's end (read through a copy
+    // taken from the row's start again), -1 less its first texel.
+    int base[kChunk / 4];
+    // Per half, lanes (2k, 2k + 1): where pixel k's texel and the one to its
+    // right lie among the eight.
+    alignas(32) std::int32_t index[kChunk / 4][8];
+    // Per group of eight, the pixels' horizontal weights fx (the fractions'
+    // top bytes) in the order [0 1 4 5 | 2 3 6 7].
+    alignas(32) std::int32_t fx[kChunk / 8][8];
+
+    template <bool Pow2>
+    void find(std::int64_t firstU, std::int64_t step, int n, int w)
+    {
+        u = firstU, du = step, count = n, width = w;
+        const V steps = _mm256_setr_epi64x(0, du, 2 * du, 3 * du);
+        const V secondOfPair = _mm256_setr_epi32(0, 1, 0, 1, 0, 1, 0, 1);
+        const V order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+        const auto du32 = static_cast<std::uint32_t>(du);
+        for (int half = 0; half < (count + 3) / 4; ++half) {
+            const std::int64_t at = u + 4 * half * du;
+            const int pixels = std::min(4, count - 4 * half);
+            const int x0 = wrap<Pow2>(static_cast<int>(at >> 32), width);
+            const std::int64_t f = static_cast<std::uint32_t>(at);
+            int shift = 0;
+            if (width >= 8 && x0 + static_cast<int>((f + (pixels - 1) * du) >> 32) + 1 < width) {
+                base[half] = std::min(x0, width - 8); // eight texels ending at the row's end at the latest
+                shift = x0 - base[half];
+            } else {
+                base[half] = -1 - x0;
+            }
+            const V o = _mm256_srli_epi64(
+                _mm256_add_epi64(_mm256_set1_epi64x(f + (static_cast<std::int64_t>(shift) << 32)), steps), 32);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(index[half]),
+                               _mm256_add_epi32(_mm256_shuffle_epi32(o, 0xA0), secondOfPair));
+        }
+        for (int group = 0; group < (count + 7) / 8; ++group) {
+            const auto first = static_cast<std::uint32_t>(u + 8 * group * du);
+            const V fraction = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(first)),
+                                                _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(du32)), order));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(fx[group]), _mm256_srli_epi32(fraction, 24));
+        }
+    }
+};
+
 // Bilinear filtering along one texture row, minified (1 < du <= 2 texels),
 // each pixel weighing its four texels (BilinearWay::FourWeights) as
 // bilinearGathered does, but with no gather. Four pixels from a texel reach
@@ -549,11 +600,26 @@ void pointMinifiedRow(const TextureSource& t, std::int64_t u, std::int64_t v, st
 // the eight texels from its first pixel's in each row, and one permute of
 // them hands every pixel of the half its texel and the one to its right, side
 // by side as the 64-bit gathers would. Every pixel of the span shares the
-// rows' weight fy.
+// rows' weight fy, and the rows of a rectangle share where they read.
 template <bool Pow2>
 void bilinearMinifiedRow(const TextureSource& t, std::int64_t u, std::int64_t v, std::int64_t du, int count,
                          std::uint32_t* out)
 {
+    // A rectangle's rows come in chunks of kChunk pixels: one plan for each
+    // chunk of a row several chunks long.
+    constexpr int kPlans = 4;
+    thread_local MinifiedColumns plans[kPlans];
+    thread_local int oldest = 0;
+    const MinifiedColumns* found = nullptr;
+    for (const MinifiedColumns& p : plans)
+        if (p.u == u && p.du == du && p.count == count && p.width == t.width)
+            found = &p;
+    if (!found) {
+        plans[oldest].find<Pow2>(u, du, count, t.width);
+        found = &plans[oldest];
+        oldest = (oldest + 1) % kPlans;
+    }
+    const MinifiedColumns& columns = *found;
     const auto [rowA, rowB, fy] = bilinearRows<Pow2>(t, v);
     const int width = t.width;
     // As bytes, a bottom row weighing nothing (fy = 0) is the top row again
@@ -567,61 +633,42 @@ void bilinearMinifiedRow(const TextureSource& t, std::int64_t u, std::int64_t v,
     // The two texels of a pixel's pair, channel by channel.
     const V interleave = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2, 6, 3,
                                           7, 8, 12, 9, 13, 10, 14, 11, 15);
-    const V secondOfPair = _mm256_setr_epi32(0, 1, 0, 1, 0, 1, 0, 1);
-    // Weights are made for the pixels in the order [0 1 4 5 | 2 3 6 7], so
-    // that one in-lane shuffle takes those of the first half's pairs
-    // [0 1 | 2 3] (topA, bottomA), and one those of the second's [4 5 | 6 7].
+    // The weights are in the pixel order [0 1 4 5 | 2 3 6 7], so that one
+    // in-lane shuffle takes those of the first half's pairs [0 1 | 2 3]
+    // (topA, bottomA), and one those of the second's [4 5 | 6 7].
     const V topA = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4,
                                     5, 4, 5, 4, 5);
     const V topB = _mm256_add_epi8(topA, _mm256_set1_epi8(8));
     const V bottomA = _mm256_add_epi8(topA, _mm256_set1_epi8(2));
     const V bottomB = _mm256_add_epi8(topA, _mm256_set1_epi8(10));
-    const auto du32 = static_cast<std::uint32_t>(du);
-    V fraction = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(u))),
-                                  _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(du32)),
-                                                     _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7)));
-    const V fractionStep = _mm256_set1_epi32(static_cast<int>(8 * du32));
-    const V steps = _mm256_setr_epi64x(0, du, 2 * du, 3 * du);
-    // A half of four pixels from u (its `count` of them drawn): its texel
-    // pairs in each row, biased for the multiply-add. They lie within the
-    // eight texels from the half's first, read from the row itself unless
-    // they reach past its end (taken from its start again, in a copy).
     alignas(32) std::uint32_t wrapped[16];
-    const auto pairs = [&](std::int64_t at, int n, V& top, V& low) __attribute__((always_inline)) {
-        const int x0 = wrap<Pow2>(static_cast<int>(at >> 32), width);
-        const std::int64_t f = static_cast<std::uint32_t>(at);
+    // A half's texel pairs in each row, biased for the multiply-add.
+    const auto pairs = [&](int half, V& top, V& low) __attribute__((always_inline)) {
         const std::uint32_t* a = wrapped;
         const std::uint32_t* b = wrapped + 8;
-        int shift = 0;
-        if (width >= 8 && x0 + static_cast<int>((f + (n - 1) * du) >> 32) + 1 < width) {
-            // Eight texels ending at the row's end at the latest.
-            const int base = std::min(x0, width - 8);
+        if (const int base = columns.base[half]; base >= 0) {
             a = rowA + base;
             b = bottom + base;
-            shift = x0 - base;
         } else {
-            for (int k = 0, x = x0; k < 8; ++k, ++x) {
+            for (int k = 0, x = -1 - base; k < 8; ++k, ++x) {
                 while (x >= width)
                     x -= width;
                 wrapped[k] = rowA[x];
                 wrapped[8 + k] = bottom[x];
             }
         }
-        const V o = _mm256_srli_epi64(
-            _mm256_add_epi64(_mm256_set1_epi64x(f + (static_cast<std::int64_t>(shift) << 32)), steps), 32);
-        const V index = _mm256_add_epi32(_mm256_shuffle_epi32(o, 0xA0), secondOfPair);
+        const V index = _mm256_load_si256(reinterpret_cast<const __m256i*>(columns.index[half]));
         top = _mm256_xor_si256(_mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(loadEight(a), index), interleave), bias);
         low = _mm256_xor_si256(_mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(loadEight(b), index), interleave), bias);
     };
-    for (int i = 0; i < count; i += 8, u += 8 * du, fraction = _mm256_add_epi32(fraction, fractionStep)) {
-        const int n = std::min(8, count - i);
+    for (int i = 0, group = 0; i < count; i += 8, ++group) {
         V topFirst, lowFirst, topSecond = bias, lowSecond = bias;
-        pairs(u, std::min(n, 4), topFirst, lowFirst);
-        if (n > 4)
-            pairs(u + 4 * du, n - 4, topSecond, lowSecond);
+        pairs(2 * group, topFirst, lowFirst);
+        if (count - i > 4)
+            pairs(2 * group + 1, topSecond, lowSecond);
         // The weights as byte pairs, as in bilinearGathered: top (w00, w10) =
         // 256 - g + 255 w10, bottom (w01, w11) = g + 255 w11.
-        const V fx = _mm256_srli_epi32(fraction, 24);
+        const V fx = _mm256_load_si256(reinterpret_cast<const __m256i*>(columns.fx[group]));
         const V w11 = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi16(fx, fyv), round), 8);
         const V w10 = _mm256_sub_epi32(fx, w11);
         const V w = _mm256_or_si256(_mm256_add_epi32(topBase, times255(w10)),
