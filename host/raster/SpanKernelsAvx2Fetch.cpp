@@ -549,20 +549,63 @@ struct MinifiedColumns {
     std::int64_t u = 0, du = 0;
     int count = -1, width = 0;
     // Per half of four pixels: the first of the eight texels it reads, or
-    // for a half whose texels reach past the row's end (read through a copy
-    // taken from the row's start again), -1 less its first texel.
+    // kAcrossTheEnd for a half whose texels reach past the row's end (then
+    // among the row's last eight and first eight, as one run of sixteen),
+    // or in a texture narrower than eight, -2 less its first texel (read
+    // through a copy).
+    static constexpr int kAcrossTheEnd = -1;
     int base[kChunk / 4];
     // Per half, lanes (2k, 2k + 1): where pixel k's texel and the one to its
-    // right lie among the eight.
+    // right lie among the eight (or the sixteen).
     alignas(32) std::int32_t index[kChunk / 4][8];
     // Per group of eight, the pixels' horizontal weights fx (the fractions'
     // top bytes) in the order [0 1 4 5 | 2 3 6 7].
     alignas(32) std::int32_t fx[kChunk / 8][8];
+    // The four weights of every pixel for the rows' last few vertical
+    // weights fy (a rectangle's rows, a texel and a fraction apart, take a
+    // few values of fy in turn), as byte pairs: top (w00, w10) in the low
+    // half of each lane, bottom (w01, w11) in the high half.
+    struct Weights {
+        int fy = -1;
+        alignas(32) std::int32_t w[kChunk / 8][8];
+    };
+    static constexpr int kWeightSets = 4;
+    Weights weights[kWeightSets];
+    int nextWeights = 0;
+
+    // The weights of the rows whose vertical weight is fy.
+    const Weights& weightsFor(int fy)
+    {
+        for (const Weights& set : weights)
+            if (set.fy == fy)
+                return set;
+        Weights& set = weights[nextWeights];
+        nextWeights = (nextWeights + 1) % kWeightSets;
+        set.fy = fy;
+        // With fy = 0 the bottom row is the top row again and takes 1 of the
+        // top left's weight, which as a byte cannot be 256 (see
+        // bilinearGathered): top (w00, w10) = 256 - g + 255 w10, bottom
+        // (w01, w11) = g + 255 w11, with g = fy or 1.
+        const int g = fy == 0 ? 1 : fy;
+        const V round = _mm256_set1_epi32(128), fyv = _mm256_set1_epi32(fy);
+        const V topBase = _mm256_set1_epi32(256 - g), bottomBase = _mm256_set1_epi32(g);
+        for (int group = 0; group < (count + 7) / 8; ++group) {
+            const V f = _mm256_load_si256(reinterpret_cast<const __m256i*>(fx[group]));
+            const V w11 = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi16(f, fyv), round), 8);
+            const V w10 = _mm256_sub_epi32(f, w11);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(set.w[group]),
+                               _mm256_or_si256(_mm256_add_epi32(topBase, times255(w10)),
+                                               _mm256_slli_epi32(_mm256_add_epi32(bottomBase, times255(w11)), 16)));
+        }
+        return set;
+    }
 
     template <bool Pow2>
     void find(std::int64_t firstU, std::int64_t step, int n, int w)
     {
         u = firstU, du = step, count = n, width = w;
+        for (Weights& set : weights)
+            set.fy = -1;
         const V steps = _mm256_setr_epi64x(0, du, 2 * du, 3 * du);
         const V secondOfPair = _mm256_setr_epi32(0, 1, 0, 1, 0, 1, 0, 1);
         const V order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
@@ -573,11 +616,14 @@ struct MinifiedColumns {
             const int x0 = wrap<Pow2>(static_cast<int>(at >> 32), width);
             const std::int64_t f = static_cast<std::uint32_t>(at);
             int shift = 0;
-            if (width >= 8 && x0 + static_cast<int>((f + (pixels - 1) * du) >> 32) + 1 < width) {
+            if (width < 8) {
+                base[half] = -2 - x0;
+            } else if (x0 + static_cast<int>((f + (pixels - 1) * du) >> 32) + 1 < width) {
                 base[half] = std::min(x0, width - 8); // eight texels ending at the row's end at the latest
                 shift = x0 - base[half];
             } else {
-                base[half] = -1 - x0;
+                base[half] = kAcrossTheEnd; // x0 is one of the last seven texels
+                shift = x0 - (width - 8);
             }
             const V o = _mm256_srli_epi64(
                 _mm256_add_epi64(_mm256_set1_epi64x(f + (static_cast<std::int64_t>(shift) << 32)), steps), 32);
@@ -593,7 +639,7 @@ struct MinifiedColumns {
     }
 };
 
-// Bilinear filtering along one texture row, minified (1 < du <= 2 texels),
+// Bilinear filtering along one texture row, minified (1 < du < 2 texels),
 // each pixel weighing its four texels (BilinearWay::FourWeights) as
 // bilinearGathered does, but with no gather. Four pixels from a texel reach
 // no further than seven texels on, so each half of a group of eight loads
@@ -603,31 +649,21 @@ struct MinifiedColumns {
 // rows' weight fy, and the rows of a rectangle share where they read.
 template <bool Pow2>
 void bilinearMinifiedRow(const TextureSource& t, std::int64_t u, std::int64_t v, std::int64_t du, int count,
-                         std::uint32_t* out)
+                         std::uint32_t* out, int chunk)
 {
-    // A rectangle's rows come in chunks of kChunk pixels: one plan for each
-    // chunk of a row several chunks long.
-    constexpr int kPlans = 4;
+    // A rectangle's rows come in chunks of kChunk pixels: a plan for each of
+    // the first few chunks of a row.
+    constexpr int kPlans = 8;
     thread_local MinifiedColumns plans[kPlans];
-    thread_local int oldest = 0;
-    const MinifiedColumns* found = nullptr;
-    for (const MinifiedColumns& p : plans)
-        if (p.u == u && p.du == du && p.count == count && p.width == t.width)
-            found = &p;
-    if (!found) {
-        plans[oldest].find<Pow2>(u, du, count, t.width);
-        found = &plans[oldest];
-        oldest = (oldest + 1) % kPlans;
-    }
-    const MinifiedColumns& columns = *found;
+    MinifiedColumns& columns = plans[chunk % kPlans];
+    if (columns.u != u || columns.du != du || columns.count != count || columns.width != t.width)
+        columns.find<Pow2>(u, du, count, t.width);
     const auto [rowA, rowB, fy] = bilinearRows<Pow2>(t, v);
+    const MinifiedColumns::Weights& weights = columns.weightsFor(fy);
     const int width = t.width;
     // As bytes, a bottom row weighing nothing (fy = 0) is the top row again
-    // and takes 1 of the top left's weight, which could be 256.
-    const int g = fy == 0 ? 1 : fy;
+    // (see weightsFor).
     const std::uint32_t* bottom = fy == 0 ? rowA : rowB;
-    const V round = _mm256_set1_epi32(128);
-    const V fyv = _mm256_set1_epi32(fy), topBase = _mm256_set1_epi32(256 - g), bottomBase = _mm256_set1_epi32(g);
     const V bias = _mm256_set1_epi8(static_cast<char>(0x80));
     const V unbias = _mm256_set1_epi16(static_cast<short>(0x8080)); // + 256 * 128 for the bias, + 128 to round
     // The two texels of a pixel's pair, channel by channel.
@@ -644,40 +680,91 @@ void bilinearMinifiedRow(const TextureSource& t, std::int64_t u, std::int64_t v,
     alignas(32) std::uint32_t wrapped[16];
     // A half's texel pairs in each row, biased for the multiply-add.
     const auto pairs = [&](int half, V& top, V& low) __attribute__((always_inline)) {
-        const std::uint32_t* a = wrapped;
-        const std::uint32_t* b = wrapped + 8;
+        const V index = _mm256_load_si256(reinterpret_cast<const __m256i*>(columns.index[half]));
+        V a, b;
         if (const int base = columns.base[half]; base >= 0) {
-            a = rowA + base;
-            b = bottom + base;
+            a = _mm256_permutevar8x32_epi32(loadEight(rowA + base), index);
+            b = _mm256_permutevar8x32_epi32(loadEight(bottom + base), index);
+        } else if (base == MinifiedColumns::kAcrossTheEnd) {
+            a = pickOfSixteen(loadEight(rowA + width - 8), loadEight(rowA), index);
+            b = pickOfSixteen(loadEight(bottom + width - 8), loadEight(bottom), index);
         } else {
-            for (int k = 0, x = -1 - base; k < 8; ++k, ++x) {
+            for (int k = 0, x = -2 - base; k < 8; ++k, ++x) {
                 while (x >= width)
                     x -= width;
                 wrapped[k] = rowA[x];
                 wrapped[8 + k] = bottom[x];
             }
+            a = _mm256_permutevar8x32_epi32(loadEight(wrapped), index);
+            b = _mm256_permutevar8x32_epi32(loadEight(wrapped + 8), index);
         }
-        const V index = _mm256_load_si256(reinterpret_cast<const __m256i*>(columns.index[half]));
-        top = _mm256_xor_si256(_mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(loadEight(a), index), interleave), bias);
-        low = _mm256_xor_si256(_mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(loadEight(b), index), interleave), bias);
+        top = _mm256_xor_si256(_mm256_shuffle_epi8(a, interleave), bias);
+        low = _mm256_xor_si256(_mm256_shuffle_epi8(b, interleave), bias);
     };
     for (int i = 0, group = 0; i < count; i += 8, ++group) {
         V topFirst, lowFirst, topSecond = bias, lowSecond = bias;
         pairs(2 * group, topFirst, lowFirst);
         if (count - i > 4)
             pairs(2 * group + 1, topSecond, lowSecond);
-        // The weights as byte pairs, as in bilinearGathered: top (w00, w10) =
-        // 256 - g + 255 w10, bottom (w01, w11) = g + 255 w11.
-        const V fx = _mm256_load_si256(reinterpret_cast<const __m256i*>(columns.fx[group]));
-        const V w11 = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi16(fx, fyv), round), 8);
-        const V w10 = _mm256_sub_epi32(fx, w11);
-        const V w = _mm256_or_si256(_mm256_add_epi32(topBase, times255(w10)),
-                                    _mm256_slli_epi32(_mm256_add_epi32(bottomBase, times255(w11)), 16));
+        const V w = _mm256_load_si256(reinterpret_cast<const __m256i*>(weights.w[group]));
         const V sumA = _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(w, topA), topFirst),
                                         _mm256_maddubs_epi16(_mm256_shuffle_epi8(w, bottomA), lowFirst));
         const V sumB = _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(w, topB), topSecond),
                                         _mm256_maddubs_epi16(_mm256_shuffle_epi8(w, bottomB), lowSecond));
         // Packed as [0 1 4 5 | 2 3 6 7]: the middle quarters change places.
+        const V packed = _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(sumA, unbias), 8),
+                                             _mm256_srli_epi16(_mm256_add_epi16(sumB, unbias), 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute4x64_epi64(packed, 0xD8));
+    }
+}
+
+// Bilinear filtering along one texture row at exactly half size (two texels
+// a pixel): every pixel has the same four weights, and eight pixels read the
+// sixteen texels from the first one's in order, so each texel pair is a
+// 64-bit lane of a plain load. Otherwise as bilinearMinifiedRow.
+template <bool Pow2>
+void bilinearHalvedRow(const TextureSource& t, std::int64_t u, std::int64_t v, int count, std::uint32_t* out)
+{
+    const auto [rowA, rowB, fy] = bilinearRows<Pow2>(t, v);
+    const int width = t.width;
+    const int x0 = wrap<Pow2>(static_cast<int>(u >> 32), width);
+    const int fx = static_cast<int>(static_cast<std::uint32_t>(u) >> 24);
+    // The weights as byte pairs, as bilinearGathered makes them (fy = 0: the
+    // bottom row is the top row again and takes 1 of the top left's weight).
+    const int g = fy == 0 ? 1 : fy;
+    const std::uint32_t* bottom = fy == 0 ? rowA : rowB;
+    const int w11 = (fx * fy + 128) >> 8, w10 = fx - w11;
+    const V top = _mm256_set1_epi16(static_cast<short>((256 - g - w10) | w10 << 8));
+    const V low = _mm256_set1_epi16(static_cast<short>((g - w11) | w11 << 8));
+    const V bias = _mm256_set1_epi8(static_cast<char>(0x80));
+    const V unbias = _mm256_set1_epi16(static_cast<short>(0x8080)); // + 256 * 128 for the bias, + 128 to round
+    const V interleave = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2, 6, 3,
+                                          7, 8, 12, 9, 13, 10, 14, 11, 15);
+    const auto pairs = [&](const std::uint32_t* p) __attribute__((always_inline)) {
+        return _mm256_xor_si256(_mm256_shuffle_epi8(loadEight(p), interleave), bias);
+    };
+    alignas(32) std::uint32_t wrapped[32];
+    for (int i = 0, first = x0; i < count; i += 8, first += 16) {
+        while (first >= width)
+            first -= width;
+        const std::uint32_t* a = rowA + first;
+        const std::uint32_t* b = bottom + first;
+        if (first + 16 > width) {
+            // The group's texels reach past the row's end: in order, taken
+            // from the row's start again.
+            for (int k = 0, x = first; k < 16; ++k, ++x) {
+                while (x >= width)
+                    x -= width;
+                wrapped[k] = rowA[x];
+                wrapped[16 + k] = bottom[x];
+            }
+            a = wrapped;
+            b = wrapped + 16;
+        }
+        // Pixels [0 1 | 2 3] from the first eight texels, [4 5 | 6 7] from the next.
+        const V sumA = _mm256_add_epi16(_mm256_maddubs_epi16(top, pairs(a)), _mm256_maddubs_epi16(low, pairs(b)));
+        const V sumB =
+            _mm256_add_epi16(_mm256_maddubs_epi16(top, pairs(a + 8)), _mm256_maddubs_epi16(low, pairs(b + 8)));
         const V packed = _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(sumA, unbias), 8),
                                              _mm256_srli_epi16(_mm256_add_epi16(sumB, unbias), 8));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute4x64_epi64(packed, 0xD8));
@@ -702,8 +789,12 @@ const std::uint32_t* bilinearSpan(const TextureSource& t, const SpanTex& s, int 
     }
     if (s.dv == 0 && s.du == kOne)
         return bilinearOneToOne<Pow2>(t, s.u + s.du * first, s.v, count, buffer);
-    if (s.dv == 0 && s.du > kOne && s.du <= 2 * kOne) {
-        bilinearMinifiedRow<Pow2>(t, s.u + s.du * first, s.v, s.du, count, buffer);
+    if (s.dv == 0 && s.du == 2 * kOne) {
+        bilinearHalvedRow<Pow2>(t, s.u + s.du * first, s.v, count, buffer);
+        return buffer;
+    }
+    if (s.dv == 0 && s.du > kOne && s.du < 2 * kOne) {
+        bilinearMinifiedRow<Pow2>(t, s.u + s.du * first, s.v, s.du, count, buffer, first / kChunk);
         return buffer;
     }
     if (Pow2) {

@@ -169,6 +169,7 @@ TEST(RasterKernelsTest, EveryFilteringPathMatchesTheScalarReference)
         {"minified to three quarters, wrapping", 50 * kOne + kOne / 3, 7 * kOne + kOne / 5, kOne * 4 / 3, 0},
         {"minified to a half, on a texel row", kOne / 2, 9 * kOne, 2 * kOne, 0},
         {"minified to a half from a negative start", -7 * kOne - 12345, -kOne / 7, 2 * kOne, 0},
+        {"minified to a half, a group's last texel the row's first", 49 * kOne + kOne / 3, kOne / 2, 2 * kOne, 0},
         {"minified just short of one to one", 3 * kOne + kOne / 8, 11 * kOne + 77, kOne + 1, 0},
         {"minified, ending on the row's last texel", 20 * kOne + kOne / 4, 5 * kOne + kOne / 2, kOne * 3 / 2, 0},
         {"rotated", 10 * kOne + 777, 3 * kOne + 4321, kOne * 7 / 10, kOne * 3 / 10},
