@@ -104,6 +104,11 @@ BENCHMARK_CAPTURE(drawScene, rotated500_point, bench::Scene::Rotated500, false)-
 BENCHMARK_CAPTURE(drawScene, rotated500_bilinear, bench::Scene::Rotated500, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(drawScene, gameframe_point, bench::Scene::GameFrame, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(drawScene, gameframe_bilinear, bench::Scene::GameFrame, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drawScene, minified34_point, bench::Scene::Minified34, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drawScene, minified34_bilinear, bench::Scene::Minified34, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drawScene, minified12_bilinear, bench::Scene::Minified12, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drawScene, layers34_bilinear, bench::Scene::Layers34, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drawScene, layers12_bilinear, bench::Scene::Layers12, true)->Unit(benchmark::kMillisecond);
 
 // The kernels alone, for each vector set: where a scene's time goes.
 #define KERNEL_BENCHMARKS(isa)                                                                                         \
