@@ -10,8 +10,10 @@
 // [--save file | --load file]: only the screens whose names contain the
 // third argument; the recording kept in a file, or drawn from one.
 
+#include "bench/BlitRecording.h"
 #include "bench/FrameRecording.h"
 #include "bench/TarnwickScenes.h"
+#include "bench/VornakScenes.h"
 #include "host/raster/SpanKernels.h"
 #include "host/raster/UsableCores.h"
 #include "host/raster/WorkerPool.h"
@@ -135,6 +137,31 @@ int main(int argc, char** argv)
                         n == 1 ? size : "", n == 1 ? recording.draws(first) : 0, n == 1 ? recording.primitives(first) : 0,
                         n, Times::min(t.cpu), Times::median(t.cpu), Times::min(t.wall), Times::median(t.wall));
         }
+    }
+    // vornak's frames: its blits on one thread (they have no other).
+    if (std::string("vornak: play").find(only) != std::string::npos || only.empty()) {
+        bench::BlitRecording blits;
+        if (!bench::recordVornakPlay(blits, framesPerScene))
+            return 1;
+        Times t;
+        for (std::size_t f = 0; f < blits.frames(); ++f) { // warm
+            blits.prepare(f);
+            blits.replay(f);
+        }
+        for (int r = 0; r < rounds; ++r)
+            for (std::size_t f = 0; f < blits.frames(); ++f) {
+                blits.prepare(f);
+                const double cpu0 = processCpuMs();
+                const auto wall0 = Clock::now();
+                blits.replay(f);
+                t.wall.push_back(std::chrono::duration<double, std::milli>(Clock::now() - wall0).count());
+                t.cpu.push_back(processCpuMs() - cpu0);
+            }
+        char size[32];
+        std::snprintf(size, sizeof size, "%dx%d", blits.width(0), blits.height(0));
+        std::printf("%-34s %9s %7zu %10s %8d %8.2f / %8.2f %8.2f / %8.2f   (blits; the window's copy left out)\n",
+                    blits.scene(0).c_str(), size, blits.blits(0), "", 1, Times::min(t.cpu), Times::median(t.cpu),
+                    Times::min(t.wall), Times::median(t.wall));
     }
     return 0;
 }

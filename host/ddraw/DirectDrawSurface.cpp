@@ -24,6 +24,8 @@ RECT intersect(const RECT& a, const RECT& b) {
 
 bool inside(const RECT& r, int w, int h) { return r.left >= 0 && r.top >= 0 && r.right <= w && r.bottom <= h; }
 
+DirectDrawSurface::BlitObserver* gBlitObserver = nullptr;
+
 int maskShift(DDWORD mask) {
     int s = 0;
     while (mask != 0 && (mask & 1u) == 0) {
@@ -256,8 +258,12 @@ void DirectDrawSurface::copyRect(const RECT& dest, const RECT& area, const Direc
     }
 }
 
+void DirectDrawSurface::setBlitObserver(BlitObserver* observer) { gBlitObserver = observer; }
+
 HRESULT DirectDrawSurface::Blt(const RECT* destRect, DirectDrawSurface* source, const RECT* sourceRect,
                                DDWORD flags, const DDBLTFX* fx) {
+    if (gBlitObserver != nullptr)
+        gBlitObserver->aboutToBlit(*this, destRect, source, sourceRect, flags, fx);
     if (lost_ || (source != nullptr && source->lost_))
         return DDERR_SURFACELOST;
     if (locked_ || (source != nullptr && source->locked_))
