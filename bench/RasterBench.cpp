@@ -107,7 +107,10 @@ BENCHMARK_CAPTURE(drawScene, gameframe_bilinear, bench::Scene::GameFrame, true)-
 BENCHMARK_CAPTURE(drawScene, minified34_point, bench::Scene::Minified34, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(drawScene, minified34_bilinear, bench::Scene::Minified34, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(drawScene, minified12_bilinear, bench::Scene::Minified12, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drawScene, minified12_point, bench::Scene::Minified12, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drawScene, layers34_point, bench::Scene::Layers34, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(drawScene, layers34_bilinear, bench::Scene::Layers34, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drawScene, layers12_point, bench::Scene::Layers12, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(drawScene, layers12_bilinear, bench::Scene::Layers12, true)->Unit(benchmark::kMillisecond);
 
 // The kernels alone, for each vector set: where a scene's time goes.

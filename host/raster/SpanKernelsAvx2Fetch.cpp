@@ -64,43 +64,6 @@ struct Lanes8 {
     }
 };
 
-// Point sampling along one texture row, at most one texel per pixel (0 < du
-// < 1 texel): the eight texels from the group's first one hold all the
-// group's texels, and a permute hands each pixel its own.
-template <bool Pow2>
-void pointMagnifiedRow(const TextureSource& t, std::int64_t u, std::int64_t v, std::int64_t du, int count,
-                       std::uint32_t* out)
-{
-    const std::uint32_t* row =
-        t.pixels + static_cast<std::ptrdiff_t>(wrap<Pow2>(static_cast<int>(v >> 32), t.height)) * t.pitch;
-    const int width = t.width;
-    int i = 0;
-    if (width >= 8) {
-        // Offsets of the eight pixels from the group's first texel, from the
-        // fraction of the first pixel's coordinate alone.
-        const Lanes8 offsets = Lanes8::start(0, du);
-        for (; i + 8 <= count; i += 8, u += 8 * du) {
-            const int x0 = wrap<Pow2>(static_cast<int>(u >> 32), width);
-            const std::int64_t fraction = static_cast<std::uint32_t>(u);
-            const int last = x0 + static_cast<int>((fraction + 7 * du) >> 32);
-            if (last < width) {
-                // Eight texels ending at the row's end at the latest.
-                const int base = std::min(x0, width - 8);
-                Lanes8 x = offsets;
-                x.advance(_mm256_set1_epi64x(fraction));
-                const V index = _mm256_add_epi32(x.whole(), _mm256_set1_epi32(x0 - base));
-                const V texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + base));
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permutevar8x32_epi32(texels, index));
-            } else {
-                for (int k = 0; k < 8; ++k)
-                    out[i + k] = row[wrap<Pow2>(static_cast<int>((u + k * du) >> 32), width)];
-            }
-        }
-    }
-    for (; i < count; ++i, u += du)
-        out[i] = row[wrap<Pow2>(static_cast<int>(u >> 32), width)];
-}
-
 // Point sampling in any direction from a power-of-two texture: coordinates
 // wrap with a mask. The eight texels are read one by one, by indices taken
 // into general registers, which measured faster than a gather. The last
@@ -494,51 +457,77 @@ inline V pickOfSixteen(V lo, V hi, V index)
                                                  _mm256_castsi256_ps(_mm256_slli_epi32(index, 28))));
 }
 
-// Where a group of a minified row (1 < du <= 2 texels) reads: eight pixels
-// from u lie within 16 texel columns of the first one's (x0, wrapped), and
-// `need` columns from it are read by the group's `count` pixels (their last
-// one's own, plus the one to its right when bilinear). The group is read
-// from sixteen texels at `base` when those lie on the row (a row's last
-// group reads the row's last sixteen), and its pixels' indices into them
-// are their columns less `shift`; otherwise (narrow textures, rows that
-// wrap within the group) `fits` is false.
-struct MinifiedGroup {
-    bool fits;
-    int base, shift;
-};
-template <bool Pow2>
-inline MinifiedGroup minifiedGroup(std::int64_t u, std::int64_t du, int count, int need, int width)
-{
-    const int whole = static_cast<int>(u >> 32);
-    const int x0 = wrap<Pow2>(whole, width);
-    const int last = x0 + static_cast<int>((static_cast<std::int64_t>(static_cast<std::uint32_t>(u)) +
-                                            (count - 1) * du) >> 32) + need - 1;
-    const int base = std::min(x0, width - 16);
-    return {width >= 16 && last < width, base, whole - (x0 - base)};
-}
+// Where the groups of eight pixels of a row point-sampled along the texture
+// row read (0 < du <= 2 texels: magnified, or minified to half size at
+// most): the texels of a group lie within sixteen from its first one's, so
+// a group picks them from two vectors loaded from the row. The same for
+// every row of a rectangle (they share u, du and the count), so found for
+// the first row and kept for those after it.
+struct PointColumns {
+    std::int64_t u = 0, du = 0;
+    int count = -1, width = 0;
+    // Per group: the first of the sixteen texels it reads and how far on
+    // the second eight start (0 in a texture narrower than sixteen, whose
+    // groups then read eight), or kOffTheRow for a group whose texels do not
+    // lie within the row (read one by one).
+    static constexpr int kOffTheRow = -1;
+    int base[kChunk / 8];
+    int second[kChunk / 8];
+    // Per group, each pixel's texel among the sixteen.
+    alignas(32) std::int32_t index[kChunk / 8][8];
 
-// Point sampling along one texture row, minified (1 < du <= 2 texels): each
-// group of eight pixels picks its texels from the sixteen from its first.
+    template <bool Pow2>
+    void find(std::int64_t firstU, std::int64_t step, int n, int w)
+    {
+        u = firstU, du = step, count = n, width = w;
+        const Lanes8 offsets = Lanes8::start(0, du);
+        for (int group = 0; group < (count + 7) / 8; ++group) {
+            const std::int64_t at = u + 8 * group * du;
+            const int pixels = std::min(8, count - 8 * group);
+            const int x0 = wrap<Pow2>(static_cast<int>(at >> 32), width);
+            const std::int64_t f = static_cast<std::uint32_t>(at);
+            const int reach = static_cast<int>((f + (pixels - 1) * du) >> 32); // the last pixel's texel, from x0
+            if (x0 + reach >= width || width < 8 || (width < 16 && reach >= 8)) {
+                base[group] = kOffTheRow;
+                continue;
+            }
+            // Texels ending at the row's end at the latest.
+            const int span = width >= 16 ? 16 : 8;
+            base[group] = std::min(x0, width - span);
+            second[group] = span - 8;
+            Lanes8 x = offsets;
+            x.advance(_mm256_set1_epi64x(f));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(index[group]),
+                               _mm256_add_epi32(x.whole(), _mm256_set1_epi32(x0 - base[group])));
+        }
+    }
+};
+
+// Point sampling along one texture row, magnified or minified to half size
+// at most (0 < du <= 2 texels, not 1): each group of eight pixels picks its
+// texels from the sixteen from its first (see PointColumns).
 template <bool Pow2>
-void pointMinifiedRow(const TextureSource& t, std::int64_t u, std::int64_t v, std::int64_t du, int count,
-                      std::uint32_t* out)
+void pointAlongRow(const TextureSource& t, std::int64_t u, std::int64_t v, std::int64_t du, int count,
+                   std::uint32_t* out, int chunk)
 {
+    constexpr int kPlans = 8;
+    thread_local PointColumns plans[kPlans];
+    PointColumns& columns = plans[chunk % kPlans];
+    if (columns.u != u || columns.du != du || columns.count != count || columns.width != t.width)
+        columns.find<Pow2>(u, du, count, t.width);
     const std::uint32_t* row =
         t.pixels + static_cast<std::ptrdiff_t>(wrap<Pow2>(static_cast<int>(v >> 32), t.height)) * t.pitch;
     const int width = t.width;
-    Lanes8 x = Lanes8::start(u, du);
-    const V step = _mm256_set1_epi64x(8 * du);
-    for (int i = 0; i < count; i += 8, u += 8 * du, x.advance(step)) {
-        const int n = std::min(8, count - i);
-        const MinifiedGroup g = minifiedGroup<Pow2>(u, du, n, 1, width);
-        if (!g.fits) {
-            for (int k = 0; k < n; ++k)
-                out[i + k] = row[wrap<Pow2>(static_cast<int>((u + k * du) >> 32), width)];
+    for (int i = 0, group = 0; i < count; i += 8, ++group) {
+        if (const int base = columns.base[group]; base != PointColumns::kOffTheRow) {
+            const V index = _mm256_load_si256(reinterpret_cast<const __m256i*>(columns.index[group]));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                                pickOfSixteen(loadEight(row + base), loadEight(row + base + columns.second[group]), index));
             continue;
         }
-        const V index = _mm256_sub_epi32(x.whole(), _mm256_set1_epi32(g.shift));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                            pickOfSixteen(loadEight(row + g.base), loadEight(row + g.base + 8), index));
+        const int n = std::min(8, count - i);
+        for (int k = 0; k < n; ++k)
+            out[i + k] = row[wrap<Pow2>(static_cast<int>((u + (i + k) * du) >> 32), width)];
     }
 }
 
@@ -815,12 +804,8 @@ const std::uint32_t* pointSpan(const TextureSource& t, const SpanTex& s, int fir
         if (x0 + count <= t.width)
             return t.pixels + static_cast<std::ptrdiff_t>(wrap<Pow2>(static_cast<int>(v >> 32), t.height)) * t.pitch + x0;
     }
-    if (s.dv == 0 && s.du > 0 && s.du < kOne) {
-        pointMagnifiedRow<Pow2>(t, u, v, s.du, count, buffer);
-        return buffer;
-    }
-    if (s.dv == 0 && s.du > kOne && s.du <= 2 * kOne) {
-        pointMinifiedRow<Pow2>(t, u, v, s.du, count, buffer);
+    if (s.dv == 0 && s.du > 0 && s.du <= 2 * kOne && s.du != kOne) {
+        pointAlongRow<Pow2>(t, u, v, s.du, count, buffer, first / kChunk);
         return buffer;
     }
     if (Pow2 && !(s.dv == 0 && s.du == kOne)) {
