@@ -503,35 +503,40 @@ struct PointColumns {
     }
 };
 
-// Point sampling along one texture row, magnified or minified to half size
-// at most (0 < du <= 2 texels, not 1): each group of eight pixels picks its
-// texels from the sixteen from its first (see PointColumns).
+// Point sampling along texture rows, magnified or minified to half size at
+// most (0 < du <= 2 texels, not 1), for `rows` rows that all start at u, the
+// row r at v + r dvRow, its texels at out + r pitch: each group of eight
+// pixels picks its texels from the sixteen from its first (see
+// PointColumns).
 template <bool Pow2>
-void pointAlongRow(const TextureSource& t, std::int64_t u, std::int64_t v, std::int64_t du, int count,
-                   std::uint32_t* out, int chunk)
+void pointAlongRows(const TextureSource& t, std::int64_t u, std::int64_t du, std::int64_t v, std::int64_t dvRow,
+                    int count, int rows, std::uint32_t* out, std::ptrdiff_t pitch, int chunk)
 {
     constexpr int kPlans = 8;
     thread_local PointColumns plans[kPlans];
     PointColumns& columns = plans[chunk % kPlans];
     if (columns.u != u || columns.du != du || columns.count != count || columns.width != t.width)
         columns.find<Pow2>(u, du, count, t.width);
-    const std::uint32_t* row =
-        t.pixels + static_cast<std::ptrdiff_t>(wrap<Pow2>(static_cast<int>(v >> 32), t.height)) * t.pitch;
     const int width = t.width;
-    for (int i = 0, group = 0; i < count; i += 8, ++group) {
-        if (const int base = columns.base[group]; base != PointColumns::kOffTheRow) {
-            const V index = _mm256_load_si256(reinterpret_cast<const __m256i*>(columns.index[group]));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                                pickOfSixteen(loadEight(row + base), loadEight(row + base + columns.second[group]), index));
-            continue;
+    for (int r = 0; r < rows; ++r, v += dvRow, out += pitch) {
+        const std::uint32_t* row =
+            t.pixels + static_cast<std::ptrdiff_t>(wrap<Pow2>(static_cast<int>(v >> 32), t.height)) * t.pitch;
+        for (int i = 0, group = 0; i < count; i += 8, ++group) {
+            if (const int base = columns.base[group]; base != PointColumns::kOffTheRow) {
+                const V index = _mm256_load_si256(reinterpret_cast<const __m256i*>(columns.index[group]));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                                    pickOfSixteen(loadEight(row + base), loadEight(row + base + columns.second[group]),
+                                                  index));
+                continue;
+            }
+            const int n = std::min(8, count - i);
+            for (int k = 0; k < n; ++k)
+                out[i + k] = row[wrap<Pow2>(static_cast<int>((u + (i + k) * du) >> 32), width)];
         }
-        const int n = std::min(8, count - i);
-        for (int k = 0; k < n; ++k)
-            out[i + k] = row[wrap<Pow2>(static_cast<int>((u + (i + k) * du) >> 32), width)];
     }
 }
 
-// Where the half-groups of a minified row read (see bilinearMinifiedRow):
+// Where the half-groups of a minified row read (see bilinearMinifiedRows):
 // the same for every row of a rectangle, whose rows share u, du and the
 // count, so it is found for the first row and kept for those after it.
 struct MinifiedColumns {
@@ -628,17 +633,18 @@ struct MinifiedColumns {
     }
 };
 
-// Bilinear filtering along one texture row, minified (1 < du < 2 texels),
-// each pixel weighing its four texels (BilinearWay::FourWeights) as
+// Bilinear filtering along texture rows, minified (1 < du < 2 texels), each
+// pixel weighing its four texels (BilinearWay::FourWeights) as
 // bilinearGathered does, but with no gather. Four pixels from a texel reach
 // no further than seven texels on, so each half of a group of eight loads
-// the eight texels from its first pixel's in each row, and one permute of
-// them hands every pixel of the half its texel and the one to its right, side
-// by side as the 64-bit gathers would. Every pixel of the span shares the
-// rows' weight fy, and the rows of a rectangle share where they read.
+// the eight texels from its first pixel's in each texture row, and one
+// permute of them hands every pixel of the half its texel and the one to its
+// right, side by side as the 64-bit gathers would. Every pixel of a row
+// shares the rows' weight fy, and the rows (`rows` of them, as for
+// pointAlongRows) share where they read.
 template <bool Pow2>
-void bilinearMinifiedRow(const TextureSource& t, std::int64_t u, std::int64_t v, std::int64_t du, int count,
-                         std::uint32_t* out, int chunk)
+void bilinearMinifiedRows(const TextureSource& t, std::int64_t u, std::int64_t du, std::int64_t v, std::int64_t dvRow,
+                          int count, int rows, std::uint32_t* out, std::ptrdiff_t pitch, int chunk)
 {
     // A rectangle's rows come in chunks of kChunk pixels: a plan for each of
     // the first few chunks of a row.
@@ -647,12 +653,7 @@ void bilinearMinifiedRow(const TextureSource& t, std::int64_t u, std::int64_t v,
     MinifiedColumns& columns = plans[chunk % kPlans];
     if (columns.u != u || columns.du != du || columns.count != count || columns.width != t.width)
         columns.find<Pow2>(u, du, count, t.width);
-    const auto [rowA, rowB, fy] = bilinearRows<Pow2>(t, v);
-    const MinifiedColumns::Weights& weights = columns.weightsFor(fy);
     const int width = t.width;
-    // As bytes, a bottom row weighing nothing (fy = 0) is the top row again
-    // (see weightsFor).
-    const std::uint32_t* bottom = fy == 0 ? rowA : rowB;
     const V bias = _mm256_set1_epi8(static_cast<char>(0x80));
     const V unbias = _mm256_set1_epi16(static_cast<short>(0x8080)); // + 256 * 128 for the bias, + 128 to round
     // The two texels of a pixel's pair, channel by channel.
@@ -667,64 +668,64 @@ void bilinearMinifiedRow(const TextureSource& t, std::int64_t u, std::int64_t v,
     const V bottomA = _mm256_add_epi8(topA, _mm256_set1_epi8(2));
     const V bottomB = _mm256_add_epi8(topA, _mm256_set1_epi8(10));
     alignas(32) std::uint32_t wrapped[16];
-    // A half's texel pairs in each row, biased for the multiply-add.
-    const auto pairs = [&](int half, V& top, V& low) __attribute__((always_inline)) {
-        const V index = _mm256_load_si256(reinterpret_cast<const __m256i*>(columns.index[half]));
-        V a, b;
-        if (const int base = columns.base[half]; base >= 0) {
-            a = _mm256_permutevar8x32_epi32(loadEight(rowA + base), index);
-            b = _mm256_permutevar8x32_epi32(loadEight(bottom + base), index);
-        } else if (base == MinifiedColumns::kAcrossTheEnd) {
-            a = pickOfSixteen(loadEight(rowA + width - 8), loadEight(rowA), index);
-            b = pickOfSixteen(loadEight(bottom + width - 8), loadEight(bottom), index);
-        } else {
-            for (int k = 0, x = -2 - base; k < 8; ++k, ++x) {
-                while (x >= width)
-                    x -= width;
-                wrapped[k] = rowA[x];
-                wrapped[8 + k] = bottom[x];
+    for (int r = 0; r < rows; ++r, v += dvRow, out += pitch) {
+        const auto [rowA, rowB, fy] = bilinearRows<Pow2>(t, v);
+        const MinifiedColumns::Weights& weights = columns.weightsFor(fy);
+        // As bytes, a bottom row weighing nothing (fy = 0) is the top row again
+        // (see weightsFor).
+        const std::uint32_t* bottom = fy == 0 ? rowA : rowB;
+        // A half's texel pairs in each row, biased for the multiply-add.
+        const auto pairs = [&](int half, V& top, V& low) __attribute__((always_inline)) {
+            const V index = _mm256_load_si256(reinterpret_cast<const __m256i*>(columns.index[half]));
+            V a, b;
+            if (const int base = columns.base[half]; base >= 0) {
+                a = _mm256_permutevar8x32_epi32(loadEight(rowA + base), index);
+                b = _mm256_permutevar8x32_epi32(loadEight(bottom + base), index);
+            } else if (base == MinifiedColumns::kAcrossTheEnd) {
+                a = pickOfSixteen(loadEight(rowA + width - 8), loadEight(rowA), index);
+                b = pickOfSixteen(loadEight(bottom + width - 8), loadEight(bottom), index);
+            } else {
+                for (int k = 0, x = -2 - base; k < 8; ++k, ++x) {
+                    while (x >= width)
+                        x -= width;
+                    wrapped[k] = rowA[x];
+                    wrapped[8 + k] = bottom[x];
+                }
+                a = _mm256_permutevar8x32_epi32(loadEight(wrapped), index);
+                b = _mm256_permutevar8x32_epi32(loadEight(wrapped + 8), index);
             }
-            a = _mm256_permutevar8x32_epi32(loadEight(wrapped), index);
-            b = _mm256_permutevar8x32_epi32(loadEight(wrapped + 8), index);
+            top = _mm256_xor_si256(_mm256_shuffle_epi8(a, interleave), bias);
+            low = _mm256_xor_si256(_mm256_shuffle_epi8(b, interleave), bias);
+        };
+        for (int i = 0, group = 0; i < count; i += 8, ++group) {
+            V topFirst, lowFirst, topSecond = bias, lowSecond = bias;
+            pairs(2 * group, topFirst, lowFirst);
+            if (count - i > 4)
+                pairs(2 * group + 1, topSecond, lowSecond);
+            const V w = _mm256_load_si256(reinterpret_cast<const __m256i*>(weights.w[group]));
+            const V sumA = _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(w, topA), topFirst),
+                                            _mm256_maddubs_epi16(_mm256_shuffle_epi8(w, bottomA), lowFirst));
+            const V sumB = _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(w, topB), topSecond),
+                                            _mm256_maddubs_epi16(_mm256_shuffle_epi8(w, bottomB), lowSecond));
+            // Packed as [0 1 4 5 | 2 3 6 7]: the middle quarters change places.
+            const V packed = _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(sumA, unbias), 8),
+                                                 _mm256_srli_epi16(_mm256_add_epi16(sumB, unbias), 8));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute4x64_epi64(packed, 0xD8));
         }
-        top = _mm256_xor_si256(_mm256_shuffle_epi8(a, interleave), bias);
-        low = _mm256_xor_si256(_mm256_shuffle_epi8(b, interleave), bias);
-    };
-    for (int i = 0, group = 0; i < count; i += 8, ++group) {
-        V topFirst, lowFirst, topSecond = bias, lowSecond = bias;
-        pairs(2 * group, topFirst, lowFirst);
-        if (count - i > 4)
-            pairs(2 * group + 1, topSecond, lowSecond);
-        const V w = _mm256_load_si256(reinterpret_cast<const __m256i*>(weights.w[group]));
-        const V sumA = _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(w, topA), topFirst),
-                                        _mm256_maddubs_epi16(_mm256_shuffle_epi8(w, bottomA), lowFirst));
-        const V sumB = _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(w, topB), topSecond),
-                                        _mm256_maddubs_epi16(_mm256_shuffle_epi8(w, bottomB), lowSecond));
-        // Packed as [0 1 4 5 | 2 3 6 7]: the middle quarters change places.
-        const V packed = _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(sumA, unbias), 8),
-                                             _mm256_srli_epi16(_mm256_add_epi16(sumB, unbias), 8));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute4x64_epi64(packed, 0xD8));
     }
 }
 
-// Bilinear filtering along one texture row at exactly half size (two texels
-// a pixel): every pixel has the same four weights, and eight pixels read the
-// sixteen texels from the first one's in order, so each texel pair is a
-// 64-bit lane of a plain load. Otherwise as bilinearMinifiedRow.
+// Bilinear filtering along texture rows at exactly half size (two texels a
+// pixel): every pixel of a row has the same four weights, and eight pixels
+// read the sixteen texels from the first one's in order, so each texel pair
+// is a 64-bit lane of a plain load. Otherwise as bilinearMinifiedRows.
 template <bool Pow2>
-void bilinearHalvedRow(const TextureSource& t, std::int64_t u, std::int64_t v, int count, std::uint32_t* out)
+void bilinearHalvedRows(const TextureSource& t, std::int64_t u, std::int64_t v, std::int64_t dvRow, int count,
+                        int rows, std::uint32_t* out, std::ptrdiff_t pitch)
 {
-    const auto [rowA, rowB, fy] = bilinearRows<Pow2>(t, v);
     const int width = t.width;
     const int x0 = wrap<Pow2>(static_cast<int>(u >> 32), width);
     const int fx = static_cast<int>(static_cast<std::uint32_t>(u) >> 24);
-    // The weights as byte pairs, as bilinearGathered makes them (fy = 0: the
-    // bottom row is the top row again and takes 1 of the top left's weight).
-    const int g = fy == 0 ? 1 : fy;
-    const std::uint32_t* bottom = fy == 0 ? rowA : rowB;
-    const int w11 = (fx * fy + 128) >> 8, w10 = fx - w11;
-    const V top = _mm256_set1_epi16(static_cast<short>((256 - g - w10) | w10 << 8));
-    const V low = _mm256_set1_epi16(static_cast<short>((g - w11) | w11 << 8));
     const V bias = _mm256_set1_epi8(static_cast<char>(0x80));
     const V unbias = _mm256_set1_epi16(static_cast<short>(0x8080)); // + 256 * 128 for the bias, + 128 to round
     const V interleave = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2, 6, 3,
@@ -733,30 +734,40 @@ void bilinearHalvedRow(const TextureSource& t, std::int64_t u, std::int64_t v, i
         return _mm256_xor_si256(_mm256_shuffle_epi8(loadEight(p), interleave), bias);
     };
     alignas(32) std::uint32_t wrapped[32];
-    for (int i = 0, first = x0; i < count; i += 8, first += 16) {
-        while (first >= width)
-            first -= width;
-        const std::uint32_t* a = rowA + first;
-        const std::uint32_t* b = bottom + first;
-        if (first + 16 > width) {
-            // The group's texels reach past the row's end: in order, taken
-            // from the row's start again.
-            for (int k = 0, x = first; k < 16; ++k, ++x) {
-                while (x >= width)
-                    x -= width;
-                wrapped[k] = rowA[x];
-                wrapped[16 + k] = bottom[x];
+    for (int r = 0; r < rows; ++r, v += dvRow, out += pitch) {
+        const auto [rowA, rowB, fy] = bilinearRows<Pow2>(t, v);
+        // The weights as byte pairs, as bilinearGathered makes them (fy = 0: the
+        // bottom row is the top row again and takes 1 of the top left's weight).
+        const int g = fy == 0 ? 1 : fy;
+        const std::uint32_t* bottom = fy == 0 ? rowA : rowB;
+        const int w11 = (fx * fy + 128) >> 8, w10 = fx - w11;
+        const V top = _mm256_set1_epi16(static_cast<short>((256 - g - w10) | w10 << 8));
+        const V low = _mm256_set1_epi16(static_cast<short>((g - w11) | w11 << 8));
+        for (int i = 0, first = x0; i < count; i += 8, first += 16) {
+            while (first >= width)
+                first -= width;
+            const std::uint32_t* a = rowA + first;
+            const std::uint32_t* b = bottom + first;
+            if (first + 16 > width) {
+                // The group's texels reach past the row's end: in order, taken
+                // from the row's start again.
+                for (int k = 0, x = first; k < 16; ++k, ++x) {
+                    while (x >= width)
+                        x -= width;
+                    wrapped[k] = rowA[x];
+                    wrapped[16 + k] = bottom[x];
+                }
+                a = wrapped;
+                b = wrapped + 16;
             }
-            a = wrapped;
-            b = wrapped + 16;
+            // Pixels [0 1 | 2 3] from the first eight texels, [4 5 | 6 7] from the next.
+            const V sumA = _mm256_add_epi16(_mm256_maddubs_epi16(top, pairs(a)), _mm256_maddubs_epi16(low, pairs(b)));
+            const V sumB =
+                _mm256_add_epi16(_mm256_maddubs_epi16(top, pairs(a + 8)), _mm256_maddubs_epi16(low, pairs(b + 8)));
+            const V packed = _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(sumA, unbias), 8),
+                                                 _mm256_srli_epi16(_mm256_add_epi16(sumB, unbias), 8));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute4x64_epi64(packed, 0xD8));
         }
-        // Pixels [0 1 | 2 3] from the first eight texels, [4 5 | 6 7] from the next.
-        const V sumA = _mm256_add_epi16(_mm256_maddubs_epi16(top, pairs(a)), _mm256_maddubs_epi16(low, pairs(b)));
-        const V sumB =
-            _mm256_add_epi16(_mm256_maddubs_epi16(top, pairs(a + 8)), _mm256_maddubs_epi16(low, pairs(b + 8)));
-        const V packed = _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(sumA, unbias), 8),
-                                             _mm256_srli_epi16(_mm256_add_epi16(sumB, unbias), 8));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute4x64_epi64(packed, 0xD8));
     }
 }
 
@@ -779,11 +790,11 @@ const std::uint32_t* bilinearSpan(const TextureSource& t, const SpanTex& s, int 
     if (s.dv == 0 && s.du == kOne)
         return bilinearOneToOne<Pow2>(t, s.u + s.du * first, s.v, count, buffer);
     if (s.dv == 0 && s.du == 2 * kOne) {
-        bilinearHalvedRow<Pow2>(t, s.u + s.du * first, s.v, count, buffer);
+        bilinearHalvedRows<Pow2>(t, s.u + s.du * first, s.v, 0, count, 1, buffer, 0);
         return buffer;
     }
     if (s.dv == 0 && s.du > kOne && s.du < 2 * kOne) {
-        bilinearMinifiedRow<Pow2>(t, s.u + s.du * first, s.v, s.du, count, buffer, first / kChunk);
+        bilinearMinifiedRows<Pow2>(t, s.u + s.du * first, s.du, s.v, 0, count, 1, buffer, 0, first / kChunk);
         return buffer;
     }
     if (Pow2) {
@@ -805,7 +816,7 @@ const std::uint32_t* pointSpan(const TextureSource& t, const SpanTex& s, int fir
             return t.pixels + static_cast<std::ptrdiff_t>(wrap<Pow2>(static_cast<int>(v >> 32), t.height)) * t.pitch + x0;
     }
     if (s.dv == 0 && s.du > 0 && s.du <= 2 * kOne && s.du != kOne) {
-        pointAlongRow<Pow2>(t, u, v, s.du, count, buffer, first / kChunk);
+        pointAlongRows<Pow2>(t, u, s.du, v, 0, count, 1, buffer, 0, first / kChunk);
         return buffer;
     }
     if (Pow2 && !(s.dv == 0 && s.du == kOne)) {
@@ -815,7 +826,46 @@ const std::uint32_t* pointSpan(const TextureSource& t, const SpanTex& s, int fir
     return sse2Fetch<FilterKind::Point, Pow2>()(t, s, first, count, buffer);
 }
 
+// The rows of a rectangle along the texture's rows, the shared part of each
+// row's work done once for them all where a kernel can (minified, and point
+// sampling magnified), else row by row through the span fetch.
+template <FilterKind F, bool Pow2>
+void fetchAlongRows(const TextureSource& t, std::int64_t u, std::int64_t du, std::int64_t v, std::int64_t dvRow,
+                    int count, int rows, std::uint32_t* out, std::ptrdiff_t pitch, int chunk)
+{
+    if constexpr (F == FilterKind::Bilinear) {
+        if (du > kOne && du < 2 * kOne) {
+            bilinearMinifiedRows<Pow2>(t, u, du, v, dvRow, count, rows, out, pitch, chunk);
+            return;
+        }
+        if (du == 2 * kOne) {
+            bilinearHalvedRows<Pow2>(t, u, v, dvRow, count, rows, out, pitch);
+            return;
+        }
+    } else {
+        if (du > 0 && du <= 2 * kOne && du != kOne) {
+            pointAlongRows<Pow2>(t, u, du, v, dvRow, count, rows, out, pitch, chunk);
+            return;
+        }
+    }
+    for (int r = 0; r < rows; ++r, v += dvRow, out += pitch) {
+        SpanTex s;
+        s.u = u, s.du = du, s.v = v, s.dv = 0;
+        const std::uint32_t* texels =
+            F == FilterKind::Bilinear ? bilinearSpan<Pow2>(t, s, 0, count, out) : pointSpan<Pow2>(t, s, 0, count, out);
+        if (texels != out)
+            std::copy(texels, texels + count, out);
+    }
+}
+
 } // namespace
+
+FetchAlongRowsFn selectFetchAlongRows(FilterKind filter, bool powerOfTwo)
+{
+    if (filter == FilterKind::Bilinear)
+        return powerOfTwo ? &fetchAlongRows<FilterKind::Bilinear, true> : &fetchAlongRows<FilterKind::Bilinear, false>;
+    return powerOfTwo ? &fetchAlongRows<FilterKind::Point, true> : &fetchAlongRows<FilterKind::Point, false>;
+}
 
 FetchRowsFn selectFetchRows(FilterKind filter, bool powerOfTwo)
 {

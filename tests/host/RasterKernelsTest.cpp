@@ -663,3 +663,77 @@ TEST(RasterKernelsTest, RectanglesMatchTheGeneralWalk)
         }
     }
 }
+
+// Rows along the texture wider than a chunk are drawn as columns of a chunk
+// each, a batch of rows at a time: sprites and layers scaled up and down,
+// blended and copied, clipped at the target's edges, against the general
+// walk, and in bands.
+TEST(RasterKernelsTest, RowsWiderThanAChunkMatchTheGeneralWalk)
+{
+    constexpr int kW = 613, kH = 45;
+    struct Case {
+        const char* name;
+        double left, top, right, bottom;
+        float uRight, vBottom; // texture coordinates of the right and the bottom sides
+        BlendKind blend;
+        FilterKind filter;
+        float alpha;
+    };
+    const Case cases[] = {
+        {"minified to three quarters, bilinear, blended", -7.5, 2.25, 620.3, 40.5, 627.8f * 4 / 3 / 64, 1.2f,
+         BlendKind::AlphaModulated, FilterKind::Bilinear, 0.8f},
+        {"minified to a half, bilinear, copied", 3, 1, 603, 44, 600 * 2.0f / 64, 2.7f, BlendKind::Replace,
+         FilterKind::Bilinear, 1},
+        {"minified to three quarters, point, added", 1.5, -3.5, 599.25, 30, 597.75f * 4 / 3 / 64, 0.9f,
+         BlendKind::AlphaAdditive, FilterKind::Point, 0.7f},
+        {"magnified, point, copied, odd width", 2, 3, 531, 43, 3.3f, 0.4f, BlendKind::Replace, FilterKind::Point, 1},
+    };
+    std::mt19937 rng(41);
+    const std::vector<std::uint32_t> texels = texelRuns(rng, 64 * 32);
+    std::vector<std::uint32_t> noise(kW * kH);
+    for (auto& p : noise)
+        p = rng();
+    auto draw = [&](const Case& c, int threads) {
+        std::vector<std::uint32_t> target = noise;
+        DrawState s;
+        s.target = {target.data(), kW, kH, kW};
+        s.viewport = {0, 0, kW, kH};
+        s.shader = PixelShaderKind::Textured;
+        s.texture = {texels.data(), 64, 32, 64};
+        s.blend = c.blend;
+        s.filter = c.filter;
+        auto at = [&](double x, double y, float u, float v) {
+            ClipVertex p;
+            p.x = static_cast<float>(x / kW * 2 - 1);
+            p.y = static_cast<float>(1 - y / kH * 2);
+            p.u = u, p.v = v, p.a = c.alpha;
+            return p;
+        };
+        const ClipVertex v[4] = {at(c.left, c.top, 0, 0), at(c.right, c.top, c.uRight, 0),
+                                 at(c.left, c.bottom, 0, c.vBottom), at(c.right, c.bottom, c.uRight, c.vBottom)};
+        if (threads == 1) {
+            Rasterizer r;
+            if (r.begin(s))
+                r.drawQuad(v[0], v[1], v[2], v[3]);
+            return target;
+        }
+        DrawQueue queue;
+        queue.begin(s);
+        queue.quad(v[0], v[1], v[2], v[3]);
+        WorkerPool pool(threads);
+        queue.run(pool);
+        return target;
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> reference;
+        {
+            KernelSetScope scope(KernelIsa::Scalar);
+            reference = draw(c, 1);
+        }
+        for (KernelIsa isa : vectorSets()) {
+            KernelSetScope scope(isa);
+            EXPECT_EQ(reference, draw(c, 1)) << isaName(isa) << " " << c.name;
+            EXPECT_EQ(reference, draw(c, 3)) << isaName(isa) << " " << c.name << ", in bands";
+        }
+    }
+}
