@@ -2,13 +2,18 @@
 // scripted start in this process (TarnwickScenes.h), then each frame drawn
 // again on one thread (draw by draw, as the program draws on one thread),
 // on two and on all of the raster threads (through the queue, in bands), the
-// thread counts taking turns frame by frame. Printed per screen: the CPU
+// thread counts taking turns frame by frame; and vornak's play, recorded
+// blit by blit (VornakScenes.h) and made again. Printed per screen: the CPU
 // time of a frame (every thread's, from the process clock) and its wall
-// time, fastest and median over every frame drawn.
+// time, fastest and median over every frame drawn. What is timed is the
+// drawing alone: not the game's own work, the vertex routine or the present.
 //
 // Run by hand: bench_recorded_frames [frames per screen] [rounds] [screen]
 // [--save file | --load file]: only the screens whose names contain the
-// third argument; the recording kept in a file, or drawn from one.
+// third argument; tarnwick's recording kept in a file, or drawn from one
+// (the file is this build's own; vornak is recorded afresh each run, which
+// takes a second). Recording tarnwick waits for its intro story and its
+// menu's chickens, about a minute.
 
 #include "bench/BlitRecording.h"
 #include "bench/FrameRecording.h"
@@ -131,11 +136,14 @@ int main(int argc, char** argv)
 
         char size[32];
         std::snprintf(size, sizeof size, "%dx%d", recording.width(first), recording.height(first));
+        const std::string draws = std::to_string(recording.draws(first));
+        const std::string primitives = std::to_string(recording.primitives(first));
         for (int n : counts) {
             const Times& t = times[n];
-            std::printf("%-34s %9s %7zu %10zu %8d %8.2f / %8.2f %8.2f / %8.2f\n", n == 1 ? scene.c_str() : "",
-                        n == 1 ? size : "", n == 1 ? recording.draws(first) : 0, n == 1 ? recording.primitives(first) : 0,
-                        n, Times::min(t.cpu), Times::median(t.cpu), Times::min(t.wall), Times::median(t.wall));
+            const bool firstRow = n == counts.front();
+            std::printf("%-34s %9s %7s %10s %8d %8.2f / %8.2f %8.2f / %8.2f\n", firstRow ? scene.c_str() : "",
+                        firstRow ? size : "", firstRow ? draws.c_str() : "", firstRow ? primitives.c_str() : "", n,
+                        Times::min(t.cpu), Times::median(t.cpu), Times::min(t.wall), Times::median(t.wall));
         }
     }
     // vornak's frames: its blits on one thread (they have no other).
