@@ -8,7 +8,7 @@ namespace {
 
 using host::DirectDrawSurface;
 
-std::uint64_t hashOf(const std::vector<std::uint16_t>& pixels)
+std::uint64_t pictureHash(const std::vector<std::uint16_t>& pixels)
 {
     std::uint64_t h = 14695981039346656037ull ^ pixels.size();
     for (std::uint16_t p : pixels)
@@ -60,7 +60,7 @@ void BlitRecording::stop()
 int BlitRecording::pictureOf(const DirectDrawSurface& surface)
 {
     const std::vector<std::uint16_t>& pixels = surface.pixels();
-    const std::uint64_t hash = hashOf(pixels);
+    const std::uint64_t hash = pictureHash(pixels);
     const auto [first, last] = picturesByHash_.equal_range(hash);
     for (auto it = first; it != last; ++it)
         if (pictures_[static_cast<std::size_t>(it->second)]->pixels == pixels)

@@ -12,7 +12,7 @@ using host::raster::ClipVertex;
 using host::raster::DrawQueue;
 
 // FNV-1a over the texels of a texture's rows.
-std::uint64_t hashOf(const host::raster::TextureSource& t)
+std::uint64_t texelHash(const host::raster::TextureSource& t)
 {
     std::uint64_t h = 14695981039346656037ull ^ (static_cast<std::uint64_t>(t.width) << 32 | t.height);
     for (int y = 0; y < t.height; ++y) {
@@ -241,7 +241,7 @@ FrameRecording::TextureRef FrameRecording::copyOf(const host::raster::TextureSou
 {
     TextureRef ref;
     ref.width = texture.width, ref.height = texture.height, ref.pitch = texture.width;
-    const std::uint64_t hash = hashOf(texture);
+    const std::uint64_t hash = texelHash(texture);
     const auto [first, last] = copiesByHash_.equal_range(hash);
     for (auto it = first; it != last; ++it) {
         const Texels& c = *copies_[it->second];
@@ -354,18 +354,37 @@ host::raster::TextureSource FrameRecording::replayTexture(const TextureRef& ref)
     return {};
 }
 
-void FrameRecording::drawPrimitives(const Pass& pass, const Draw& draw)
+template <class Sink>
+void FrameRecording::forEachPrimitive(const Pass& pass, const Draw& draw, Sink& sink)
 {
     for (std::uint32_t p = draw.firstPrimitive; p < draw.endPrimitive; ++p) {
         const ClipVertex* v = pass.vertices.data() + pass.primitives[p].firstVertex;
         switch (pass.primitives[p].kind) {
-        case DrawQueue::Kind::Point: rasterizer_.drawPoint(v[0]); break;
-        case DrawQueue::Kind::Line: rasterizer_.drawLine(v[0], v[1]); break;
-        case DrawQueue::Kind::Triangle: rasterizer_.drawTriangle(v[0], v[1], v[2]); break;
-        case DrawQueue::Kind::Quad: rasterizer_.drawQuad(v[0], v[1], v[2], v[3]); break;
+        case DrawQueue::Kind::Point: sink.drawPoint(v[0]); break;
+        case DrawQueue::Kind::Line: sink.drawLine(v[0], v[1]); break;
+        case DrawQueue::Kind::Triangle: sink.drawTriangle(v[0], v[1], v[2]); break;
+        case DrawQueue::Kind::Quad: sink.drawQuad(v[0], v[1], v[2], v[3]); break;
         }
     }
 }
+
+void FrameRecording::drawPrimitives(const Pass& pass, const Draw& draw) { forEachPrimitive(pass, draw, rasterizer_); }
+
+namespace {
+
+// The queue's recording calls under the rasterizer's names.
+struct QueueSink {
+    DrawQueue& queue;
+    void drawPoint(const ClipVertex& a) { queue.point(a); }
+    void drawLine(const ClipVertex& a, const ClipVertex& b) { queue.line(a, b); }
+    void drawTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) { queue.triangle(a, b, c); }
+    void drawQuad(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const ClipVertex& d)
+    {
+        queue.quad(a, b, c, d);
+    }
+};
+
+} // namespace
 
 void FrameRecording::replay(std::size_t index, host::raster::WorkerPool* pool)
 {
@@ -395,15 +414,8 @@ void FrameRecording::replay(std::size_t index, host::raster::WorkerPool* pool)
                 continue;
             }
             queue_.begin(state);
-            for (std::uint32_t p = draw.firstPrimitive; p < draw.endPrimitive; ++p) {
-                const ClipVertex* v = pass.vertices.data() + pass.primitives[p].firstVertex;
-                switch (pass.primitives[p].kind) {
-                case DrawQueue::Kind::Point: queue_.point(v[0]); break;
-                case DrawQueue::Kind::Line: queue_.line(v[0], v[1]); break;
-                case DrawQueue::Kind::Triangle: queue_.triangle(v[0], v[1], v[2]); break;
-                case DrawQueue::Kind::Quad: queue_.quad(v[0], v[1], v[2], v[3]); break;
-                }
-            }
+            QueueSink sink{queue_};
+            forEachPrimitive(pass, draw, sink);
         }
         if (pool)
             queue_.run(*pool);

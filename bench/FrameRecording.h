@@ -55,8 +55,9 @@ public:
     // as a program on one thread draws them; else through a queue over the
     // pool's threads, as a program on that many threads draws them.
     void replay(std::size_t frame, host::raster::WorkerPool* pool);
-    // A target of the frame as the last replay left it.
-    const std::vector<std::uint32_t>& replayTarget(int target) const { return replayTargets_[target]; }
+    // The frame's targets, each as the last replay left it.
+    std::size_t targets(std::size_t frame) const { return frames_[frame].targets.size(); }
+    const std::vector<std::uint32_t>& replayTarget(std::size_t target) const { return replayTargets_[target]; }
 
 private:
     struct Texels {
@@ -101,6 +102,10 @@ private:
                              const std::vector<Target>& targets);
     host::raster::PixelView replayView(const Frame& frame, int target);
     host::raster::TextureSource replayTexture(const TextureRef& ref);
+    // The draw's primitives, each handed to the sink's drawQuad,
+    // drawTriangle, drawLine or drawPoint.
+    template <class Sink>
+    static void forEachPrimitive(const Pass& pass, const Draw& draw, Sink& sink);
     void drawPrimitives(const Pass& pass, const Draw& draw);
 
     std::vector<Frame> frames_;

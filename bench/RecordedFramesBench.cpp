@@ -7,6 +7,8 @@
 // time of a frame (every thread's, from the process clock) and its wall
 // time, fastest and median over every frame drawn. What is timed is the
 // drawing alone: not the game's own work, the vertex routine or the present.
+// The first frame of each screen is also drawn with the scalar reference
+// set, and a difference from it in any pixel is printed.
 //
 // Run by hand: bench_recorded_frames [frames per screen] [rounds] [screen]
 // [--save file | --load file]: only the screens whose names contain the
@@ -53,6 +55,26 @@ struct Times {
         return v[v.size() / 2];
     }
 };
+
+// Whether a frame drawn again with the kernel set in use, on one thread and
+// on `pool`'s, has every pixel of the scalar reference set's drawing.
+bool sameAsReference(bench::FrameRecording& recording, std::size_t frame, host::raster::WorkerPool* pool)
+{
+    const host::raster::KernelIsa isa = host::raster::kernelIsa();
+    host::raster::setKernelIsa(host::raster::KernelIsa::Scalar);
+    recording.replay(frame, nullptr);
+    std::vector<std::vector<std::uint32_t>> reference;
+    for (std::size_t t = 0; t < recording.targets(frame); ++t)
+        reference.push_back(recording.replayTarget(t));
+    host::raster::setKernelIsa(isa);
+    bool same = true;
+    for (host::raster::WorkerPool* p : {static_cast<host::raster::WorkerPool*>(nullptr), pool}) {
+        recording.replay(frame, p);
+        for (std::size_t t = 0; t < reference.size(); ++t)
+            same = same && recording.replayTarget(t) == reference[t];
+    }
+    return same;
+}
 
 const char* isaName(host::raster::KernelIsa isa)
 {
@@ -133,6 +155,7 @@ int main(int argc, char** argv)
                     times[n].cpu.push_back(processCpuMs() - cpu0);
                 }
         const std::size_t first = frames.front();
+        const bool samePixels = sameAsReference(recording, first, pool(all));
 
         char size[32];
         std::snprintf(size, sizeof size, "%dx%d", recording.width(first), recording.height(first));
@@ -145,6 +168,8 @@ int main(int argc, char** argv)
                         firstRow ? size : "", firstRow ? draws.c_str() : "", firstRow ? primitives.c_str() : "", n,
                         Times::min(t.cpu), Times::median(t.cpu), Times::min(t.wall), Times::median(t.wall));
         }
+        if (!samePixels)
+            std::printf("%-34s PIXELS DIFFER from the scalar reference set's\n", "");
     }
     // vornak's frames: its blits on one thread (they have no other).
     if (std::string("vornak: play").find(only) != std::string::npos || only.empty()) {

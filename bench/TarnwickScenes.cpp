@@ -96,7 +96,7 @@ void record(FrameRecording& recording, const std::string& scene, int frames)
     recording.stop();
 }
 
-bool fail(const char* what)
+bool tarnwickFailed(const char* what)
 {
     std::fprintf(stderr, "tarnwick: %s\n", what);
     return false;
@@ -121,7 +121,7 @@ bool recordTarnwickScenes(FrameRecording& recording, int framesPerScene, const s
     game->initialise();
     bool ok = ticksUntil([] { return vek->loadingFinished != 0; }, 3000);
     if (!ok)
-        fail("the loading did not finish (is the generated data in the program folder?)");
+        tarnwickFailed("the loading did not finish (is the generated data in the program folder?)");
     // Above the loading screen: the main menu, the intro story and the
     // maker's logo. The logo closed, the intro runs to the Earth ringed by
     // its chickens under the rising story text (it brings the Earth in at
@@ -138,7 +138,7 @@ bool recordTarnwickScenes(FrameRecording& recording, int framesPerScene, const s
             topScreen()->bFinished = 1;
             tick();
         }
-        ok = dynamic_cast<ContextMain*>(topScreen()) != nullptr || fail("the main menu did not come up");
+        ok = dynamic_cast<ContextMain*>(topScreen()) != nullptr || tarnwickFailed("the main menu did not come up");
     }
     auto* menu = ok ? dynamic_cast<ContextMain*>(topScreen()) : nullptr;
     if (ok && wanted(kMenu)) {
@@ -153,13 +153,13 @@ bool recordTarnwickScenes(FrameRecording& recording, int framesPerScene, const s
         record(recording, kOptions, framesPerScene);
         topScreen()->bFinished = 1;
         ticks(30);
-        ok = topScreen() == menu || fail("the options screen did not close");
+        ok = topScreen() == menu || tarnwickFailed("the options screen did not close");
     }
     if (ok && (wanted(kPlay) || wanted(kPause))) {
         menu->startGame();
         ticks(30);
         GameController* controller = game->gameController;
-        ok = controller != nullptr || fail("the classic game did not start");
+        ok = controller != nullptr || tarnwickFailed("the classic game did not start");
         if (ok) {
             controller->gotoState(GameController::kPlay, 1);
             controller->joinPlayer(0);
@@ -169,7 +169,7 @@ bool recordTarnwickScenes(FrameRecording& recording, int framesPerScene, const s
                             controller->waveController->state == WaveController::kWaveInProgress &&
                             controller->waveController->timeInState > 40;
                  }, 600) ||
-                 fail("the first wave did not come");
+                 tarnwickFailed("the first wave did not come");
         }
         if (ok) {
             record(recording, kPlay, framesPerScene);

@@ -8,10 +8,7 @@
 #include "classic/VekInput.h"
 #include "classic/VekListOwner.h"
 #include "classic/WaveController.h"
-#include "host/input/InputDevices.h"
-#include "host/input/ScancodeTables.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,29 +18,11 @@
 namespace bench {
 namespace {
 
-// No keys, joysticks or mouse: the bench plays by calling the game.
-class NoDevices : public host::InputDevices {
-public:
-    bool readKeys(std::uint8_t* down) override
-    {
-        std::fill(down, down + host::kScancodeCount, 0);
-        return true;
-    }
-    int joystickCount() override { return 0; }
-    host::JoystickDescription describeJoystick(int) override { return {}; }
-    bool openJoystick(int) override { return false; }
-    void closeJoystick(int) override {}
-    host::HRESULT acquireJoystick(int) override { return host::DIERR_GENERIC; }
-    host::HRESULT pollJoystick(int) override { return host::DIERR_GENERIC; }
-    host::HRESULT readJoystick(int, host::DIJOYSTATE&) override { return host::DIERR_GENERIC; }
-    void setCursorGrab(bool) override {}
-};
-
 // The display's clock, moved on by its own waits: frames come as fast as
 // they are made, each a frame period later on the game's clock.
 std::int32_t gClock = 5000;
 
-bool fail(const char* what)
+bool vornakFailed(const char* what)
 {
     std::fprintf(stderr, "vornak: %s\n", what);
     return false;
@@ -58,11 +37,9 @@ bool recordVornakPlay(BlitRecording& recording, int frames)
     // The bench lies in the program folder, beside the archive.
     const auto archive = std::filesystem::canonical("/proc/self/exe").parent_path() / classic::TForm1::archiveName;
     if (!std::filesystem::exists(archive))
-        return fail("no generated Vornak.dat in the program folder");
+        return vornakFailed("no generated Vornak.dat in the program folder");
     const auto scores = std::filesystem::temp_directory_path() / "vek-bench-vornak";
     std::filesystem::create_directories(scores);
-    NoDevices devices;
-    host::setInputDevices(&devices);
     auto form = std::make_unique<classic::TForm1>();
     classic::Form1 = form.get();
     form->display = new classic::VekDX(
@@ -98,12 +75,11 @@ bool recordVornakPlay(BlitRecording& recording, int frames)
         }
         recording.stop();
     } else {
-        fail("the first wave did not come");
+        vornakFailed("the first wave did not come");
     }
     display.children.deleteAll();
     form.reset();
     classic::Form1 = nullptr;
-    host::setInputDevices(nullptr);
     std::filesystem::remove_all(scores);
     return ok;
 }

@@ -268,6 +268,31 @@ void bilinearMagnifiedRow(const TextureSource& t, std::int64_t u, std::int64_t v
 // nothing: the bottom row is then the top row again and takes 1 of the 256.
 inline V times255(V x) { return _mm256_sub_epi32(_mm256_slli_epi32(x, 8), x); }
 
+// The constants of the multiply-add of texel pairs by byte weight pairs
+// (see bilinearGathered): texels biased to signed bytes and the bias taken
+// back with the rounding, a pair's two texels side by side channel by
+// channel, and the shuffles that hand each pixel's channels its weight pairs
+// from a lane of weights (top: bytes 0, 1; bottom: bytes 2, 3), the first
+// two lanes of each half (A) or the last two (B).
+struct PairWeighing {
+    V bias = _mm256_set1_epi8(static_cast<char>(0x80));
+    V unbias = _mm256_set1_epi16(static_cast<short>(0x8080)); // + 256 * 128 for the bias, + 128 to round
+    V interleave = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2, 6, 3, 7, 8,
+                                    12, 9, 13, 10, 14, 11, 15);
+    V topA = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5,
+                              4, 5);
+    V topB = _mm256_add_epi8(topA, _mm256_set1_epi8(8));
+    V bottomA = _mm256_add_epi8(topA, _mm256_set1_epi8(2));
+    V bottomB = _mm256_add_epi8(topA, _mm256_set1_epi8(10));
+
+    // (Written out, so that it is built for AVX2 as this file's functions are.)
+    PairWeighing() {}
+    // Texel pairs (64-bit lanes) ready for the multiply-add.
+    V pairs(V texels) const { return _mm256_xor_si256(_mm256_shuffle_epi8(texels, interleave), bias); }
+    // The pixels' 8-bit channels from their weighed sums.
+    V channels(V sum) const { return _mm256_srli_epi16(_mm256_add_epi16(sum, unbias), 8); }
+};
+
 // As gatherPointRows, several spans of one primitive share the set-up (a
 // FetchRowsFn), and each span's last group is stored whole.
 [[gnu::always_inline]] inline void gatherBilinearRows(const TextureSource& t, std::int64_t du, std::int64_t dv,
@@ -277,18 +302,8 @@ inline V times255(V x) { return _mm256_sub_epi32(_mm256_slli_epi32(x, 8), x); }
     const V xMask = _mm256_set1_epi32(t.width - 1), yMask = _mm256_set1_epi32(t.height - 1);
     const V pitch = _mm256_set1_epi32(t.pitch); // (a shift in place of the multiply measured slower here)
     const V one = _mm256_set1_epi32(1), w256 = _mm256_set1_epi32(256), round = _mm256_set1_epi32(128);
-    const V bias = _mm256_set1_epi8(static_cast<char>(0x80));
-    const V unbias = _mm256_set1_epi16(static_cast<short>(0x8080)); // + 256 * 128 for the bias, + 128 to round
-    // The two texels of a row pair, channel by channel.
-    const V interleave = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2, 6, 3,
-                                          7, 8, 12, 9, 13, 10, 14, 11, 15);
-    // A pixel's weight pair (top: bytes 0, 1; bottom: bytes 2, 3) for each of
-    // its channels, for the pixels of registers [0 1 | 4 5] and [2 3 | 6 7].
-    const V topA = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4,
-                                    5, 4, 5, 4, 5);
-    const V topB = _mm256_add_epi8(topA, _mm256_set1_epi8(8));
-    const V bottomA = _mm256_add_epi8(topA, _mm256_set1_epi8(2));
-    const V bottomB = _mm256_add_epi8(topA, _mm256_set1_epi8(10));
+    // Weights for the pixels of registers [0 1 | 4 5] (A) and [2 3 | 6 7] (B).
+    const PairWeighing k;
     const std::uint32_t* pixels = t.pixels;
     const Lanes8 uOffsets = Lanes8::start(0, du), vOffsets = Lanes8::start(0, dv);
     const V uStep = _mm256_set1_epi64x(8 * du), vStep = _mm256_set1_epi64x(8 * dv);
@@ -341,13 +356,11 @@ inline V times255(V x) { return _mm256_sub_epi32(_mm256_slli_epi32(x, 8), x); }
                 for (int k = 0; k < 4; ++k)
                     pairs[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(p + 4 * k));
             }
-            auto texels = [&](int k) { return _mm256_xor_si256(_mm256_shuffle_epi8(pairs[k], interleave), bias); };
-            const V sumA = _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(w, topA), texels(0)),
-                                            _mm256_maddubs_epi16(_mm256_shuffle_epi8(w, bottomA), texels(2)));
-            const V sumB = _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(w, topB), texels(1)),
-                                            _mm256_maddubs_epi16(_mm256_shuffle_epi8(w, bottomB), texels(3)));
-            const V result = _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(sumA, unbias), 8),
-                                                 _mm256_srli_epi16(_mm256_add_epi16(sumB, unbias), 8));
+            const V sumA = _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(w, k.topA), k.pairs(pairs[0])),
+                                            _mm256_maddubs_epi16(_mm256_shuffle_epi8(w, k.bottomA), k.pairs(pairs[2])));
+            const V sumB = _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(w, k.topB), k.pairs(pairs[1])),
+                                            _mm256_maddubs_epi16(_mm256_shuffle_epi8(w, k.bottomB), k.pairs(pairs[3])));
+            const V result = _mm256_packus_epi16(k.channels(sumA), k.channels(sumB));
             // (A last group's lanes past the span read texels that exist, the
             // coordinates being wrapped, and land in the buffer's spare room.)
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), result);
@@ -654,19 +667,10 @@ void bilinearMinifiedRows(const TextureSource& t, std::int64_t u, std::int64_t d
     if (columns.u != u || columns.du != du || columns.count != count || columns.width != t.width)
         columns.find<Pow2>(u, du, count, t.width);
     const int width = t.width;
-    const V bias = _mm256_set1_epi8(static_cast<char>(0x80));
-    const V unbias = _mm256_set1_epi16(static_cast<short>(0x8080)); // + 256 * 128 for the bias, + 128 to round
-    // The two texels of a pixel's pair, channel by channel.
-    const V interleave = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2, 6, 3,
-                                          7, 8, 12, 9, 13, 10, 14, 11, 15);
     // The weights are in the pixel order [0 1 4 5 | 2 3 6 7], so that one
-    // in-lane shuffle takes those of the first half's pairs [0 1 | 2 3]
-    // (topA, bottomA), and one those of the second's [4 5 | 6 7].
-    const V topA = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4,
-                                    5, 4, 5, 4, 5);
-    const V topB = _mm256_add_epi8(topA, _mm256_set1_epi8(8));
-    const V bottomA = _mm256_add_epi8(topA, _mm256_set1_epi8(2));
-    const V bottomB = _mm256_add_epi8(topA, _mm256_set1_epi8(10));
+    // in-lane shuffle takes those of the first half's pairs [0 1 | 2 3] (A),
+    // and one those of the second's [4 5 | 6 7] (B).
+    const PairWeighing k;
     alignas(32) std::uint32_t wrapped[16];
     for (int r = 0; r < rows; ++r, v += dvRow, out += pitch) {
         const auto [rowA, rowB, fy] = bilinearRows<Pow2>(t, v);
@@ -694,22 +698,21 @@ void bilinearMinifiedRows(const TextureSource& t, std::int64_t u, std::int64_t d
                 a = _mm256_permutevar8x32_epi32(loadEight(wrapped), index);
                 b = _mm256_permutevar8x32_epi32(loadEight(wrapped + 8), index);
             }
-            top = _mm256_xor_si256(_mm256_shuffle_epi8(a, interleave), bias);
-            low = _mm256_xor_si256(_mm256_shuffle_epi8(b, interleave), bias);
+            top = k.pairs(a);
+            low = k.pairs(b);
         };
         for (int i = 0, group = 0; i < count; i += 8, ++group) {
-            V topFirst, lowFirst, topSecond = bias, lowSecond = bias;
+            V topFirst, lowFirst, topSecond = k.bias, lowSecond = k.bias;
             pairs(2 * group, topFirst, lowFirst);
             if (count - i > 4)
                 pairs(2 * group + 1, topSecond, lowSecond);
             const V w = _mm256_load_si256(reinterpret_cast<const __m256i*>(weights.w[group]));
-            const V sumA = _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(w, topA), topFirst),
-                                            _mm256_maddubs_epi16(_mm256_shuffle_epi8(w, bottomA), lowFirst));
-            const V sumB = _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(w, topB), topSecond),
-                                            _mm256_maddubs_epi16(_mm256_shuffle_epi8(w, bottomB), lowSecond));
+            const V sumA = _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(w, k.topA), topFirst),
+                                            _mm256_maddubs_epi16(_mm256_shuffle_epi8(w, k.bottomA), lowFirst));
+            const V sumB = _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(w, k.topB), topSecond),
+                                            _mm256_maddubs_epi16(_mm256_shuffle_epi8(w, k.bottomB), lowSecond));
             // Packed as [0 1 4 5 | 2 3 6 7]: the middle quarters change places.
-            const V packed = _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(sumA, unbias), 8),
-                                                 _mm256_srli_epi16(_mm256_add_epi16(sumB, unbias), 8));
+            const V packed = _mm256_packus_epi16(k.channels(sumA), k.channels(sumB));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute4x64_epi64(packed, 0xD8));
         }
     }
@@ -726,13 +729,8 @@ void bilinearHalvedRows(const TextureSource& t, std::int64_t u, std::int64_t v, 
     const int width = t.width;
     const int x0 = wrap<Pow2>(static_cast<int>(u >> 32), width);
     const int fx = static_cast<int>(static_cast<std::uint32_t>(u) >> 24);
-    const V bias = _mm256_set1_epi8(static_cast<char>(0x80));
-    const V unbias = _mm256_set1_epi16(static_cast<short>(0x8080)); // + 256 * 128 for the bias, + 128 to round
-    const V interleave = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2, 6, 3,
-                                          7, 8, 12, 9, 13, 10, 14, 11, 15);
-    const auto pairs = [&](const std::uint32_t* p) __attribute__((always_inline)) {
-        return _mm256_xor_si256(_mm256_shuffle_epi8(loadEight(p), interleave), bias);
-    };
+    const PairWeighing k;
+    const auto pairs = [&](const std::uint32_t* p) __attribute__((always_inline)) { return k.pairs(loadEight(p)); };
     alignas(32) std::uint32_t wrapped[32];
     for (int r = 0; r < rows; ++r, v += dvRow, out += pitch) {
         const auto [rowA, rowB, fy] = bilinearRows<Pow2>(t, v);
@@ -764,8 +762,7 @@ void bilinearHalvedRows(const TextureSource& t, std::int64_t u, std::int64_t v, 
             const V sumA = _mm256_add_epi16(_mm256_maddubs_epi16(top, pairs(a)), _mm256_maddubs_epi16(low, pairs(b)));
             const V sumB =
                 _mm256_add_epi16(_mm256_maddubs_epi16(top, pairs(a + 8)), _mm256_maddubs_epi16(low, pairs(b + 8)));
-            const V packed = _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(sumA, unbias), 8),
-                                                 _mm256_srli_epi16(_mm256_add_epi16(sumB, unbias), 8));
+            const V packed = _mm256_packus_epi16(k.channels(sumA), k.channels(sumB));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute4x64_epi64(packed, 0xD8));
         }
     }

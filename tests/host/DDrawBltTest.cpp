@@ -34,6 +34,19 @@ struct DDrawFixture : ::testing::Test {
         EXPECT_EQ(s->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
         return s;
     }
+    // A clipper with one rectangle on the surface (which holds it from then on).
+    DirectDrawClipper* clipTo(DirectDrawSurface* s, RECT only) {
+        DirectDrawClipper* clip = nullptr;
+        EXPECT_EQ(dd->CreateClipper(0, &clip, nullptr), DD_OK);
+        RGNDATA region;
+        region.rdh.nCount = 1;
+        region.rdh.rcBound = only;
+        region.rects = &only;
+        EXPECT_EQ(clip->SetClipList(&region, 0), DD_OK);
+        EXPECT_EQ(s->SetClipper(clip), DD_OK);
+        clip->Release();
+        return clip;
+    }
     static void fill(DirectDrawSurface* s, std::uint16_t v) {
         DDBLTFX fx;
         fx.dwFillColor = v;
@@ -68,16 +81,7 @@ TEST_F(DDrawFixture, ClipperCutsBlitsAndOutsideBlitsWithoutOneAreRefused) {
     EXPECT_EQ(dst->Blt(&off, src, nullptr, DDBLT_WAIT, nullptr), DDERR_INVALIDRECT);
     EXPECT_EQ(dst->pixel(3, 3), 0);
 
-    DirectDrawClipper* clip = nullptr;
-    ASSERT_EQ(dd->CreateClipper(0, &clip, nullptr), DD_OK);
-    RECT only{0, 0, 4, 4};
-    RGNDATA region;
-    region.rdh.nCount = 1;
-    region.rdh.rcBound = only;
-    region.rects = &only;
-    ASSERT_EQ(clip->SetClipList(&region, 0), DD_OK);
-    ASSERT_EQ(dst->SetClipper(clip), DD_OK);
-    clip->Release(); // the surface holds it now
+    DirectDrawClipper* clip = clipTo(dst, RECT{0, 0, 4, 4});
 
     EXPECT_EQ(dst->Blt(&off, src, nullptr, DDBLT_WAIT, nullptr), DD_OK);
     EXPECT_EQ(dst->pixel(3, 3), 0x0000); // top-left of the source
@@ -88,6 +92,9 @@ TEST_F(DDrawFixture, ClipperCutsBlitsAndOutsideBlitsWithoutOneAreRefused) {
 
     // A smaller clip rectangle limits colour fills too.
     RECT small{1, 1, 2, 2};
+    RGNDATA region;
+    region.rdh.nCount = 1;
+    region.rdh.rcBound = small;
     region.rects = &small;
     ASSERT_EQ(clip->SetClipList(&region, 0), DD_OK);
     fill(dst, 0xAAAA);
@@ -227,16 +234,7 @@ TEST_F(DDrawFixture, BlitsTakeTheNearestSourcePixelAtAnySizeAndClip) {
             for (int x = 0; x < kSrcW; ++x)
                 src->setPixel(x, y, y % 3 == 0 && x % 4 < 2 ? nearKey[(x + y) % 5] : random());
         ASSERT_EQ(src->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
-        DirectDrawClipper* clip = nullptr;
-        ASSERT_EQ(dd->CreateClipper(0, &clip, nullptr), DD_OK);
-        RECT only = c.clip;
-        RGNDATA region;
-        region.rdh.nCount = 1;
-        region.rdh.rcBound = only;
-        region.rects = &only;
-        ASSERT_EQ(clip->SetClipList(&region, 0), DD_OK);
-        ASSERT_EQ(dst->SetClipper(clip), DD_OK);
-        clip->Release();
+        clipTo(dst, c.clip);
 
         std::vector<std::uint16_t> expected = dst->pixels();
         const long dw = c.to.right - c.to.left, dh = c.to.bottom - c.to.top;

@@ -524,6 +524,38 @@ TEST(RasterKernelsTest, TurnedSpritesWithClearTexelsMatchTheScalarReference)
     }
 }
 
+namespace {
+
+// A vertex at pixel (x, y) of a w x h target, with texture coordinates and
+// the alpha of its colour.
+ClipVertex atPixel(double x, double y, int w, int h, float u, float v, float alpha)
+{
+    ClipVertex p;
+    p.x = static_cast<float>(x / w * 2 - 1);
+    p.y = static_cast<float>(1 - y / h * 2);
+    p.u = u, p.v = v;
+    p.a = alpha;
+    return p;
+}
+
+// A strip quad drawn at once (one thread) or through the queue in bands.
+void drawStripQuad(const DrawState& s, const ClipVertex (&v)[4], int threads)
+{
+    if (threads == 1) {
+        Rasterizer r;
+        if (r.begin(s))
+            r.drawQuad(v[0], v[1], v[2], v[3]);
+        return;
+    }
+    DrawQueue queue;
+    queue.begin(s);
+    queue.quad(v[0], v[1], v[2], v[3]);
+    WorkerPool pool(threads);
+    queue.run(pool);
+}
+
+} // namespace
+
 // Rectangles on screen take a shortcut past the edge walk in the vector sets;
 // the scalar set walks them as any quad. Each case is drawn over a noisy
 // target with both, and in bands as the worker pool draws them.
@@ -624,29 +656,12 @@ TEST(RasterKernelsTest, RectanglesMatchTheGeneralWalk)
         s.texture = c.pow2Texture ? TextureSource{pow2Texels.data(), 16, 8, 16} : TextureSource{texels.data(), 13, 9, 13};
         s.blend = c.blend;
         s.filter = c.filter;
-        auto at = [&](double x, double y, float u, float v) {
-            ClipVertex p;
-            p.x = static_cast<float>(x / kW * 2 - 1);
-            p.y = static_cast<float>(1 - y / kH * 2);
-            p.u = u, p.v = v;
-            p.a = c.alpha;
-            return p;
-        };
+        auto at = [&](double x, double y, float u, float v) { return atPixel(x, y, kW, kH, u, v, c.alpha); };
         ClipVertex v[4] = {at(c.left, c.top, 0, 0), at(c.right, c.top, c.uRight, 0), at(c.left, c.bottom, 0, c.vBottom),
                            at(c.right, c.bottom, c.uRight, c.vBottom)};
         if (c.transposed)
             std::swap(v[1], v[2]);
-        if (!queued) {
-            Rasterizer r;
-            if (r.begin(s))
-                r.drawQuad(v[0], v[1], v[2], v[3]);
-            return target;
-        }
-        DrawQueue queue;
-        queue.begin(s);
-        queue.quad(v[0], v[1], v[2], v[3]);
-        WorkerPool pool(threads);
-        queue.run(pool);
+        drawStripQuad(s, v, queued ? threads : 1);
         return target;
     };
     for (const Case& c : cases) {
@@ -702,26 +717,10 @@ TEST(RasterKernelsTest, RowsWiderThanAChunkMatchTheGeneralWalk)
         s.texture = {texels.data(), 64, 32, 64};
         s.blend = c.blend;
         s.filter = c.filter;
-        auto at = [&](double x, double y, float u, float v) {
-            ClipVertex p;
-            p.x = static_cast<float>(x / kW * 2 - 1);
-            p.y = static_cast<float>(1 - y / kH * 2);
-            p.u = u, p.v = v, p.a = c.alpha;
-            return p;
-        };
+        auto at = [&](double x, double y, float u, float v) { return atPixel(x, y, kW, kH, u, v, c.alpha); };
         const ClipVertex v[4] = {at(c.left, c.top, 0, 0), at(c.right, c.top, c.uRight, 0),
                                  at(c.left, c.bottom, 0, c.vBottom), at(c.right, c.bottom, c.uRight, c.vBottom)};
-        if (threads == 1) {
-            Rasterizer r;
-            if (r.begin(s))
-                r.drawQuad(v[0], v[1], v[2], v[3]);
-            return target;
-        }
-        DrawQueue queue;
-        queue.begin(s);
-        queue.quad(v[0], v[1], v[2], v[3]);
-        WorkerPool pool(threads);
-        queue.run(pool);
+        drawStripQuad(s, v, threads);
         return target;
     };
     for (const Case& c : cases) {
