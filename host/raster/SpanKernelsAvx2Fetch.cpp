@@ -516,6 +516,21 @@ struct PointColumns {
     }
 };
 
+// The plan of rows that start at u and step du (count pixels in a texture
+// width texels wide), kept from call to call: a rectangle's rows come in
+// chunks of kChunk pixels, so a plan is kept for each of the first few
+// chunks of a row, and found afresh for rows of another start or step.
+template <class Plan, bool Pow2>
+Plan& planFor(std::int64_t u, std::int64_t du, int count, int width, int chunk)
+{
+    constexpr int kPlans = 8;
+    thread_local Plan plans[kPlans];
+    Plan& plan = plans[chunk % kPlans];
+    if (plan.u != u || plan.du != du || plan.count != count || plan.width != width)
+        plan.template find<Pow2>(u, du, count, width);
+    return plan;
+}
+
 // Point sampling along texture rows, magnified or minified to half size at
 // most (0 < du <= 2 texels, not 1), for `rows` rows that all start at u, the
 // row r at v + r dvRow, its texels at out + r pitch: each group of eight
@@ -525,11 +540,7 @@ template <bool Pow2>
 void pointAlongRows(const TextureSource& t, std::int64_t u, std::int64_t du, std::int64_t v, std::int64_t dvRow,
                     int count, int rows, std::uint32_t* out, std::ptrdiff_t pitch, int chunk)
 {
-    constexpr int kPlans = 8;
-    thread_local PointColumns plans[kPlans];
-    PointColumns& columns = plans[chunk % kPlans];
-    if (columns.u != u || columns.du != du || columns.count != count || columns.width != t.width)
-        columns.find<Pow2>(u, du, count, t.width);
+    const PointColumns& columns = planFor<PointColumns, Pow2>(u, du, count, t.width, chunk);
     const int width = t.width;
     for (int r = 0; r < rows; ++r, v += dvRow, out += pitch) {
         const std::uint32_t* row =
@@ -659,13 +670,7 @@ template <bool Pow2>
 void bilinearMinifiedRows(const TextureSource& t, std::int64_t u, std::int64_t du, std::int64_t v, std::int64_t dvRow,
                           int count, int rows, std::uint32_t* out, std::ptrdiff_t pitch, int chunk)
 {
-    // A rectangle's rows come in chunks of kChunk pixels: a plan for each of
-    // the first few chunks of a row.
-    constexpr int kPlans = 8;
-    thread_local MinifiedColumns plans[kPlans];
-    MinifiedColumns& columns = plans[chunk % kPlans];
-    if (columns.u != u || columns.du != du || columns.count != count || columns.width != t.width)
-        columns.find<Pow2>(u, du, count, t.width);
+    MinifiedColumns& columns = planFor<MinifiedColumns, Pow2>(u, du, count, t.width, chunk);
     const int width = t.width;
     // The weights are in the pixel order [0 1 4 5 | 2 3 6 7], so that one
     // in-lane shuffle takes those of the first half's pairs [0 1 | 2 3] (A),
