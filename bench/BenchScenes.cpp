@@ -36,11 +36,25 @@ const char* sceneName(Scene s)
     case Scene::FullScreen20: return "(b) 20 full-screen alpha-blended quads";
     case Scene::Rotated500: return "(c) 500 rotated and scaled sprites";
     case Scene::GameFrame: return "(d) game-like frame";
+    case Scene::Minified34: return "(e) 1000 128x128 sprites at 3/4 size";
+    case Scene::Minified12: return "(f) 1000 128x128 sprites at 1/2 size";
+    case Scene::Layers34: return "(g) 10 full-screen layers at 3/4 size";
+    case Scene::Layers12: return "(h) 10 full-screen layers at 1/2 size";
     }
     return "";
 }
 
-int sceneTextureSize(Scene s) { return s == Scene::FullScreen20 ? 256 : 64; }
+int sceneTextureSize(Scene s)
+{
+    switch (s) {
+    case Scene::FullScreen20: return 256;
+    case Scene::Minified34:
+    case Scene::Minified12: return 128;
+    case Scene::Layers34:
+    case Scene::Layers12: return 512;
+    default: return 64;
+    }
+}
 
 std::vector<std::uint32_t> sceneTexture(Scene s)
 {
@@ -50,7 +64,7 @@ std::vector<std::uint32_t> sceneTexture(Scene s)
         for (int x = 0; x < n; ++x) {
             const double dx = (x + 0.5) / n * 2 - 1, dy = (y + 0.5) / n * 2 - 1;
             int a;
-            if (s == Scene::FullScreen20) {
+            if (s == Scene::FullScreen20 || s == Scene::Layers34 || s == Scene::Layers12) {
                 a = 96 + ((x * 7 + y * 13) & 63); // translucent everywhere
             } else {
                 const double d = std::sqrt(dx * dx + dy * dy);
@@ -94,6 +108,23 @@ std::vector<Sprite> sceneSprites(Scene s)
         for (int i = 0; i < 800; ++i)
             out.push_back({std::floor(40 + (i % 100) * 12.0f), std::floor(100 + (i / 100) * 60.0f), 10, 16, 0});
         break;
+    case Scene::Minified34:
+    case Scene::Minified12: {
+        // Round sprites at fractional positions, as a swarm moves.
+        const float size = s == Scene::Minified34 ? 96 : 64;
+        for (int i = 0; i < 1000; ++i)
+            out.push_back({rng.next(size / 2, kWidth - size / 2), rng.next(size / 2, kHeight - size / 2), size, size, 0});
+        break;
+    }
+    case Scene::Layers34:
+    case Scene::Layers12: {
+        // The whole target, the texture repeated across it at the scale, as
+        // a starfield is tiled.
+        const float tile = 512 * (s == Scene::Layers34 ? 0.75f : 0.5f);
+        for (int i = 0; i < 10; ++i)
+            out.push_back({kWidth / 2.0f, kHeight / 2.0f, kWidth, kHeight, 0, kWidth / tile, kHeight / tile});
+        break;
+    }
     }
     return out;
 }

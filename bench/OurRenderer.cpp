@@ -11,6 +11,13 @@ namespace {
 
 using namespace host;
 
+// A unit quad skin, strip order, (0, 0) at its top left.
+struct QuadVertex {
+    float x, y, z;
+    std::uint32_t c;
+    float u, v;
+};
+
 void check(HRESULT hr, const char* what)
 {
     if (FAILED(hr)) {
@@ -77,16 +84,10 @@ OurRenderer::OurRenderer(bool bilinear)
     ctx_->UpdateSubresource(cbProjection_.Get(), 0, nullptr, projection, 0, 0);
     ctx_->UpdateSubresource(cbView_.Get(), 0, nullptr, view, 0, 0);
 
-    // A unit quad skin, strip order, (0, 0) at its top left.
-    struct V {
-        float x, y, z;
-        std::uint32_t c;
-        float u, v;
-    };
-    const V quad[4] = {{-0.5f, 0.5f, 0, 0xFFFFFFFFu, 0, 0},
-                       {0.5f, 0.5f, 0, 0xFFFFFFFFu, 1, 0},
-                       {-0.5f, -0.5f, 0, 0xFFFFFFFFu, 0, 1},
-                       {0.5f, -0.5f, 0, 0xFFFFFFFFu, 1, 1}};
+    const QuadVertex quad[4] = {{-0.5f, 0.5f, 0, 0xFFFFFFFFu, 0, 0},
+                                {0.5f, 0.5f, 0, 0xFFFFFFFFu, 1, 0},
+                                {-0.5f, -0.5f, 0, 0xFFFFFFFFu, 0, 1},
+                                {0.5f, -0.5f, 0, 0xFFFFFFFFu, 1, 1}};
     D3D11_BUFFER_DESC vd;
     vd.ByteWidth = sizeof quad, vd.BindFlags = D3D11_BIND_VERTEX_BUFFER;
     D3D11_SUBRESOURCE_DATA init;
@@ -154,12 +155,27 @@ void OurRenderer::setWorld(const Sprite& s)
     ctx_->UpdateSubresource(cbWorld_.Get(), 0, nullptr, world, 0, 0);
 }
 
+void OurRenderer::setRepeat(float repeatX, float repeatY)
+{
+    if (repeatX == repeatX_ && repeatY == repeatY_)
+        return;
+    repeatX_ = repeatX, repeatY_ = repeatY;
+    const QuadVertex quad[4] = {{-0.5f, 0.5f, 0, 0xFFFFFFFFu, 0, 0},
+                                {0.5f, 0.5f, 0, 0xFFFFFFFFu, repeatX, 0},
+                                {-0.5f, -0.5f, 0, 0xFFFFFFFFu, 0, repeatY},
+                                {0.5f, -0.5f, 0, 0xFFFFFFFFu, repeatX, repeatY}};
+    ctx_->UpdateSubresource(quad_.Get(), 0, nullptr, quad, 0, 0);
+}
+
 void OurRenderer::drawFrame()
 {
+    // (A background over the whole target makes the clear one that is never
+    // drawn: the context drops it, as the other renderers leave it out.)
     const float black[4] = {0, 0, 0, 1};
     ctx_->ClearRenderTargetView(rtv_.Get(), black);
     for (std::size_t i = 0; i < sprites_.size(); ++i) {
-        const bool background = scene_ == Scene::GameFrame && i == 0;
+        const bool background = hasBackground(scene_) && i == 0;
+        setRepeat(sprites_[i].repeatX, sprites_[i].repeatY);
         ID3D11ShaderResourceView* views[] = {background ? background_.Get() : texture_.Get()};
         ctx_->PSSetShaderResources(0, 1, views);
         ctx_->OMSetBlendState(background ? opaque_.Get() : alpha_.Get(), nullptr, 0xFFFFFFFFu);

@@ -18,6 +18,9 @@ public:
 
 private:
     void setWorld(const Sprite& s);
+    // The unit quad's texture coordinates, 0 to repeatX across and 0 to
+    // repeatY down.
+    void setRepeat(float repeatX, float repeatY);
     host::ComPtr<host::ID3D11Device> device_;
     host::ComPtr<host::ID3D11DeviceContext> ctx_;
     host::ComPtr<host::ID3D11Texture2D> target_;
@@ -28,6 +31,7 @@ private:
     host::ComPtr<host::ID3D11BlendState> alpha_, opaque_;
     Scene scene_ = Scene::Sprites2000;
     std::vector<Sprite> sprites_;
+    float repeatX_ = 1, repeatY_ = 1;
 };
 
 } // namespace bench

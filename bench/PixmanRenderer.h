@@ -1,7 +1,8 @@
 #pragma once
 // A benchmark scene drawn with pixman (the compositor under cairo) into a
 // 1280 x 720 image: each sprite an OVER composite of its premultiplied
-// texture through an affine transform, nearest or bilinear filtering.
+// texture through an affine transform, nearest or bilinear filtering, or
+// without a transform when it is drawn at its own size unturned.
 
 #include "bench/BenchScenes.h"
 

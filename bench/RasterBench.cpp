@@ -104,6 +104,14 @@ BENCHMARK_CAPTURE(drawScene, rotated500_point, bench::Scene::Rotated500, false)-
 BENCHMARK_CAPTURE(drawScene, rotated500_bilinear, bench::Scene::Rotated500, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(drawScene, gameframe_point, bench::Scene::GameFrame, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(drawScene, gameframe_bilinear, bench::Scene::GameFrame, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drawScene, minified34_point, bench::Scene::Minified34, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drawScene, minified34_bilinear, bench::Scene::Minified34, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drawScene, minified12_bilinear, bench::Scene::Minified12, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drawScene, minified12_point, bench::Scene::Minified12, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drawScene, layers34_point, bench::Scene::Layers34, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drawScene, layers34_bilinear, bench::Scene::Layers34, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drawScene, layers12_point, bench::Scene::Layers12, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drawScene, layers12_bilinear, bench::Scene::Layers12, true)->Unit(benchmark::kMillisecond);
 
 // The kernels alone, for each vector set: where a scene's time goes.
 #define KERNEL_BENCHMARKS(isa)                                                                                         \
@@ -114,6 +122,9 @@ BENCHMARK_CAPTURE(drawScene, gameframe_bilinear, bench::Scene::GameFrame, true)-
                       KernelIsa::isa, 13);                                                                             \
     BENCHMARK_CAPTURE(fetchKernel, bilinear_magnified_##isa, FilterKind::Bilinear, kOne / 5, 0, KernelIsa::isa);      \
     BENCHMARK_CAPTURE(fetchKernel, bilinear_one_to_one_##isa, FilterKind::Bilinear, kOne, 0, KernelIsa::isa);         \
+    BENCHMARK_CAPTURE(fetchKernel, point_minified_3_4_##isa, FilterKind::Point, kOne * 4 / 3, 0, KernelIsa::isa);     \
+    BENCHMARK_CAPTURE(fetchKernel, bilinear_minified_3_4_##isa, FilterKind::Bilinear, kOne * 4 / 3, 0, KernelIsa::isa); \
+    BENCHMARK_CAPTURE(fetchKernel, bilinear_minified_1_2_##isa, FilterKind::Bilinear, 2 * kOne, 0, KernelIsa::isa);   \
     BENCHMARK_CAPTURE(fetchKernel, bilinear_rotated_##isa, FilterKind::Bilinear, kOne * 7 / 10, kOne * 3 / 10,         \
                       KernelIsa::isa);                                                                                 \
     BENCHMARK_CAPTURE(blendKernel, alpha_blend_##isa, KernelIsa::isa, 1280);                                          \

@@ -2,27 +2,31 @@
 // and pixman on the same scenes, in one run. Each comparison's two renderers
 // take turns frame by frame, so a disturbance from other work on the machine
 // falls on both alike: ours against SDL, ours against pixman, and the same
-// with bilinear filtering. Each scene prints the fastest and the median frame
-// of each, for our rasterizer on one thread and on all of its threads. Point
-// sampling is the like-for-like comparison (SDL's software renderer samples
-// the nearest texel); bilinear is the engine's default and is printed beside
-// it, with the full-screen layer's rate in Mpixel/s.
+// with bilinear filtering (SDL's linear scaling). Each scene prints the
+// fastest and the median frame of each, for our rasterizer on one thread and
+// on all of its threads. Point sampling is the like-for-like comparison with
+// SDL's default; bilinear is the engine's default and is printed beside it,
+// with the full-screen layer's rate in Mpixel/s. Scenes (e) to (h) draw
+// textures smaller than they are, sprites and full-screen tiled layers.
 //
-// Then all five renderers take turns in one rotation, one thread: each frame
-// then starts after four others have each written a 3.7 MB target of their
+// Then all six renderers take turns in one rotation, one thread: each frame
+// then starts after five others have each written a 3.7 MB target of their
 // own, so its target comes from memory and the dirty lines of the frame
 // before are written back during it. That costs every renderer about the
 // same time, which weighs most on the fastest frames; it is printed apart.
 // Last, the time from start-up to the first presented frame and the cost of
 // a present, through the swap chain into a window.
 //
-// Run by hand: bench_raster_vs_sdl [frames] (under xvfb-run for the window part).
+// Run by hand: bench_raster_vs_sdl [frames] [scenes] (under xvfb-run for the
+// window part); scenes by their letters, "efgh" for the last four (all when
+// not given).
 
 #include "bench/OurRenderer.h"
 #include "bench/PixmanRenderer.h"
 #include "bench/PresentBench.h"
 #include "bench/SdlRenderer.h"
 #include "host/raster/SpanKernels.h"
+#include "host/raster/UsableCores.h"
 #include "host/raster/WorkerPool.h"
 
 #include <algorithm>
@@ -30,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -74,60 +79,74 @@ const char* isaName(host::raster::KernelIsa isa)
 int main(int argc, char** argv)
 {
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+    const std::string letters = argc > 2 ? argv[2] : "abcdefgh";
+    std::vector<bench::Scene> scenes;
+    for (bench::Scene s : bench::kScenes)
+        if (letters.find(bench::sceneName(s)[1]) != std::string::npos)
+            scenes.push_back(s);
     const int allThreads = host::raster::rasterThreads();
     bench::OurRenderer ours(false);
     bench::OurRenderer oursBilinear(true);
-    bench::SdlRenderer sdl;
+    bench::SdlRenderer sdl(false);
+    bench::SdlRenderer sdlLinear(true);
     bench::PixmanRenderer pixman(false);
     bench::PixmanRenderer pixmanBilinear(true);
     auto setScene = [&](bench::Scene s) {
         ours.setScene(s);
         oursBilinear.setScene(s);
         sdl.setScene(s);
+        sdlLinear.setScene(s);
         pixman.setScene(s);
         pixmanBilinear.setScene(s);
     };
     std::printf("%d x %d target, %d frames per renderer, the two renderers of each comparison taking turns; min / "
-                "median ms per frame\n",
+                "median ms per frame, ratios of the medians\n",
                 bench::kWidth, bench::kHeight, frames);
-    std::printf("kernels: %s; all threads = %d (of %u hardware threads)\n\n",
-                isaName(host::raster::kernelIsa()), allThreads, std::thread::hardware_concurrency());
-    std::printf("%-40s %8s %15s %15s %15s %9s %9s %15s %15s\n", "scene", "threads", "ours point", "SDL", "pixman point",
-                "SDL/ours", "pix/ours", "ours bilinear", "pixman bilin.");
-    for (bench::Scene s : {bench::Scene::Sprites2000, bench::Scene::FullScreen20, bench::Scene::Rotated500,
-                           bench::Scene::GameFrame}) {
+    std::printf("kernels: %s; all threads = %d (%d usable cores, %u hardware threads)\n\n",
+                isaName(host::raster::kernelIsa()), allThreads, host::raster::usableCores(),
+                std::thread::hardware_concurrency());
+    std::printf("%-40s %7s %15s %15s %15s %8s %8s %15s %15s %15s %8s %8s\n", "scene", "threads", "ours point", "SDL",
+                "pixman point", "SDL/ours", "pix/ours", "ours bilinear", "SDL linear", "pixman bilin.", "SDL/ours",
+                "pix/ours");
+    for (bench::Scene s : scenes) {
         setScene(s);
         for (int threads : {1, allThreads}) {
             // All threads through the default setting, as the programs run.
             host::raster::setRasterThreads(threads == allThreads ? 0 : threads);
             // One frame of each first: caches, textures and worker threads warm.
-            ours.drawFrame(), oursBilinear.drawFrame(), sdl.drawFrame(), pixman.drawFrame(), pixmanBilinear.drawFrame();
+            ours.drawFrame(), oursBilinear.drawFrame(), sdl.drawFrame(), sdlLinear.drawFrame(), pixman.drawFrame(),
+                pixmanBilinear.drawFrame();
             const auto vsSdl = inTurns(frames, {[&] { ours.drawFrame(); }, [&] { sdl.drawFrame(); }});
             const auto vsPixman = inTurns(frames, {[&] { ours.drawFrame(); }, [&] { pixman.drawFrame(); }});
+            const auto linearVsSdl =
+                inTurns(frames, {[&] { oursBilinear.drawFrame(); }, [&] { sdlLinear.drawFrame(); }});
             const auto bilinear =
                 inTurns(frames, {[&] { oursBilinear.drawFrame(); }, [&] { pixmanBilinear.drawFrame(); }});
             const Timing &a = vsSdl[0], &b = vsSdl[1], &c = vsPixman[1], &d = bilinear[0], &e = bilinear[1];
-            std::printf("%-40s %8d %6.2f / %6.2f %6.2f / %6.2f %6.2f / %6.2f %8.2fx %8.2fx %6.2f / %6.2f %6.2f / %6.2f\n",
+            const Timing &f = linearVsSdl[1];
+            std::printf("%-40s %7d %6.2f / %6.2f %6.2f / %6.2f %6.2f / %6.2f %7.2fx %7.2fx %6.2f / %6.2f %6.2f / %6.2f "
+                        "%6.2f / %6.2f %7.2fx %7.2fx\n",
                         bench::sceneName(s), threads, a.min(), a.median(), b.min(), b.median(), c.min(), c.median(),
-                        b.median() / a.median(), c.median() / vsPixman[0].median(), d.min(), d.median(), e.min(), e.median());
+                        b.median() / a.median(), c.median() / vsPixman[0].median(), d.min(), d.median(), f.min(),
+                        f.median(), e.min(), e.median(), f.median() / linearVsSdl[0].median(), e.median() / d.median());
             if (s == bench::Scene::FullScreen20) {
                 const double pixels = 20.0 * bench::kWidth * bench::kHeight;
-                std::printf("%-40s %8d   full-screen layer, bilinear: ours %.0f Mpixel/s (median %.0f), pixman %.0f\n",
+                std::printf("%-40s %7d   full-screen layer, bilinear: ours %.0f Mpixel/s (median %.0f), pixman %.0f\n",
                             "", threads, pixels / d.min() / 1000.0, pixels / d.median() / 1000.0,
                             pixels / e.median() / 1000.0);
             }
         }
         if (allThreads == 1)
-            std::printf("(one hardware thread: the all-threads rows repeat the one-thread rows)\n");
+            std::printf("(one usable core: the all-threads rows repeat the one-thread rows)\n");
     }
-    // All five in one rotation, one thread: every frame starts with cold caches.
-    std::printf("\nall five renderers in one rotation, one thread (each frame starts with cold caches), min / median ms:\n");
+    // All six in one rotation, one thread: every frame starts with cold caches.
+    std::printf("\nall six renderers in one rotation, one thread (each frame starts with cold caches), min / median ms:\n");
     host::raster::setRasterThreads(1);
-    for (bench::Scene s : {bench::Scene::Sprites2000, bench::Scene::FullScreen20, bench::Scene::Rotated500,
-                           bench::Scene::GameFrame}) {
+    for (bench::Scene s : scenes) {
         setScene(s);
         const auto t = inTurns(frames, {[&] { ours.drawFrame(); }, [&] { sdl.drawFrame(); }, [&] { pixman.drawFrame(); },
-                                        [&] { oursBilinear.drawFrame(); }, [&] { pixmanBilinear.drawFrame(); }});
+                                        [&] { oursBilinear.drawFrame(); }, [&] { sdlLinear.drawFrame(); },
+                                        [&] { pixmanBilinear.drawFrame(); }});
         std::printf("%-40s ours point %6.2f / %6.2f  SDL %6.2f / %6.2f  SDL/ours %.2fx (fastest) %.2fx (median)\n",
                     bench::sceneName(s), t[0].min(), t[0].median(), t[1].min(), t[1].median(), t[1].min() / t[0].min(),
                     t[1].median() / t[0].median());
@@ -136,8 +155,7 @@ int main(int argc, char** argv)
     if (host::raster::bestKernelIsa() == host::raster::KernelIsa::Avx2) {
         std::printf("\nkernel sets, one thread, min / median ms:\n");
         host::raster::setRasterThreads(1);
-        for (bench::Scene s : {bench::Scene::Sprites2000, bench::Scene::FullScreen20, bench::Scene::Rotated500,
-                               bench::Scene::GameFrame}) {
+        for (bench::Scene s : scenes) {
             ours.setScene(s);
             oursBilinear.setScene(s);
             Timing sse2, avx2, sse2b, avx2b;

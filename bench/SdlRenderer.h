@@ -1,5 +1,7 @@
 #pragma once
-// A benchmark scene drawn with SDL's software renderer into a surface.
+// A benchmark scene drawn with SDL's software renderer into a surface, its
+// textures scaled by the nearest texel or, with `linear`, by SDL's linear
+// filtering. A layer that repeats its texture is drawn tile by tile.
 
 #include "bench/BenchScenes.h"
 
@@ -9,7 +11,7 @@ namespace bench {
 
 class SdlRenderer {
 public:
-    SdlRenderer();
+    explicit SdlRenderer(bool linear = false);
     ~SdlRenderer();
     void setScene(Scene s);
     void drawFrame();
@@ -19,6 +21,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SDL_Texture* background_ = nullptr;
+    bool linear_ = false;
     Scene scene_ = Scene::Sprites2000;
     std::vector<Sprite> sprites_;
 };

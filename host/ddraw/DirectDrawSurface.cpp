@@ -24,6 +24,8 @@ RECT intersect(const RECT& a, const RECT& b) {
 
 bool inside(const RECT& r, int w, int h) { return r.left >= 0 && r.top >= 0 && r.right <= w && r.bottom <= h; }
 
+DirectDrawSurface::BlitObserver* gBlitObserver = nullptr;
+
 int maskShift(DDWORD mask) {
     int s = 0;
     while (mask != 0 && (mask & 1u) == 0) {
@@ -206,26 +208,62 @@ void DirectDrawSurface::fillRect(const RECT& area, std::uint16_t value) {
 
 void DirectDrawSurface::copyRect(const RECT& dest, const RECT& area, const DirectDrawSurface& src,
                                  const RECT& srcRect, bool keyed, DDWORD effects) {
+    // Destination pixel x takes source column (x - dest.left) * sw / dw (the
+    // last one counted back when mirrored), and row y likewise. The columns
+    // are stepped by whole and remainder rather than divided for every pixel,
+    // and a blit at its own size (every frame's copy to the screen, most
+    // sprites) copies straight across.
     const long dw = dest.right - dest.left, dh = dest.bottom - dest.top;
     const long sw = srcRect.right - srcRect.left, sh = srcRect.bottom - srcRect.top;
+    const int count = area.right - area.left;
+    if (count <= 0)
+        return;
+    const bool mirrored = (effects & DDBLTFX_MIRRORLEFTRIGHT) != 0;
+    const bool oneToOne = sw == dw && !mirrored;
+    const DDWORD low = src.srcKey_.dwColorSpaceLowValue, high = src.srcKey_.dwColorSpaceHighValue;
+    const long firstColumn = (area.left - dest.left) * sw / dw;
+    const long firstRemainder = (area.left - dest.left) * sw % dw;
+    const long wholeStep = sw / dw, remainderStep = sw % dw;
     for (int y = area.top; y < area.bottom; ++y) {
         long oy = (y - dest.top) * sh / dh;
         if (effects & DDBLTFX_MIRRORUPDOWN)
             oy = sh - 1 - oy;
-        for (int x = area.left; x < area.right; ++x) {
-            long ox = (x - dest.left) * sw / dw;
-            if (effects & DDBLTFX_MIRRORLEFTRIGHT)
-                ox = sw - 1 - ox;
-            const std::uint16_t p = src.pixel(static_cast<int>(srcRect.left + ox), static_cast<int>(srcRect.top + oy));
-            if (keyed && p >= src.srcKey_.dwColorSpaceLowValue && p <= src.srcKey_.dwColorSpaceHighValue)
+        const std::uint16_t* from = &src.pixels_[static_cast<std::size_t>(srcRect.top + oy) * src.width_ + srcRect.left];
+        std::uint16_t* to = &pixels_[static_cast<std::size_t>(y) * width_ + area.left];
+        if (oneToOne) {
+            from += firstColumn;
+            if (!keyed) {
+                std::copy(from, from + count, to);
                 continue;
-            setPixel(x, y, p);
+            }
+            for (int i = 0; i < count; ++i) {
+                const std::uint16_t p = from[i];
+                if (p < low || p > high)
+                    to[i] = p;
+            }
+            continue;
+        }
+        long ox = firstColumn, remainder = firstRemainder;
+        for (int i = 0; i < count; ++i) {
+            const std::uint16_t p = from[mirrored ? sw - 1 - ox : ox];
+            if (!keyed || p < low || p > high)
+                to[i] = p;
+            ox += wholeStep;
+            remainder += remainderStep;
+            if (remainder >= dw) {
+                remainder -= dw;
+                ++ox;
+            }
         }
     }
 }
 
+void DirectDrawSurface::setBlitObserver(BlitObserver* observer) { gBlitObserver = observer; }
+
 HRESULT DirectDrawSurface::Blt(const RECT* destRect, DirectDrawSurface* source, const RECT* sourceRect,
                                DDWORD flags, const DDBLTFX* fx) {
+    if (gBlitObserver != nullptr)
+        gBlitObserver->aboutToBlit(*this, destRect, source, sourceRect, flags, fx);
     if (lost_ || (source != nullptr && source->lost_))
         return DDERR_SURFACELOST;
     if (locked_ || (source != nullptr && source->locked_))

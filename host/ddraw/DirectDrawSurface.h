@@ -56,6 +56,22 @@ public:
     const DDPIXELFORMAT& format() const { return format_; }
     // The pixel value of an RGB colour (0x00BBGGRR) in this surface's format.
     std::uint16_t match(std::uint32_t colorref) const;
+    // The clipper that limits blits onto the surface, and the source colour
+    // key of blits from it (null: none).
+    const DirectDrawClipper* clipper() const { return clipper_; }
+    const DDCOLORKEY* colorKey() const { return hasSrcKey_ ? &srcKey_ : nullptr; }
+
+    // Sees every blit and colour fill just before it is made, with the
+    // surfaces as they stand: a bench records the frames of a running
+    // program so, to make them again.
+    class BlitObserver {
+    public:
+        virtual ~BlitObserver() = default;
+        virtual void aboutToBlit(const DirectDrawSurface& dest, const RECT* destRect, const DirectDrawSurface* source,
+                                 const RECT* sourceRect, DDWORD flags, const DDBLTFX* fx) = 0;
+    };
+    // Null for none (the default).
+    static void setBlitObserver(BlitObserver* observer);
 
 private:
     ~DirectDrawSurface();

@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace host::raster {
@@ -12,6 +13,8 @@ namespace {
 // busy to the end, large enough that a sprite's set-up is not repeated in
 // many bands.
 constexpr int kBandRows = 16;
+
+std::atomic<DrawQueue::Observer*> gObserver{nullptr};
 
 // A row of one word, 32 bytes a step (a plain loop is stored a word at a time).
 void fillRow(std::uint32_t* p, int count, std::uint32_t word)
@@ -139,8 +142,12 @@ void DrawQueue::drawBand(int top, int bottom) const
     }
 }
 
+void DrawQueue::setObserver(Observer* observer) { gObserver.store(observer); }
+
 void DrawQueue::run(WorkerPool& pool)
 {
+    if (Observer* observer = gObserver.load(std::memory_order_relaxed); observer && !draws_.empty())
+        observer->aboutToRun(*this);
     if (!draws_.empty() && target_.pixels && target_.height > 0) {
         const int height = target_.height;
         // A draw that samples its own target reads pixels that earlier draws

@@ -39,7 +39,8 @@ public:
     // pixel of the target anyway (a background over a cleared frame).
     void discard();
 
-private:
+    // What is recorded, in order: each draw (or clear) and its primitives,
+    // whose vertices follow one another.
     enum class Kind : std::uint8_t { Point, Line, Triangle, Quad };
     struct Primitive {
         Kind kind;
@@ -53,7 +54,21 @@ private:
         // Rows the draw may touch (a cheap bound; bands outside it skip the draw).
         int top = 0, bottom = 0;
     };
+    const std::vector<Draw>& draws() const { return draws_; }
+    const std::vector<Primitive>& primitives() const { return primitives_; }
+    const std::vector<ClipVertex>& vertices() const { return vertices_; }
 
+    // Sees every queue just before it is drawn, on the thread that runs it:
+    // a bench records the frames of a running program so, to draw them again.
+    class Observer {
+    public:
+        virtual ~Observer() = default;
+        virtual void aboutToRun(const DrawQueue& queue) = 0;
+    };
+    // Null for none (the default).
+    static void setObserver(Observer* observer);
+
+private:
     void add(Kind kind, const ClipVertex* v, int count);
     void drawBand(int top, int bottom) const;
 

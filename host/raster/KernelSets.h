@@ -29,6 +29,7 @@ namespace avx2 {
 // Fetches the AVX2 set has no faster form of are the SSE2 set's, and so are the tints.
 FetchFn selectFetch(FilterKind filter, bool powerOfTwo, bool perspective);
 FetchRowsFn selectFetchRows(FilterKind filter, bool powerOfTwo);
+FetchAlongRowsFn selectFetchAlongRows(FilterKind filter, bool powerOfTwo);
 ShadeFn selectShade(PixelShaderKind shader, BlendKind blend, TintMode tint);
 ShadeRowsFn selectShadeRows(PixelShaderKind shader, BlendKind blend, TintMode tint);
 ShadeColumnsFn selectShadeColumns(PixelShaderKind shader, BlendKind blend, TintMode tint);

@@ -462,6 +462,7 @@ bool Rasterizer::begin(const DrawState& state, int bandTop, int bandBottom)
     fetchAffine_ = selectFetch(state.filter, pow2, false, isa);
     fetchPersp_ = selectFetch(state.filter, pow2, true, isa);
     fetchRows_ = selectFetchRows(state.filter, pow2, isa);
+    fetchAlongRows_ = selectFetchAlongRows(state.filter, pow2, isa);
     tintAffine_ = selectTint(false, isa);
     tintPersp_ = selectTint(true, isa);
     shadeWhite_ = selectShade(state.shader, state.blend, TintMode::White, isa);
@@ -675,6 +676,7 @@ Rasterizer::SpanRun Rasterizer::spanRun() const
             &texture_,
             state_.colorization,
             spanPersp_ ? fetchPersp_ : fetchAffine_,
+            spanPersp_ ? nullptr : fetchAlongRows_,
             spanPersp_ ? tintPersp_ : tintAffine_,
             spanVaryingTint_ ? shadeVarying_ : shadeConst_,
             spanVaryingTint_ ? nullptr : constTint_ == 0xFFFFFFFFu ? shadeRowsWhite_ : shadeRowsConstant_,
@@ -907,6 +909,13 @@ void Rasterizer::drawRectangle(const SpanRun& run, std::int64_t top, std::int64_
         drawShortRows(local, top, bottom, xl, count, uFirst, tex.du, vRow, dvRow);
         return;
     }
+    // (Replaced point-sampled rows keep the row walk below, which copies a
+    // row that reads the texture row of the row above.)
+    if (local.readsTexture && !local.varyingTint && local.fetchAlongRows && local.shadeRows && local.textureApart &&
+        !rowsCanRepeat && tex.dv == 0 && duRow == 0 && tex.du > 0 && tex.du <= 2 * kTexelOne && tex.du != kTexelOne) {
+        drawRowsAlongTexture(local, top, bottom, xl, count, uFirst, tex.du, vRow, dvRow);
+        return;
+    }
     for (std::int64_t row = top; row <= bottom; ++row) {
         std::uint32_t* pixels = local.pixels + row * local.pitch + xl;
         if (rowsCanRepeat && row > top && (vRow >> 32) == ((vRow - dvRow) >> 32)) {
@@ -961,6 +970,44 @@ void Rasterizer::drawShortRows(const SpanRun& run, std::int64_t top, std::int64_
         run.shadeColumns(dst, run.pitch, lines, columns, count, padTail, run.constTint, rows);
         dst += rows * run.pitch;
         row += rows;
+    }
+}
+
+// The rows of a rectangle along the texture's rows, magnified or minified
+// to half size at most (sprites and layers drawn smaller or larger than
+// their textures): what the rows share (where each pixel reads along them,
+// the kernels' constants) is found once for many rows, whose texels are
+// fetched into a buffer together and then shaded by one call of the routine
+// over rows. A row wider than a chunk is drawn as columns of a chunk each.
+// (So only for a texture apart from the target: the texels of rows below are
+// read before the rows above them are drawn.)
+void Rasterizer::drawRowsAlongTexture(const SpanRun& run, std::int64_t top, std::int64_t bottom, std::int64_t xl,
+                                      int count, std::int64_t u, std::int64_t du, std::int64_t vRow,
+                                      std::int64_t dvRow)
+{
+    constexpr int kTexels = 8 * kChunk; // a few rows, and small beside the first-level cache
+    alignas(32) std::uint32_t texels[kTexels];
+    const TextureSource& texture = *run.texture;
+    for (int first = 0; first < count; first += kChunk) {
+        const int n = std::min(kChunk, count - first);
+        const int pitch = (n + 7) & ~7;
+        const int batch = kTexels / pitch;
+        std::uint32_t* dst = run.pixels + top * run.pitch + xl + first;
+        std::int64_t v = vRow;
+        for (std::int64_t row = top; row <= bottom;) {
+            const int rows = static_cast<int>(std::min<std::int64_t>(batch, bottom - row + 1));
+            // Texels a pixel's own, and n whole groups: fetched into the
+            // target rows themselves (a fetch may write a group whole).
+            if (run.copiesTexel && n % 8 == 0) {
+                run.fetchAlongRows(texture, u + du * first, du, v, dvRow, n, rows, dst, run.pitch, first / kChunk);
+            } else {
+                run.fetchAlongRows(texture, u + du * first, du, v, dvRow, n, rows, texels, pitch, first / kChunk);
+                run.shadeRows(dst, run.pitch, texels, pitch, run.constTint, n, rows);
+            }
+            dst += rows * run.pitch;
+            v += dvRow * rows;
+            row += rows;
+        }
     }
 }
 
@@ -1218,11 +1265,13 @@ bool Rasterizer::rasterizeSnapped(const ScreenVertex** v, int n, std::int64_t* X
     // Turned and scaled sprites: the texels of a batch's rows in one call
     // (rows of a chunk at most, so every row is one span). Not when the
     // texture may be the target itself, where a row must read what the rows
-    // above it wrote.
+    // above it wrote, nor for rows along the texture's rows that the span
+    // fetches read faster (magnified, one to one, and minified up to two
+    // texels a pixel when bilinear).
+    const bool alongRows = tex.dv == 0 && tex.du > 0 &&
+                           tex.du <= (state_.filter == FilterKind::Bilinear ? 2 * kTexelOne : kTexelOne);
     const bool texelsByRows = fetchRows_ && readsTexture_ && !persp && !spanVaryingTint_ &&
-                              colLast - colFirst < kChunk &&
-                              !(tex.dv == 0 && tex.du > 0 && tex.du <= kTexelOne) &&
-                              run.textureApart;
+                              colLast - colFirst < kChunk && !alongRows && run.textureApart;
     std::int64_t xl[kRowBatch], xr[kRowBatch];
     for (std::int64_t batchTop = rowTop; batchTop <= rowBottom; batchTop += kRowBatch) {
         const int rows = static_cast<int>(std::min<std::int64_t>(kRowBatch, rowBottom - batchTop + 1));

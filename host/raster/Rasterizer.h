@@ -124,6 +124,7 @@ private:
         const TextureSource* texture;
         const float* colorization;
         FetchFn fetch;
+        FetchAlongRowsFn fetchAlongRows; // null where the set has none
         TintFn tint;
         ShadeFn shade;
         ShadeRowsFn shadeRows; // null where the set has none
@@ -139,6 +140,8 @@ private:
                               std::int64_t duRow, std::int64_t dvRow, SpanTex tex);
     static void drawShortRows(const SpanRun& run, std::int64_t top, std::int64_t bottom, std::int64_t xl, int count,
                               std::int64_t u, std::int64_t du, std::int64_t vRow, std::int64_t dvRow);
+    static void drawRowsAlongTexture(const SpanRun& run, std::int64_t top, std::int64_t bottom, std::int64_t xl,
+                                     int count, std::int64_t u, std::int64_t du, std::int64_t vRow, std::int64_t dvRow);
     static void fetchIntoRow(const SpanRun& run, std::uint32_t* pixels, int count, const SpanTex& tex);
     void drawRowsFetchedTogether(const SpanRun& run, std::int64_t top, int rows, const std::int64_t* xl,
                                  const std::int64_t* xr, std::int64_t colFirst, std::int64_t uRow, std::int64_t vRow,
@@ -195,6 +198,7 @@ private:
     FetchFn fetchAffine_ = nullptr;
     FetchFn fetchPersp_ = nullptr;
     FetchRowsFn fetchRows_ = nullptr; // null where the set has none
+    FetchAlongRowsFn fetchAlongRows_ = nullptr; // null where the set has none
     TintFn tintAffine_ = nullptr;
     TintFn tintPersp_ = nullptr;
     ShadeFn shadeWhite_ = nullptr;

@@ -50,6 +50,11 @@ FetchRowsFn selectFetchRows(FilterKind filter, bool powerOfTwo, KernelIsa isa)
     return isa == KernelIsa::Avx2 ? avx2::selectFetchRows(filter, powerOfTwo) : nullptr;
 }
 
+FetchAlongRowsFn selectFetchAlongRows(FilterKind filter, bool powerOfTwo, KernelIsa isa)
+{
+    return isa == KernelIsa::Avx2 ? avx2::selectFetchAlongRows(filter, powerOfTwo) : nullptr;
+}
+
 TintFn selectTint(bool perspective, KernelIsa isa)
 {
     return isa == KernelIsa::Scalar ? scalar::selectTint(perspective) : sse2::selectTint(perspective);

@@ -52,6 +52,15 @@ using FetchFn = const std::uint32_t* (*)(const TextureSource& tex, const SpanTex
 // may write up to that multiple past its count).
 using FetchRowsFn = void (*)(const TextureSource& tex, std::int64_t du, std::int64_t dv, const std::int64_t* u,
                              const std::int64_t* v, const int* count, int spans, std::uint32_t* buffer);
+// The texels of `rows` rows of a rectangle that run along the texture's
+// rows (dv = 0): every row starts at u and steps du, row r lies at
+// v + r dvRow, and its texels go to out + r pitch (a row may be written up
+// to the next multiple of 8 past its count, which pitch leaves room for).
+// `chunk` says which chunk of their rows they are (count <= kChunk), for
+// what a kernel keeps from one call to the next.
+using FetchAlongRowsFn = void (*)(const TextureSource& tex, std::int64_t u, std::int64_t du, std::int64_t v,
+                                  std::int64_t dvRow, int count, int rows, std::uint32_t* out, std::ptrdiff_t pitch,
+                                  int chunk);
 using TintFn = void (*)(const SpanTint& span, const float colorization[4], int first, int count,
                         std::uint32_t* out);
 using ShadeFn = void (*)(std::uint32_t* dst, const std::uint32_t* texels, const std::uint32_t* tints,
@@ -88,6 +97,8 @@ KernelIsa kernelIsa();
 FetchFn selectFetch(FilterKind filter, bool powerOfTwo, bool perspective, KernelIsa isa = kernelIsa());
 // Null where the set has no faster form than a FetchFn per span.
 FetchRowsFn selectFetchRows(FilterKind filter, bool powerOfTwo, KernelIsa isa = kernelIsa());
+// Null where the set has no faster form than a FetchFn per row.
+FetchAlongRowsFn selectFetchAlongRows(FilterKind filter, bool powerOfTwo, KernelIsa isa = kernelIsa());
 TintFn selectTint(bool perspective, KernelIsa isa = kernelIsa());
 ShadeFn selectShade(PixelShaderKind shader, BlendKind blend, TintMode tint, KernelIsa isa = kernelIsa());
 // The textured routine over several rows, white or constant tint, in the

@@ -1,5 +1,7 @@
 #include "host/raster/WorkerPool.h"
 
+#include "host/raster/UsableCores.h"
+
 #include <algorithm>
 #include <atomic>
 
@@ -12,8 +14,7 @@ int defaultThreads()
 {
     // Asked once: the count comes from the system (a few microseconds of
     // file reads each time), and every draw asks for the thread count.
-    static const int threads =
-        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxRasterThreads);
+    static const int threads = std::clamp(usableCores(), 1, kMaxRasterThreads);
     return threads;
 }
 

@@ -13,8 +13,9 @@
 
 namespace host::raster {
 
-// Threads the rasterizer draws a frame with: the processor's cores, at most
-// kMaxRasterThreads, unless set otherwise. 1 draws every draw at once on the
+// Threads the rasterizer draws a frame with: the cores the process may use
+// (UsableCores.h) when it first asks, at most kMaxRasterThreads, unless set
+// otherwise. 1 draws every draw at once on the
 // calling thread.
 inline constexpr int kMaxRasterThreads = 8;
 int rasterThreads();

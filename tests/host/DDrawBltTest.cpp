@@ -34,6 +34,19 @@ struct DDrawFixture : ::testing::Test {
         EXPECT_EQ(s->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
         return s;
     }
+    // A clipper with one rectangle on the surface (which holds it from then on).
+    DirectDrawClipper* clipTo(DirectDrawSurface* s, RECT only) {
+        DirectDrawClipper* clip = nullptr;
+        EXPECT_EQ(dd->CreateClipper(0, &clip, nullptr), DD_OK);
+        RGNDATA region;
+        region.rdh.nCount = 1;
+        region.rdh.rcBound = only;
+        region.rects = &only;
+        EXPECT_EQ(clip->SetClipList(&region, 0), DD_OK);
+        EXPECT_EQ(s->SetClipper(clip), DD_OK);
+        clip->Release();
+        return clip;
+    }
     static void fill(DirectDrawSurface* s, std::uint16_t v) {
         DDBLTFX fx;
         fx.dwFillColor = v;
@@ -68,16 +81,7 @@ TEST_F(DDrawFixture, ClipperCutsBlitsAndOutsideBlitsWithoutOneAreRefused) {
     EXPECT_EQ(dst->Blt(&off, src, nullptr, DDBLT_WAIT, nullptr), DDERR_INVALIDRECT);
     EXPECT_EQ(dst->pixel(3, 3), 0);
 
-    DirectDrawClipper* clip = nullptr;
-    ASSERT_EQ(dd->CreateClipper(0, &clip, nullptr), DD_OK);
-    RECT only{0, 0, 4, 4};
-    RGNDATA region;
-    region.rdh.nCount = 1;
-    region.rdh.rcBound = only;
-    region.rects = &only;
-    ASSERT_EQ(clip->SetClipList(&region, 0), DD_OK);
-    ASSERT_EQ(dst->SetClipper(clip), DD_OK);
-    clip->Release(); // the surface holds it now
+    DirectDrawClipper* clip = clipTo(dst, RECT{0, 0, 4, 4});
 
     EXPECT_EQ(dst->Blt(&off, src, nullptr, DDBLT_WAIT, nullptr), DD_OK);
     EXPECT_EQ(dst->pixel(3, 3), 0x0000); // top-left of the source
@@ -88,6 +92,9 @@ TEST_F(DDrawFixture, ClipperCutsBlitsAndOutsideBlitsWithoutOneAreRefused) {
 
     // A smaller clip rectangle limits colour fills too.
     RECT small{1, 1, 2, 2};
+    RGNDATA region;
+    region.rdh.nCount = 1;
+    region.rdh.rcBound = small;
     region.rects = &small;
     ASSERT_EQ(clip->SetClipList(&region, 0), DD_OK);
     fill(dst, 0xAAAA);
@@ -183,4 +190,72 @@ TEST_F(DDrawFixture, LockGivesTheFirstPixelAndFormatsMatchColours) {
     DirectDrawSurface* t = plain(1, 1);
     EXPECT_EQ(t->match(0xFFFFFF), 0x7FFF);
     t->Release();
+}
+
+// Blits at their own size and scaled, keyed or not, mirrored, and cut by a
+// clip rectangle on every side, against each destination pixel worked out
+// on its own: destination pixel (x, y) of the rectangle takes source pixel
+// ((x - left) * sw / dw, (y - top) * sh / dh), counted from the far side
+// when mirrored, unless the key leaves it out.
+TEST_F(DDrawFixture, BlitsTakeTheNearestSourcePixelAtAnySizeAndClip) {
+    struct Case {
+        const char* name;
+        RECT to, from, clip;
+        bool keyed;
+        DDWORD mirror;
+    };
+    const Case cases[] = {
+        {"own size", {3, 4, 23, 14}, {1, 2, 21, 12}, {0, 0, 40, 30}, false, 0},
+        {"own size, keyed", {3, 4, 23, 14}, {1, 2, 21, 12}, {0, 0, 40, 30}, true, 0},
+        {"own size, keyed, cut on every side", {-5, -3, 30, 28}, {0, 0, 35, 31}, {2, 1, 27, 25}, true, 0},
+        {"own size, mirrored", {3, 4, 23, 14}, {1, 2, 21, 12}, {0, 0, 40, 30}, true, DDBLTFX_MIRRORLEFTRIGHT},
+        {"own size, upside down, cut", {3, 4, 23, 14}, {1, 2, 21, 12}, {5, 6, 20, 13}, false, DDBLTFX_MIRRORUPDOWN},
+        {"shrunk to three quarters, keyed, cut", {1, 2, 28, 26}, {0, 0, 36, 32}, {4, 3, 25, 22}, true, 0},
+        {"grown, mirrored both ways", {0, 0, 37, 29}, {3, 5, 16, 14}, {0, 0, 40, 30}, false,
+         DDBLTFX_MIRRORLEFTRIGHT | DDBLTFX_MIRRORUPDOWN},
+        {"one pixel wide", {7, 2, 8, 20}, {4, 4, 5, 9}, {0, 0, 40, 30}, true, 0},
+    };
+    constexpr int kW = 40, kH = 30, kSrcW = 36, kSrcH = 32;
+    std::uint32_t seed = 99;
+    const auto random = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<std::uint16_t>(seed >> 16);
+    };
+    // The key's range and the values just outside it.
+    DDCOLORKEY key{0x0008, 0x0020};
+    const std::uint16_t nearKey[5] = {0x0007, 0x0008, 0x0010, 0x0020, 0x0021};
+    for (const Case& c : cases) {
+        DirectDrawSurface* dst = plain(kW, kH);
+        DirectDrawSurface* src = plain(kSrcW, kSrcH);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                dst->setPixel(x, y, random());
+        for (int y = 0; y < kSrcH; ++y)
+            for (int x = 0; x < kSrcW; ++x)
+                src->setPixel(x, y, y % 3 == 0 && x % 4 < 2 ? nearKey[(x + y) % 5] : random());
+        ASSERT_EQ(src->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+        clipTo(dst, c.clip);
+
+        std::vector<std::uint16_t> expected = dst->pixels();
+        const long dw = c.to.right - c.to.left, dh = c.to.bottom - c.to.top;
+        const long sw = c.from.right - c.from.left, sh = c.from.bottom - c.from.top;
+        for (int y = std::max<int>(c.to.top, c.clip.top); y < std::min<int>(c.to.bottom, c.clip.bottom); ++y)
+            for (int x = std::max<int>(c.to.left, c.clip.left); x < std::min<int>(c.to.right, c.clip.right); ++x) {
+                long ox = (x - c.to.left) * sw / dw, oy = (y - c.to.top) * sh / dh;
+                if (c.mirror & DDBLTFX_MIRRORLEFTRIGHT)
+                    ox = sw - 1 - ox;
+                if (c.mirror & DDBLTFX_MIRRORUPDOWN)
+                    oy = sh - 1 - oy;
+                const std::uint16_t p = src->pixel(static_cast<int>(c.from.left + ox), static_cast<int>(c.from.top + oy));
+                if (!c.keyed || p < key.dwColorSpaceLowValue || p > key.dwColorSpaceHighValue)
+                    expected[static_cast<std::size_t>(y) * kW + x] = p;
+            }
+        DDBLTFX fx;
+        fx.dwDDFX = c.mirror;
+        const DDWORD flags = DDBLT_WAIT | (c.keyed ? DDBLT_KEYSRC : 0) | (c.mirror ? DDBLT_DDFX : 0);
+        EXPECT_EQ(dst->Blt(&c.to, src, &c.from, flags, &fx), DD_OK) << c.name;
+        EXPECT_EQ(dst->pixels(), expected) << c.name;
+        src->Release();
+        dst->Release();
+    }
 }

@@ -190,12 +190,18 @@ TEST(RasterKernelsTest, EveryFilteringPathMatchesTheScalarReference)
         {"magnified on a texel row, wrapping", 60 * kOne + 5, 7 * kOne, kOne * 3 / 8, 0},
         {"magnified far, two columns", 11 * kOne + kOne / 2, 3 * kOne + 1, kOne / 70, 0},
         {"minified along a row", kOne / 9, 2 * kOne, kOne * 17 / 10, 0},
+        {"minified to three quarters, wrapping", 50 * kOne + kOne / 3, 7 * kOne + kOne / 5, kOne * 4 / 3, 0},
+        {"minified to a half, on a texel row", kOne / 2, 9 * kOne, 2 * kOne, 0},
+        {"minified to a half from a negative start", -7 * kOne - 12345, -kOne / 7, 2 * kOne, 0},
+        {"minified to a half, a group's last texel the row's first", 49 * kOne + kOne / 3, kOne / 2, 2 * kOne, 0},
+        {"minified just short of one to one", 3 * kOne + kOne / 8, 11 * kOne + 77, kOne + 1, 0},
+        {"minified, ending on the row's last texel", 20 * kOne + kOne / 4, 5 * kOne + kOne / 2, kOne * 3 / 2, 0},
         {"rotated", 10 * kOne + 777, 3 * kOne + 4321, kOne * 7 / 10, kOne * 3 / 10},
         {"rotated backwards", 20 * kOne, 30 * kOne, -kOne * 4 / 10, -kOne * 9 / 10},
         {"down a column", 5 * kOne, 5 * kOne, 0, kOne / 2},
     };
     std::mt19937 rng(11);
-    for (auto [w, h] : {std::pair{64, 64}, std::pair{37, 23}}) {
+    for (auto [w, h] : {std::pair{64, 64}, std::pair{37, 23}, std::pair{13, 9}}) {
         std::vector<std::uint32_t> texels = texelRuns(rng, w * h);
         const TextureSource tex{texels.data(), w, h, w};
         const bool pow2 = w == 64;
@@ -244,7 +250,8 @@ TEST(RasterKernelsTest, RowsFetchMatchesTheScalarReferenceSpanBySpan)
 {
     // Spans of every length around a group of eight, one of a whole chunk,
     // starts on either side of the texture's edges, turned, backwards and
-    // minified steps: each span's texels where the rows fetch puts them.
+    // minified steps, either filter: each span's texels where the rows fetch
+    // puts them.
     // Rows a power of two apart and, as in a texture within a wider picture,
     // not (row offsets by a shift or by a product).
     constexpr std::int64_t kOne = std::int64_t(1) << 32;
@@ -256,29 +263,32 @@ TEST(RasterKernelsTest, RowsFetchMatchesTheScalarReferenceSpanBySpan)
             {kOne * 7 / 10, kOne * 3 / 10}, {-kOne * 4 / 10, -kOne * 9 / 10}, {kOne * 17 / 10, -kOne / 3}, {-kOne, 0}};
         const int counts[] = {1, 7, 8, 9, 16, 23, kChunk, 3};
         constexpr int kSpans = sizeof counts / sizeof counts[0];
-        const FetchFn reference = selectFetch(FilterKind::Point, true, false, KernelIsa::Scalar);
-        for (KernelIsa isa : vectorSets()) {
-            const FetchRowsFn rows = selectFetchRows(FilterKind::Point, true, isa);
-            if (!rows)
-                continue;
-            for (auto [du, dv] : steps) {
-                std::int64_t us[kSpans], vs[kSpans];
-                for (int k = 0; k < kSpans; ++k) {
-                    us[k] = (static_cast<std::int64_t>(rng() % 200) - 100) * kOne + rng();
-                    vs[k] = (static_cast<std::int64_t>(rng() % 100) - 50) * kOne + rng();
-                }
-                std::vector<std::uint32_t> got(kSpans * kChunk + 8);
-                rows(tex, du, dv, us, vs, counts, kSpans, got.data());
-                const std::uint32_t* at = got.data();
-                for (int k = 0; k < kSpans; ++k) {
-                    SpanTex span;
-                    span.u = us[k], span.v = vs[k], span.du = du, span.dv = dv;
-                    std::uint32_t buffer[kChunk];
-                    const std::uint32_t* want = reference(tex, span, 0, counts[k], buffer);
-                    for (int i = 0; i < counts[k]; ++i)
-                        ASSERT_EQ(want[i], at[i]) << isaName(isa) << " pitch " << tex.pitch << " steps " << du << ","
-                                                  << dv << " span " << k << " pixel " << i;
-                    at += (counts[k] + 7) & ~7;
+        for (FilterKind filter : {FilterKind::Point, FilterKind::Bilinear}) {
+            for (KernelIsa isa : vectorSets()) {
+                const FetchFn reference = selectFetch(filter, true, false, KernelIsa::Scalar);
+                const FetchRowsFn rows = selectFetchRows(filter, true, isa);
+                if (!rows)
+                    continue;
+                for (auto [du, dv] : steps) {
+                    std::int64_t us[kSpans], vs[kSpans];
+                    for (int k = 0; k < kSpans; ++k) {
+                        us[k] = (static_cast<std::int64_t>(rng() % 200) - 100) * kOne + rng();
+                        vs[k] = (static_cast<std::int64_t>(rng() % 100) - 50) * kOne + rng();
+                    }
+                    std::vector<std::uint32_t> got(kSpans * kChunk + 8);
+                    rows(tex, du, dv, us, vs, counts, kSpans, got.data());
+                    const std::uint32_t* at = got.data();
+                    for (int k = 0; k < kSpans; ++k) {
+                        SpanTex span;
+                        span.u = us[k], span.v = vs[k], span.du = du, span.dv = dv;
+                        std::uint32_t buffer[kChunk];
+                        const std::uint32_t* want = reference(tex, span, 0, counts[k], buffer);
+                        for (int i = 0; i < counts[k]; ++i)
+                            ASSERT_EQ(want[i], at[i]) << isaName(isa) << (filter == FilterKind::Point ? " point" : " bilinear")
+                                                      << " pitch " << tex.pitch << " steps " << du << "," << dv << " span "
+                                                      << k << " pixel " << i;
+                        at += (counts[k] + 7) & ~7;
+                    }
                 }
             }
         }
@@ -556,6 +566,38 @@ TEST(RasterKernelsTest, TurnedSpritesWithClearTexelsMatchTheScalarReference)
     }
 }
 
+namespace {
+
+// A vertex at pixel (x, y) of a w x h target, with texture coordinates and
+// the alpha of its colour.
+ClipVertex atPixel(double x, double y, int w, int h, float u, float v, float alpha)
+{
+    ClipVertex p;
+    p.x = static_cast<float>(x / w * 2 - 1);
+    p.y = static_cast<float>(1 - y / h * 2);
+    p.u = u, p.v = v;
+    p.a = alpha;
+    return p;
+}
+
+// A strip quad drawn at once (one thread) or through the queue in bands.
+void drawStripQuad(const DrawState& s, const ClipVertex (&v)[4], int threads)
+{
+    if (threads == 1) {
+        Rasterizer r;
+        if (r.begin(s))
+            r.drawQuad(v[0], v[1], v[2], v[3]);
+        return;
+    }
+    DrawQueue queue;
+    queue.begin(s);
+    queue.quad(v[0], v[1], v[2], v[3]);
+    WorkerPool pool(threads);
+    queue.run(pool);
+}
+
+} // namespace
+
 // Rectangles on screen take a shortcut past the edge walk in the vector sets;
 // the scalar set walks them as any quad. Each case is drawn over a noisy
 // target with both, and in bands as the worker pool draws them.
@@ -631,6 +673,15 @@ TEST(RasterKernelsTest, RectanglesMatchTheGeneralWalk)
          FilterKind::Bilinear, 0.7f, 3.1f, 1},
         {"one texel a pixel, short rows wrapping, untinted", 40, 3, 58, 40, false, BlendKind::AlphaModulated,
          FilterKind::Point, 18.0f / 13, 1, 1},
+        // Minified along the rows (a texel and a third, and two texels a pixel).
+        {"minified to three quarters, bilinear", 3, 2, 43, 30, false, BlendKind::AlphaModulated, FilterKind::Bilinear,
+         40 * 4.0f / 3 / 16, 28 * 4.0f / 3 / 8, 0.8f, true},
+        {"minified to a half, bilinear, off the left and top edges", -10.3, -5.6, 30.2, 20, false,
+         BlendKind::AlphaModulated, FilterKind::Bilinear, 40.5f * 2 / 16, 25.6f * 2 / 8, 1, true},
+        {"minified to three quarters, bilinear, off the right and bottom edges, wrapping", 20.7, 18.2, 70.1, 52.9,
+         false, BlendKind::AlphaAdditive, FilterKind::Bilinear, 49.4f * 4 / 3 / 16 + 0.4f, 2.3f, 1, true},
+        {"minified to a half, bilinear, replaced", 1, 3, 60, 44, false, BlendKind::Replace, FilterKind::Bilinear,
+         59 * 2.0f / 13, 41 * 2.0f / 9, 1},
     };
     std::mt19937 rng(17);
     std::vector<std::uint32_t> texels = texelRuns(rng, 13 * 9); // alpha 0, 255 and between
@@ -647,29 +698,12 @@ TEST(RasterKernelsTest, RectanglesMatchTheGeneralWalk)
         s.texture = c.pow2Texture ? TextureSource{pow2Texels.data(), 16, 8, 16} : TextureSource{texels.data(), 13, 9, 13};
         s.blend = c.blend;
         s.filter = c.filter;
-        auto at = [&](double x, double y, float u, float v) {
-            ClipVertex p;
-            p.x = static_cast<float>(x / kW * 2 - 1);
-            p.y = static_cast<float>(1 - y / kH * 2);
-            p.u = u, p.v = v;
-            p.a = c.alpha;
-            return p;
-        };
+        auto at = [&](double x, double y, float u, float v) { return atPixel(x, y, kW, kH, u, v, c.alpha); };
         ClipVertex v[4] = {at(c.left, c.top, 0, 0), at(c.right, c.top, c.uRight, 0), at(c.left, c.bottom, 0, c.vBottom),
                            at(c.right, c.bottom, c.uRight, c.vBottom)};
         if (c.transposed)
             std::swap(v[1], v[2]);
-        if (!queued) {
-            Rasterizer r;
-            if (r.begin(s))
-                r.drawQuad(v[0], v[1], v[2], v[3]);
-            return target;
-        }
-        DrawQueue queue;
-        queue.begin(s);
-        queue.quad(v[0], v[1], v[2], v[3]);
-        WorkerPool pool(threads);
-        queue.run(pool);
+        drawStripQuad(s, v, queued ? threads : 1);
         return target;
     };
     for (const Case& c : cases) {
@@ -683,6 +717,64 @@ TEST(RasterKernelsTest, RectanglesMatchTheGeneralWalk)
             KernelSetScope scope(isa);
             EXPECT_EQ(reference, draw(c, false, 1)) << isaName(isa) << " " << c.name;
             EXPECT_EQ(reference, draw(c, true, 3)) << isaName(isa) << " " << c.name << ", in bands";
+        }
+    }
+}
+
+// Rows along the texture wider than a chunk are drawn as columns of a chunk
+// each, a batch of rows at a time: sprites and layers scaled up and down,
+// blended and copied, clipped at the target's edges, against the general
+// walk, and in bands.
+TEST(RasterKernelsTest, RowsWiderThanAChunkMatchTheGeneralWalk)
+{
+    constexpr int kW = 613, kH = 45;
+    struct Case {
+        const char* name;
+        double left, top, right, bottom;
+        float uRight, vBottom; // texture coordinates of the right and the bottom sides
+        BlendKind blend;
+        FilterKind filter;
+        float alpha;
+    };
+    const Case cases[] = {
+        {"minified to three quarters, bilinear, blended", -7.5, 2.25, 620.3, 40.5, 627.8f * 4 / 3 / 64, 1.2f,
+         BlendKind::AlphaModulated, FilterKind::Bilinear, 0.8f},
+        {"minified to a half, bilinear, copied", 3, 1, 603, 44, 600 * 2.0f / 64, 2.7f, BlendKind::Replace,
+         FilterKind::Bilinear, 1},
+        {"minified to three quarters, point, added", 1.5, -3.5, 599.25, 30, 597.75f * 4 / 3 / 64, 0.9f,
+         BlendKind::AlphaAdditive, FilterKind::Point, 0.7f},
+        {"magnified, point, copied, odd width", 2, 3, 531, 43, 3.3f, 0.4f, BlendKind::Replace, FilterKind::Point, 1},
+    };
+    std::mt19937 rng(41);
+    const std::vector<std::uint32_t> texels = texelRuns(rng, 64 * 32);
+    std::vector<std::uint32_t> noise(kW * kH);
+    for (auto& p : noise)
+        p = rng();
+    auto draw = [&](const Case& c, int threads) {
+        std::vector<std::uint32_t> target = noise;
+        DrawState s;
+        s.target = {target.data(), kW, kH, kW};
+        s.viewport = {0, 0, kW, kH};
+        s.shader = PixelShaderKind::Textured;
+        s.texture = {texels.data(), 64, 32, 64};
+        s.blend = c.blend;
+        s.filter = c.filter;
+        auto at = [&](double x, double y, float u, float v) { return atPixel(x, y, kW, kH, u, v, c.alpha); };
+        const ClipVertex v[4] = {at(c.left, c.top, 0, 0), at(c.right, c.top, c.uRight, 0),
+                                 at(c.left, c.bottom, 0, c.vBottom), at(c.right, c.bottom, c.uRight, c.vBottom)};
+        drawStripQuad(s, v, threads);
+        return target;
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> reference;
+        {
+            KernelSetScope scope(KernelIsa::Scalar);
+            reference = draw(c, 1);
+        }
+        for (KernelIsa isa : vectorSets()) {
+            KernelSetScope scope(isa);
+            EXPECT_EQ(reference, draw(c, 1)) << isaName(isa) << " " << c.name;
+            EXPECT_EQ(reference, draw(c, 3)) << isaName(isa) << " " << c.name << ", in bands";
         }
     }
 }
