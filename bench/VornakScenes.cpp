@@ -1,13 +1,13 @@
 #include "bench/VornakScenes.h"
 
-#include "classic/GameController.h"
-#include "classic/Messenger.h"
+#include "classic/game/GameController.h"
+#include "classic/game/Messenger.h"
 #include "classic/TForm1.h"
-#include "classic/VekDX.h"
-#include "classic/VekFileManager.h"
-#include "classic/VekInput.h"
-#include "classic/VekListOwner.h"
-#include "classic/WaveController.h"
+#include "classic/engine/VekDX.h"
+#include "classic/engine/VekFileManager.h"
+#include "classic/engine/VekInput.h"
+#include "classic/engine/VekListOwner.h"
+#include "classic/game/WaveController.h"
 
 #include <cstdint>
 #include <cstdio>
