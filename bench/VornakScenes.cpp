@@ -1,12 +1,12 @@
 #include "bench/VornakScenes.h"
 
-#include "classic/game/GameController.h"
-#include "classic/game/Messenger.h"
 #include "classic/TForm1.h"
 #include "classic/engine/VekDX.h"
 #include "classic/engine/VekFileManager.h"
 #include "classic/engine/VekInput.h"
 #include "classic/engine/VekListOwner.h"
+#include "classic/game/GameController.h"
+#include "classic/game/Messenger.h"
 #include "classic/game/WaveController.h"
 
 #include <cstdint>
