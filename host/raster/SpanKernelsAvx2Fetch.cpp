@@ -678,7 +678,11 @@ void bilinearMinifiedRows(const TextureSource& t, std::int64_t u, std::int64_t d
     const PairWeighing k;
     alignas(32) std::uint32_t wrapped[16];
     for (int r = 0; r < rows; ++r, v += dvRow, out += pitch) {
-        const auto [rowA, rowB, fy] = bilinearRows<Pow2>(t, v);
+        // Named copies, not a structured binding: the lambdas below capture them.
+        const BilinearRows picked = bilinearRows<Pow2>(t, v);
+        const std::uint32_t* const rowA = picked.top;
+        const std::uint32_t* const rowB = picked.bottom;
+        const int fy = picked.fy;
         const MinifiedColumns::Weights& weights = columns.weightsFor(fy);
         // As bytes, a bottom row weighing nothing (fy = 0) is the top row again
         // (see weightsFor).
