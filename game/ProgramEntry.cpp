@@ -379,6 +379,10 @@ int wWinMain(host::HINSTANCE instance, host::HINSTANCE previousInstance, int arg
     if (const host::DWORD other = otherInstanceProcessId(programFileName); other != 0) {
         // Ending without a word looked like a program that fails to start.
         std::fprintf(stderr, "tarnwick is already running (process %lu)\n", static_cast<unsigned long>(other));
+        Logger::appendToLogOfAnotherRun(getDataFolder(),
+                                        format(U"Another copy (process ^) was started and ended: tarnwick is "
+                                               U"already running.",
+                                               static_cast<std::uint32_t>(getpid())));
         return 0;
     }
     if (!processorHasSse2()) {

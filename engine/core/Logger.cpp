@@ -1,5 +1,8 @@
 #include "engine/core/Logger.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <deque>
 #include <exception>
@@ -59,6 +62,17 @@ VString queryName(NameQuery query, host::DWORD units, const char32_t* placeholde
     return fromUtf8(name, true);
 }
 
+// One line of the log: thread, UTC time with milliseconds, the milliseconds
+// since the line before (left empty for the first, or when none passed), text.
+VString logLine(const VString& threadName, const WallClock& now, std::int64_t delta, const VString& text) {
+    const VString dateTime = formatUtcTime(now.seconds);
+    const PaddedIntArg milliseconds(now.microseconds / 1000, 3);
+    if (delta == 0) {
+        return format(U"[^]\t^.^\t\t^", threadName, dateTime, milliseconds, text);
+    }
+    return format(U"[^]\t^.^\t+^\t^", threadName, dateTime, milliseconds, delta, text);
+}
+
 VString runningProgramPath() {
     std::string path;
     if (host::GetModuleFileNameW(nullptr, path) == 0) {
@@ -108,6 +122,11 @@ Logger::Logger(WallClockSource clockSource) : clock(clockSource) {
                          .c_str());
         file.reset();
     } else {
+        // Appending: a copy of the program that ends because this run is going
+        // adds its line at the end, and this run's next line goes after it
+        // instead of over it.
+        const int descriptor = fileno(file->stream);
+        fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) | O_APPEND);
         static const unsigned char byteOrderMark[3] = {0xEF, 0xBB, 0xBF};
         try {
             file->write(byteOrderMark, sizeof byteOrderMark);
@@ -147,12 +166,22 @@ VString Logger::buildLine(const WallClock& now, const VString& text) const {
                                1000;
     const VString* name = threadLogName;
     const VString threadName = name != nullptr ? *name : VString(U"main");
-    const VString dateTime = formatUtcTime(now.seconds);
-    const PaddedIntArg milliseconds(now.microseconds / 1000, 3);
-    if (previousLineTime.seconds <= 0 || delta == 0) {
-        return format(U"[^]\t^.^\t\t^", threadName, dateTime, milliseconds, text);
+    return logLine(threadName, now, previousLineTime.seconds <= 0 ? 0 : delta, text);
+}
+
+bool Logger::appendToLogOfAnotherRun(const VString& folder, const VString& text, WallClockSource clock) {
+    const std::string nativePath = toUtf8(folder + U"VN1" + U".log");
+    if (isInRefusedFolder(nativePath)) {
+        return false;
     }
-    return format(U"[^]\t^.^\t+^\t^", threadName, dateTime, milliseconds, delta, text);
+    // Never created here (the log is the other run's) and never through a link.
+    const int descriptor = ::open(nativePath.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) {
+        return false;
+    }
+    const std::string line = toUtf8(logLine(U"main", clock(), 0, text)) + "\r\n";
+    const bool written = ::write(descriptor, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    return ::close(descriptor) == 0 && written;
 }
 
 void Logger::log(VString text) {

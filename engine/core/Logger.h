@@ -69,6 +69,13 @@ public:
     void copyToCrashLog();
     // True while the log file is open.
     bool hasFile();
+    // For a copy of the program that ends because another run owns the data
+    // folder: adds one line to that run's log (folder + "VN1.log"), which the
+    // other run keeps open for appending. The file is not created when it is
+    // missing and a link at its name is not followed. False when nothing was
+    // written.
+    static bool appendToLogOfAnotherRun(const VString& folder, const VString& text,
+                                        WallClockSource clock = &getWallClock);
 
     VString path;
     std::unique_ptr<VFile> file;

@@ -152,9 +152,14 @@ TEST(ProgramTest, ASecondCopyEndsAtOnceAndTheFirstShutsDownCleanlyWhenAskedToEnd
     }
     EXPECT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 0);
     const auto lines = logtest::readLines(log);
-    e2e::expectInOrder(lines, {"Entering game loop.", "VEK shutting down...", "Done. Clean exit.", "End of log."});
+    // Each later copy left one line between the first run's own lines, which it neither cut nor overwrote.
+    const auto copyLine = [](pid_t copy) {
+        return "Another copy (process " + std::to_string(copy) + ") was started and ended";
+    };
+    e2e::expectInOrder(lines, {"Entering game loop.", copyLine(second), copyLine(linked), "VEK shutting down...",
+                               "Done. Clean exit.", "End of log."});
     EXPECT_EQ(e2e::findLine(lines, "Entering game loop.", e2e::findLine(lines, "Entering game loop.") + 1), -1)
-        << "the second copy wrote nothing into the log";
+        << "no later copy started a run of its own in the log";
 }
 
 } // namespace
