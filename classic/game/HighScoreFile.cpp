@@ -106,6 +106,18 @@ mode_t permissionsFor(const std::string& path) {
     return 0666 & ~mask;
 }
 
+// The rename itself is kept only once the folder is on the disk; a failure here changes nothing
+// the player can act on, so it is not reported.
+void syncFolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 // Makes the new content of `path` in a temporary file of a fresh name beside it and renames that
 // over `path` once it is whole. The temporary file is created exclusively (mkstemp), so a link or
 // a file someone left under a fixed name is never written through.
@@ -121,6 +133,11 @@ bool replaceScoreFile(const std::string& path, const ScoreFileFill& fill, std::s
         error = systemError("cannot set the permissions of " + temporary);
     if (written)
         written = fill(fd, error);
+    // On the disk before the new name points at it: a power loss leaves the old table or the new one.
+    if (written && ::fsync(fd) != 0) {
+        written = false;
+        error = systemError("cannot write " + temporary + " to the disk");
+    }
     if (::close(fd) != 0 && written) {
         written = false;
         error = systemError("cannot close " + temporary);
@@ -129,9 +146,12 @@ bool replaceScoreFile(const std::string& path, const ScoreFileFill& fill, std::s
         written = false;
         error = systemError("cannot replace " + path);
     }
-    if (!written)
+    if (!written) {
         ::unlink(temporary.c_str());
-    return written;
+        return false;
+    }
+    syncFolderOf(path);
+    return true;
 }
 
 enum class ScoreFileRead { read, missing, failed };
