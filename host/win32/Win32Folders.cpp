@@ -5,6 +5,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <grp.h>
+#include <pwd.h>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -229,17 +232,41 @@ FolderFinding JudgeProgramFolder(const struct stat& info, uid_t user) {
     return {};
 }
 
-FolderFinding JudgeUserFolder(const struct stat& info, uid_t user) {
+FolderFinding JudgeUserFolder(const struct stat& info, uid_t user, bool groupIsPrivate) {
     if (!S_ISDIR(info.st_mode)) {
         return finding(FolderTrust::kRefused, "is not a folder");
     }
     if (info.st_uid != user && info.st_uid != 0) {
         return finding(FolderTrust::kRefused, "belongs to another user");
     }
-    if ((info.st_mode & kWritableByOthers) != 0 && (info.st_mode & S_ISVTX) == 0) {
+    const mode_t writers = (info.st_mode & kWritableByOthers) & (groupIsPrivate ? ~mode_t(S_IWGRP) : ~mode_t(0));
+    if (writers != 0 && (info.st_mode & S_ISVTX) == 0) {
         return finding(FolderTrust::kRefused, "is writable by group or others");
     }
     return {};
+}
+
+bool IsPrivateGroupOf(gid_t group, uid_t user) {
+    std::vector<char> buffer(16384);
+    struct passwd account {};
+    struct passwd* foundAccount = nullptr;
+    if (getpwuid_r(user, &account, buffer.data(), buffer.size() / 2, &foundAccount) != 0 ||
+        foundAccount == nullptr || account.pw_gid != group) {
+        return false;
+    }
+    struct group entry {};
+    struct group* foundGroup = nullptr;
+    char* groupBuffer = buffer.data() + buffer.size() / 2;
+    if (getgrgid_r(group, &entry, groupBuffer, buffer.size() / 2, &foundGroup) != 0 || foundGroup == nullptr ||
+        std::strcmp(entry.gr_name, account.pw_name) != 0) {
+        return false;
+    }
+    for (char** member = entry.gr_mem; member != nullptr && *member != nullptr; ++member) {
+        if (std::strcmp(*member, account.pw_name) != 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 FolderFinding PrepareProgramFolder(const std::string& path) {
@@ -276,7 +303,7 @@ FolderFinding CheckUserFolders(const std::string& path) {
         if (stat(level.c_str(), &info) != 0) {
             return FolderFinding{FolderTrust::kUnusable, "cannot be examined (" + std::string(strerror(errno)) + ")"};
         }
-        FolderFinding judged = JudgeUserFolder(info, user);
+        FolderFinding judged = JudgeUserFolder(info, user, IsPrivateGroupOf(info.st_gid, user));
         if (judged.trust != FolderTrust::kUsable) {
             if (level != path) {
                 judged.reason = "lies in " + level + ", which " + judged.reason;

@@ -58,9 +58,15 @@ struct FolderFinding {
 FolderFinding JudgeProgramFolder(const struct stat& info, uid_t user);
 // The folders the user chose (the data home and every folder above it) are
 // trusted when they belong to the user or to root and nobody else may write
-// in them, unless the sticky bit keeps others from moving our entries. info
-// is the folder's stat (a link the user made is followed).
-FolderFinding JudgeUserFolder(const struct stat& info, uid_t user);
+// in them, unless the sticky bit keeps others from moving our entries. A
+// folder that only its group may write is nobody else's when that group is
+// the user's private one (the usual group of one, named after the user, that
+// a umask of 002 leaves writable): groupIsPrivate says so for info.st_gid.
+// info is the folder's stat (a link the user made is followed).
+FolderFinding JudgeUserFolder(const struct stat& info, uid_t user, bool groupIsPrivate);
+// True when the group is the user's private group: the user's own primary
+// group, of the user's name, with no other member.
+bool IsPrivateGroupOf(gid_t group, uid_t user);
 
 // Makes one level of the program's data folder (mode 0700) or judges the one
 // that is there, tightening it to 0700 when it is ours and open to others.

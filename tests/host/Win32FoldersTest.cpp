@@ -154,11 +154,15 @@ TEST(FolderTrustTest, ProgramLevelsAndUserFoldersAreJudgedByOwnerAndMode) {
         struct stat info;
         FolderTrust program; // as a level the program makes
         FolderTrust user;    // as the data home or a folder above it
+        bool privateGroup = false; // its group is the user's own group of one
     };
     const Case cases[] = {
         {info(S_IFDIR, 0700, kMe), FolderTrust::kUsable, FolderTrust::kUsable},
         {info(S_IFDIR, 0755, kMe), FolderTrust::kUsable, FolderTrust::kUsable},
         {info(S_IFDIR, 0770, kMe), FolderTrust::kTightened, FolderTrust::kRefused},
+        // A umask of 002 with a private group: nobody else may write there.
+        {info(S_IFDIR, 0775, kMe), FolderTrust::kTightened, FolderTrust::kUsable, true},
+        {info(S_IFDIR, 0777, kMe), FolderTrust::kTightened, FolderTrust::kRefused, true},
         {info(S_IFDIR, 0777, kMe), FolderTrust::kTightened, FolderTrust::kRefused},
         {info(S_IFDIR, 0700, kOther), FolderTrust::kRefused, FolderTrust::kRefused},
         {info(S_IFDIR, 0777, kOther), FolderTrust::kRefused, FolderTrust::kRefused},
@@ -171,9 +175,16 @@ TEST(FolderTrustTest, ProgramLevelsAndUserFoldersAreJudgedByOwnerAndMode) {
     for (const Case& c : cases) {
         const std::string label = std::to_string(c.info.st_uid) + " " + std::to_string(c.info.st_mode);
         EXPECT_EQ(host::JudgeProgramFolder(c.info, kMe).trust, c.program) << label;
-        EXPECT_EQ(host::JudgeUserFolder(c.info, kMe).trust, c.user) << label;
+        EXPECT_EQ(host::JudgeUserFolder(c.info, kMe, c.privateGroup).trust, c.user) << label;
     }
     EXPECT_EQ(host::JudgeProgramFolder(info(S_IFDIR, 0700, kOther), kMe).reason, "belongs to another user");
+}
+
+TEST(FolderTrustTest, OnlyTheUsersOwnPrimaryGroupIsPrivate) {
+    const uid_t me = geteuid();
+    const gid_t mine = getegid();
+    EXPECT_FALSE(host::IsPrivateGroupOf(mine + 1, me)) << "a group that is not the user's primary one";
+    EXPECT_FALSE(host::IsPrivateGroupOf(mine, static_cast<uid_t>(3999999999u))) << "a user the system does not know";
 }
 
 TEST_F(Win32FoldersTest, ProgramLevelsAreMadeCheckedAndTightened) {
