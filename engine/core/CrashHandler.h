@@ -2,8 +2,9 @@
 // The last line of defence: when a fault of the processor (a signal) or an
 // exception that nothing handles (std::terminate) ends the program, the crash
 // filter writes a report of its own ("crash.VN1.mdmp": signal, address,
-// thread, where an engine error was raised and a backtrace) into the data folder and copies the log next to it
-// ("crash.VN1.log"), then ends the process without a core dump.
+// thread, where an engine error was raised and a backtrace) into the data
+// folder and copies the log next to it ("crash.VN1.log"), then ends the
+// process without a core dump.
 //
 // The filter may run inside a signal handler, with any lock of the program
 // held by the failed thread, the logger's included. So it uses only

@@ -1,10 +1,10 @@
 #pragma once
 // The engine's log: one UTF-8 file per run in the data folder, replaced on
 // every start; each line is handed to the system at once, so a crash loses
-// none. Lines of
-// worker threads carry the thread's name; lines that arise before the logger
-// exists, or where the logger's lock may already be held, go through the
-// pending queue (low_level_log) and reach the file at the next flushPending.
+// none. Lines of worker threads carry the thread's name; lines that arise
+// before the logger exists, or where the logger's lock may already be held,
+// go through the pending queue (low_level_log) and reach the file at the next
+// flushPending.
 //
 // Line form (TAB between fields, CR LF at the end):
 //   [thread]  2024-05-01 18.30.12.045  +16  text

@@ -44,10 +44,11 @@ public:
     // Writes size bytes as the whole new content of path, through path +
     // ".tmp" in the same folder, synced, closed and then renamed over path,
     // so a failure at any step (a full disk, a missing folder) leaves the
-    // previous file as it was; the folder is synced after the rename. A ".tmp" left over by a save that was killed
-    // is removed first, and the temporary file is created afresh rather than
-    // written through whatever stands at its name. Throws std::runtime_error
-    // with the reason; the temporary file is gone afterwards either way.
+    // previous file as it was; the folder is synced after the rename. A
+    // ".tmp" left over by a save that was killed is removed first, and the
+    // temporary file is created afresh rather than written through whatever
+    // stands at its name. Throws std::runtime_error with the reason; the
+    // temporary file is gone afterwards either way.
     static void replaceWholeFile(const VString& path, const void* data, std::uint32_t size);
 
     // Opens a stream for writing, given the native path and the fopen mode
