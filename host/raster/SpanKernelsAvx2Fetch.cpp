@@ -584,6 +584,20 @@ void pointAlongRows(const TextureSource& t, std::int64_t u, std::int64_t du, std
     }
 }
 
+// Asks for the texture row below the one row v reads first, from column
+// `first` over `reach` texels (to the row's end at most): rows drawn from
+// several large textures in turn leave the texels far from the core, and the
+// processor's own prefetcher, following the target's rows, starts late.
+template <bool Pow2>
+[[gnu::always_inline]] inline void prefetchTextureRow(const TextureSource& t, std::int64_t v, int first, int reach)
+{
+    const int y = wrap<Pow2>(static_cast<int>(v >> 32) + 1, t.height);
+    const char* from = reinterpret_cast<const char*>(t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch + first);
+    const char* end = from + 4 * static_cast<std::ptrdiff_t>(std::min(reach, t.width - first));
+    for (; from < end; from += 64)
+        _mm_prefetch(from, _MM_HINT_T0);
+}
+
 // Where the half-groups of a minified row read (see bilinearMinifiedRows):
 // the same for every row of a rectangle, whose rows share u, du and the
 // count, so it is found for the first row and kept for those after it.
@@ -701,6 +715,9 @@ void bilinearMinifiedRows(const TextureSource& t, std::int64_t u, std::int64_t d
     // and one those of the second's [4 5 | 6 7] (B).
     const PairWeighing k;
     alignas(32) std::uint32_t wrapped[16];
+    // The texels the rows read, to ask for a texture row ahead of its use.
+    const int first = wrap<Pow2>(static_cast<int>(u >> 32), width);
+    const int reach = static_cast<int>((static_cast<std::int64_t>(static_cast<std::uint32_t>(u)) + du * count) >> 32) + 2;
     for (int r = 0; r < rows; ++r, v += dvRow, out += pitch) {
         // Named copies, not a structured binding: the lambdas below capture them.
         const BilinearRows picked = bilinearRows<Pow2>(t, v);
@@ -711,6 +728,7 @@ void bilinearMinifiedRows(const TextureSource& t, std::int64_t u, std::int64_t d
         // As bytes, a bottom row weighing nothing (fy = 0) is the top row again
         // (see weightsFor).
         const std::uint32_t* bottom = fy == 0 ? rowA : rowB;
+        prefetchTextureRow<Pow2>(t, v + 2 * dvRow, first, reach);
         // A half's texel pairs in each row, biased for the multiply-add.
         const auto pairs = [&](int half, V& top, V& low) __attribute__((always_inline)) {
             const V index = _mm256_load_si256(reinterpret_cast<const __m256i*>(columns.index[half]));
