@@ -172,6 +172,10 @@ struct FloorStepper {
 // its own, so its stepper stays in registers and the rows' carries overlap.
 constexpr int kRowBatch = 64;
 
+// The shortest turned row whose row below is asked for ahead (see
+// drawRowsFetchedTogether).
+constexpr int kShortestPrefetched = 49;
+
 // The span ends of `rows` rows narrowed to an edge: the first column raised
 // to an edge bounding the polygon from the left (its stepper walks -x), or
 // the last one lowered to an edge bounding it from the right.
@@ -797,7 +801,10 @@ void Rasterizer::drawRowsFetchedTogether(const SpanRun& run, std::int64_t top, i
             const int whole = counts[k];
             if (whole > kChunk)
                 __builtin_unreachable(); // rows of a chunk at most: spares the prefetch its test
-            if (pixels < lastRow)
+            // Not for rows of a few lines (a turned sprite drawn small): there
+            // the ten requests cost more than they saved (measured on the
+            // menu's swarm of small turned sprites).
+            if (pixels < lastRow && whole >= kShortestPrefetched)
                 prefetchRowBelowFixed(pixels, pitch, whole, 9); // rows of up to 145 pixels
             // The last few pixels of a span (short of a group) cost the
             // routine masked reads and writes: dropped when their texels are

@@ -293,6 +293,20 @@ struct PairWeighing {
     V channels(V sum) const { return _mm256_srli_epi16(_mm256_add_epi16(sum, unbias), 8); }
 };
 
+// Four pixels' texel pairs (each a texel and its right-hand neighbour, one
+// 64-bit load) into the 64-bit lanes of a vector: the pixels whose indices
+// are the low and high halves of `low` in the low half, those of `high` in
+// the high half.
+inline V texelPairs(const std::uint32_t* pixels, std::uint64_t low, std::uint64_t high)
+{
+    auto pair = [pixels](std::uint64_t index) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixels + index));
+    };
+    const __m128i a = _mm_unpacklo_epi64(pair(low & 0xFFFFFFFFu), pair(low >> 32));
+    const __m128i b = _mm_unpacklo_epi64(pair(high & 0xFFFFFFFFu), pair(high >> 32));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+}
+
 // As gatherPointRows, several spans of one primitive share the set-up (a
 // FetchRowsFn), and each span's last group is stored whole.
 [[gnu::always_inline]] inline void gatherBilinearRows(const TextureSource& t, std::int64_t du, std::int64_t dv,
@@ -332,14 +346,24 @@ struct PairWeighing {
             const V bottom = _mm256_add_epi32(_mm256_mullo_epi32(y1, pitch), x0);
             V pairs[4]; // the row pairs of pixels 0 1 4 5 and 2 3 6 7, top then bottom
             if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(x0, xMask)) == 0) {
-                const V order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
-                const V topOrdered = _mm256_permutevar8x32_epi32(top, order);
-                const V bottomOrdered = _mm256_permutevar8x32_epi32(bottom, order);
-                const auto* base = reinterpret_cast<const long long*>(pixels);
-                pairs[0] = _mm256_i32gather_epi64(base, _mm256_castsi256_si128(topOrdered), 4);
-                pairs[1] = _mm256_i32gather_epi64(base, _mm256_extracti128_si256(topOrdered, 1), 4);
-                pairs[2] = _mm256_i32gather_epi64(base, _mm256_castsi256_si128(bottomOrdered), 4);
-                pairs[3] = _mm256_i32gather_epi64(base, _mm256_extracti128_si256(bottomOrdered, 1), 4);
+                // Each pixel's two texels are one 64-bit load, sixteen loads
+                // by indices taken two at a time into general registers:
+                // less time than four 64-bit gathers on the machines measured.
+                const __m128i topLow = _mm256_castsi256_si128(top), topHigh = _mm256_extracti128_si256(top, 1);
+                const __m128i bottomLow = _mm256_castsi256_si128(bottom);
+                const __m128i bottomHigh = _mm256_extracti128_si256(bottom, 1);
+                const std::uint64_t t01 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(topLow));
+                const std::uint64_t t23 = static_cast<std::uint64_t>(_mm_extract_epi64(topLow, 1));
+                const std::uint64_t t45 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(topHigh));
+                const std::uint64_t t67 = static_cast<std::uint64_t>(_mm_extract_epi64(topHigh, 1));
+                const std::uint64_t b01 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(bottomLow));
+                const std::uint64_t b23 = static_cast<std::uint64_t>(_mm_extract_epi64(bottomLow, 1));
+                const std::uint64_t b45 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(bottomHigh));
+                const std::uint64_t b67 = static_cast<std::uint64_t>(_mm_extract_epi64(bottomHigh, 1));
+                pairs[0] = texelPairs(pixels, t01, t45);
+                pairs[1] = texelPairs(pixels, t23, t67);
+                pairs[2] = texelPairs(pixels, b01, b45);
+                pairs[3] = texelPairs(pixels, b23, b67);
             } else { // some pixel's right-hand texel wraps to the row's start
                 alignas(32) int x[8], topIndex[8], bottomIndex[8];
                 alignas(32) std::uint64_t p[16];
@@ -560,6 +584,20 @@ void pointAlongRows(const TextureSource& t, std::int64_t u, std::int64_t du, std
     }
 }
 
+// Asks for the texture row below the one row v reads first, from column
+// `first` over `reach` texels (to the row's end at most): rows drawn from
+// several large textures in turn leave the texels far from the core, and the
+// processor's own prefetcher, following the target's rows, starts late.
+template <bool Pow2>
+[[gnu::always_inline]] inline void prefetchTextureRow(const TextureSource& t, std::int64_t v, int first, int reach)
+{
+    const int y = wrap<Pow2>(static_cast<int>(v >> 32) + 1, t.height);
+    const char* from = reinterpret_cast<const char*>(t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch + first);
+    const char* end = from + 4 * static_cast<std::ptrdiff_t>(std::min(reach, t.width - first));
+    for (; from < end; from += 64)
+        _mm_prefetch(from, _MM_HINT_T0);
+}
+
 // Where the half-groups of a minified row read (see bilinearMinifiedRows):
 // the same for every row of a rectangle, whose rows share u, du and the
 // count, so it is found for the first row and kept for those after it.
@@ -677,6 +715,9 @@ void bilinearMinifiedRows(const TextureSource& t, std::int64_t u, std::int64_t d
     // and one those of the second's [4 5 | 6 7] (B).
     const PairWeighing k;
     alignas(32) std::uint32_t wrapped[16];
+    // The texels the rows read, to ask for a texture row ahead of its use.
+    const int first = wrap<Pow2>(static_cast<int>(u >> 32), width);
+    const int reach = static_cast<int>((static_cast<std::int64_t>(static_cast<std::uint32_t>(u)) + du * count) >> 32) + 2;
     for (int r = 0; r < rows; ++r, v += dvRow, out += pitch) {
         // Named copies, not a structured binding: the lambdas below capture them.
         const BilinearRows picked = bilinearRows<Pow2>(t, v);
@@ -687,6 +728,7 @@ void bilinearMinifiedRows(const TextureSource& t, std::int64_t u, std::int64_t d
         // As bytes, a bottom row weighing nothing (fy = 0) is the top row again
         // (see weightsFor).
         const std::uint32_t* bottom = fy == 0 ? rowA : rowB;
+        prefetchTextureRow<Pow2>(t, v + 2 * dvRow, first, reach);
         // A half's texel pairs in each row, biased for the multiply-add.
         const auto pairs = [&](int half, V& top, V& low) __attribute__((always_inline)) {
             const V index = _mm256_load_si256(reinterpret_cast<const __m256i*>(columns.index[half]));
