@@ -396,13 +396,11 @@ void FrameRecording::replay(std::size_t index, host::raster::WorkerPool* pool)
         const host::raster::PixelView target = replayView(frame, pass.target);
         for (const Draw& draw : pass.draws) {
             if (draw.isClear) {
-                if (pool) {
-                    queue_.clear(target, draw.clearWord);
-                } else {
-                    for (int y = 0; y < target.height; ++y)
-                        std::fill_n(target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch, target.width,
-                                    draw.clearWord);
-                }
+                // On one thread too through the queue, as the program clears
+                // on one thread (its fill, not a plain loop of words).
+                queue_.clear(target, draw.clearWord);
+                if (!pool)
+                    queue_.run(onePool_);
                 continue;
             }
             host::raster::DrawState state = draw.state;

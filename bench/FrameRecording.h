@@ -124,6 +124,8 @@ private:
     std::vector<std::vector<std::uint32_t>> replayTargets_;
     host::raster::Rasterizer rasterizer_;
     host::raster::DrawQueue queue_;
+    // Runs the clears of a replay on one thread (the calling one).
+    host::raster::WorkerPool onePool_{1};
 };
 
 } // namespace bench
