@@ -33,6 +33,7 @@ FetchAlongRowsFn selectFetchAlongRows(FilterKind filter, bool powerOfTwo);
 ShadeFn selectShade(PixelShaderKind shader, BlendKind blend, TintMode tint);
 ShadeRowsFn selectShadeRows(PixelShaderKind shader, BlendKind blend, TintMode tint);
 ShadeColumnsFn selectShadeColumns(PixelShaderKind shader, BlendKind blend, TintMode tint);
+ShadeSpansFn selectShadeSpans(PixelShaderKind shader, BlendKind blend, TintMode tint);
 } // namespace avx2
 
 // Which way a bilinear span is filtered; every set makes the same choice, as

@@ -476,6 +476,8 @@ bool Rasterizer::begin(const DrawState& state, int bandTop, int bandBottom)
     shadeRowsConstant_ = selectShadeRows(state.shader, state.blend, TintMode::Constant, isa);
     shadeColumnsWhite_ = selectShadeColumns(state.shader, state.blend, TintMode::White, isa);
     shadeColumnsConstant_ = selectShadeColumns(state.shader, state.blend, TintMode::Constant, isa);
+    shadeSpansWhite_ = selectShadeSpans(state.shader, state.blend, TintMode::White, isa);
+    shadeSpansConstant_ = selectShadeSpans(state.shader, state.blend, TintMode::Constant, isa);
     return true;
 }
 
@@ -684,7 +686,8 @@ Rasterizer::SpanRun Rasterizer::spanRun() const
             spanPersp_ ? tintPersp_ : tintAffine_,
             spanVaryingTint_ ? shadeVarying_ : shadeConst_,
             spanVaryingTint_ ? nullptr : constTint_ == 0xFFFFFFFFu ? shadeRowsWhite_ : shadeRowsConstant_,
-            spanVaryingTint_ ? nullptr : constTint_ == 0xFFFFFFFFu ? shadeColumnsWhite_ : shadeColumnsConstant_};
+            spanVaryingTint_ ? nullptr : constTint_ == 0xFFFFFFFFu ? shadeColumnsWhite_ : shadeColumnsConstant_,
+            spanVaryingTint_ ? nullptr : constTint_ == 0xFFFFFFFFu ? shadeSpansWhite_ : shadeSpansConstant_};
 }
 
 const Rasterizer::SpanRun& Rasterizer::rectangleRun()
@@ -756,9 +759,11 @@ bool clearTexels(const std::uint32_t* group, int n)
 
 // Rows top .. top + rows - 1 (spans xl[j] .. xr[j], each of a chunk at
 // most), their texels fetched a buffer at a time by the rows fetch, then
-// shaded row by row. Each span's place in the target is found as its texel
-// coordinates are, stepping a row at a time (no products per row), and what
-// the shade loop needs is read once into locals: that loop runs once a row.
+// shaded by one call for the buffer's spans where the set has a routine over
+// spans (else row by row). Each span's place in the target is found as its
+// texel coordinates are, stepping a row at a time (no products per row), and
+// what the shade loop needs is read once into locals: that loop runs once a
+// row.
 void Rasterizer::drawRowsFetchedTogether(const SpanRun& run, std::int64_t top, int rows, const std::int64_t* xl,
                                          const std::int64_t* xr, std::int64_t colFirst, std::int64_t uRow,
                                          std::int64_t vRow, std::int64_t duRow, std::int64_t dvRow,
@@ -767,6 +772,7 @@ void Rasterizer::drawRowsFetchedTogether(const SpanRun& run, std::int64_t top, i
     constexpr int kTexels = 8 * kChunk; // a few rows, and small beside the first-level cache
     const bool clearKeepsTarget = clearTexelsKeepTarget(state_.shader, state_.blend);
     const ShadeFn shade = run.shade;
+    const ShadeSpansFn shadeSpans = run.shadeSpans;
     const std::uint32_t constTint = run.constTint;
     const std::ptrdiff_t pitch = run.pitch;
     const std::int64_t du = tex.du, dv = tex.dv;
@@ -791,21 +797,26 @@ void Rasterizer::drawRowsFetchedTogether(const SpanRun& run, std::int64_t top, i
             us[spans] = uRow + du * along;
             vs[spans] = vRow + dv * along;
             counts[spans] = count;
-            starts[spans++] = line + xl[j];
+            std::uint32_t* pixels = line + xl[j];
+            starts[spans++] = pixels;
             used += room;
-        }
-        fetchRows_(*run.texture, du, dv, us, vs, counts, spans, texels);
-        const std::uint32_t* from = texels;
-        for (int k = 0; k < spans; ++k) {
-            std::uint32_t* pixels = starts[k];
-            const int whole = counts[k];
-            if (whole > kChunk)
+            if (count > kChunk)
                 __builtin_unreachable(); // rows of a chunk at most: spares the prefetch its test
             // Not for rows of a few lines (a turned sprite drawn small): there
             // the ten requests cost more than they saved (measured on the
             // menu's swarm of small turned sprites).
-            if (pixels < lastRow && whole >= kShortestPrefetched)
-                prefetchRowBelowFixed(pixels, pitch, whole, 9); // rows of up to 145 pixels
+            if (pixels < lastRow && count >= kShortestPrefetched)
+                prefetchRowBelowFixed(pixels, pitch, count, 9); // rows of up to 145 pixels
+        }
+        fetchRows_(*run.texture, du, dv, us, vs, counts, spans, texels);
+        if (shadeSpans) {
+            shadeSpans(starts, texels, counts, spans, constTint);
+            continue;
+        }
+        const std::uint32_t* from = texels;
+        for (int k = 0; k < spans; ++k) {
+            std::uint32_t* pixels = starts[k];
+            const int whole = counts[k];
             // The last few pixels of a span (short of a group) cost the
             // routine masked reads and writes: dropped when their texels are
             // all clear and clear texels leave the target as it is (the ends

@@ -129,6 +129,7 @@ private:
         ShadeFn shade;
         ShadeRowsFn shadeRows; // null where the set has none
         ShadeColumnsFn shadeColumns; // null where the set has none
+        ShadeSpansFn shadeSpans; // null where the set has none
     };
     SpanRun spanRun() const;
     // spanRun() for a rectangle (affine, one tint), kept from one to the
@@ -209,6 +210,8 @@ private:
     ShadeRowsFn shadeRowsConstant_ = nullptr;
     ShadeColumnsFn shadeColumnsWhite_ = nullptr;
     ShadeColumnsFn shadeColumnsConstant_ = nullptr;
+    ShadeSpansFn shadeSpansWhite_ = nullptr;
+    ShadeSpansFn shadeSpansConstant_ = nullptr;
     // Per-triangle choices made by rasterizeConvex for its spans.
     bool spanPersp_ = false;
     bool spanVaryingTint_ = false;

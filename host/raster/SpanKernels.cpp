@@ -87,6 +87,11 @@ ShadeColumnsFn selectShadeColumns(PixelShaderKind shader, BlendKind blend, TintM
     return sse2::selectShadeColumns(shader, blend, tint);
 }
 
+ShadeSpansFn selectShadeSpans(PixelShaderKind shader, BlendKind blend, TintMode tint, KernelIsa isa)
+{
+    return isa == KernelIsa::Avx2 ? avx2::selectShadeSpans(shader, blend, tint) : nullptr;
+}
+
 bool shaderReadsTexture(PixelShaderKind shader)
 {
     return shader != PixelShaderKind::Solid && shader != PixelShaderKind::Wireframe;

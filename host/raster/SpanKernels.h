@@ -81,6 +81,14 @@ using ShadeRowsFn = void (*)(std::uint32_t* dst, std::ptrdiff_t dstPitch, const 
 using ShadeColumnsFn = void (*)(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_t* const* lines,
                                 const int* columns, int count, bool padded, std::uint32_t constTint, int rows);
 
+// The routine over `spans` spans of one primitive, one tint, whose texels lie
+// in a buffer as a FetchRowsFn leaves them: span k has counts[k] pixels
+// (1..kChunk) from dst[k], and its texels start a multiple of 8 texels after
+// those of the span before (the texels past its count are of no account).
+// One call for many short rows spares a call and the routine's set-up per row.
+using ShadeSpansFn = void (*)(std::uint32_t* const* dst, const std::uint32_t* texels, const int* counts, int spans,
+                              std::uint32_t constTint);
+
 enum class TintMode : std::uint8_t { White, Constant, Varying, Count };
 
 // The instruction sets the kernels come in. All of them write the same
@@ -104,6 +112,10 @@ ShadeFn selectShade(PixelShaderKind shader, BlendKind blend, TintMode tint, Kern
 // The textured routine over several rows, white or constant tint, in the
 // vector sets; null for anything else (draw row by row with selectShade).
 ShadeRowsFn selectShadeRows(PixelShaderKind shader, BlendKind blend, TintMode tint, KernelIsa isa = kernelIsa());
+
+// The textured routine over the spans a FetchRowsFn fetched, white or
+// constant tint, in the sets that have a FetchRowsFn; null for anything else.
+ShadeSpansFn selectShadeSpans(PixelShaderKind shader, BlendKind blend, TintMode tint, KernelIsa isa = kernelIsa());
 
 // The textured routine over short rows through a column table, white or
 // constant tint, in the vector sets; null for anything else.

@@ -185,6 +185,11 @@ ShadeColumnsFn selectShadeColumns(PixelShaderKind shader, BlendKind blend, TintM
     return shadeColumnsFor(shader, blend, tint);
 }
 
+ShadeSpansFn selectShadeSpans(PixelShaderKind shader, BlendKind blend, TintMode tint)
+{
+    return shadeSpansFor(shader, blend, tint);
+}
+
 } // namespace host::raster::avx2
 
 #if defined(__clang__)

@@ -496,12 +496,12 @@ TEST(RasterKernelsTest, AFrameSamplingItsOwnTargetIsTheOneThreadFrame)
 
 TEST(RasterKernelsTest, TurnedSpritesWithClearTexelsMatchTheScalarReference)
 {
-    // Point-sampled sprites turned at many angles and sizes over a noisy
-    // target: a round one with a clear border, and one of scattered texels,
-    // mostly clear, so that rows end on clear and on drawn texels at every
-    // length short of a group. Routines whose alpha follows the texel and
-    // one whose alpha does not (a clear texel cuts nothing out), blended or
-    // added, untinted or tinted.
+    // Sprites turned at many angles and sizes over a noisy target, point
+    // sampled and bilinear: a round one with a clear border, and one of
+    // scattered texels, mostly clear, so that rows end on clear and on drawn
+    // texels at every length short of a group. Routines whose alpha follows
+    // the texel and one whose alpha does not (a clear texel cuts nothing
+    // out), replaced, blended or added, untinted or tinted.
     constexpr int kSize = 96, kTex = 32;
     std::mt19937 rng(29);
     std::vector<std::uint32_t> round(kTex * kTex), scattered(kTex * kTex);
@@ -525,45 +525,49 @@ TEST(RasterKernelsTest, TurnedSpritesWithClearTexelsMatchTheScalarReference)
         {"scattered, added and tinted", &scattered, PixelShaderKind::Textured, BlendKind::AlphaAdditive, 0.6f},
         {"scattered, grey", &scattered, PixelShaderKind::GrayscaleFast, BlendKind::AlphaModulated, 1},
         {"round, cut out of the colour", &round, PixelShaderKind::MaskCutout, BlendKind::AlphaModulated, 1},
+        {"round, blended and tinted", &round, PixelShaderKind::Textured, BlendKind::AlphaModulated, 0.6f},
+        {"scattered, replaced", &scattered, PixelShaderKind::Textured, BlendKind::Replace, 1},
     };
-    for (const Case& c : cases) {
-        auto drawn = [&](KernelIsa isa) {
-            KernelSetScope scope(isa);
-            std::mt19937 noise(31);
-            std::vector<std::uint32_t> pixels(kSize * kSize);
-            for (std::uint32_t& p : pixels)
-                p = noise();
-            DrawState s;
-            s.target = {pixels.data(), kSize, kSize, kSize};
-            s.viewport = {0, 0, kSize, kSize};
-            s.shader = c.shader;
-            s.blend = c.blend;
-            s.filter = FilterKind::Point;
-            s.texture = {c.texels->data(), kTex, kTex, kTex};
-            Rasterizer r;
-            if (!r.begin(s))
+    for (const Case& c : cases)
+        for (FilterKind filter : {FilterKind::Point, FilterKind::Bilinear}) {
+            auto drawn = [&](KernelIsa isa) {
+                KernelSetScope scope(isa);
+                std::mt19937 noise(31);
+                std::vector<std::uint32_t> pixels(kSize * kSize);
+                for (std::uint32_t& p : pixels)
+                    p = noise();
+                DrawState s;
+                s.target = {pixels.data(), kSize, kSize, kSize};
+                s.viewport = {0, 0, kSize, kSize};
+                s.shader = c.shader;
+                s.blend = c.blend;
+                s.filter = filter;
+                s.texture = {c.texels->data(), kTex, kTex, kTex};
+                Rasterizer r;
+                if (!r.begin(s))
+                    return pixels;
+                for (int deg = 0; deg < 360; deg += 7) {
+                    const double turn = deg * 3.14159265358979 / 180, size = 24 + deg % 41;
+                    const double cx = 30 + deg % 37 + 0.3, cy = 30 + deg % 29 + 0.6;
+                    auto corner = [&](double dx, double dy, float u, float v) {
+                        const double x = cx + size * (dx * std::cos(turn) - dy * std::sin(turn));
+                        const double y = cy + size * (dx * std::sin(turn) + dy * std::cos(turn));
+                        ClipVertex v0;
+                        v0.x = static_cast<float>(x / kSize * 2 - 1);
+                        v0.y = static_cast<float>(1 - y / kSize * 2);
+                        v0.u = u, v0.v = v, v0.a = c.alpha;
+                        return v0;
+                    };
+                    r.drawQuad(corner(-0.5, -0.5, 0, 0), corner(0.5, -0.5, 1, 0), corner(-0.5, 0.5, 0, 1),
+                               corner(0.5, 0.5, 1, 1));
+                }
                 return pixels;
-            for (int deg = 0; deg < 360; deg += 7) {
-                const double turn = deg * 3.14159265358979 / 180, size = 24 + deg % 41;
-                const double cx = 30 + deg % 37 + 0.3, cy = 30 + deg % 29 + 0.6;
-                auto corner = [&](double dx, double dy, float u, float v) {
-                    const double x = cx + size * (dx * std::cos(turn) - dy * std::sin(turn));
-                    const double y = cy + size * (dx * std::sin(turn) + dy * std::cos(turn));
-                    ClipVertex v0;
-                    v0.x = static_cast<float>(x / kSize * 2 - 1);
-                    v0.y = static_cast<float>(1 - y / kSize * 2);
-                    v0.u = u, v0.v = v, v0.a = c.alpha;
-                    return v0;
-                };
-                r.drawQuad(corner(-0.5, -0.5, 0, 0), corner(0.5, -0.5, 1, 0), corner(-0.5, 0.5, 0, 1),
-                           corner(0.5, 0.5, 1, 1));
-            }
-            return pixels;
-        };
-        const std::vector<std::uint32_t> reference = drawn(KernelIsa::Scalar);
-        for (KernelIsa isa : vectorSets())
-            EXPECT_EQ(reference, drawn(isa)) << isaName(isa) << " " << c.name;
-    }
+            };
+            const std::vector<std::uint32_t> reference = drawn(KernelIsa::Scalar);
+            for (KernelIsa isa : vectorSets())
+                EXPECT_EQ(reference, drawn(isa))
+                    << isaName(isa) << " " << c.name << (filter == FilterKind::Bilinear ? ", bilinear" : ", point");
+        }
 }
 
 namespace {
