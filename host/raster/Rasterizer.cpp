@@ -591,9 +591,27 @@ void Rasterizer::drawQuad(const ClipVertex& a, const ClipVertex& b, const ClipVe
         std::int64_t X[4], Y[4];
         placeQuad(a, b, c, d, s, X, Y);
         const ScreenVertex* v[4] = {&s[0], &s[1], &s[2], &s[3]};
+        // (rasterizeSnapped may turn the corners round in place.)
+        const std::int64_t x[4] = {X[0], X[1], X[2], X[3]}, y[4] = {Y[0], Y[1], Y[2], Y[3]};
         // Rectangles on screen (sprites, glyphs, backgrounds) set up apart.
         if (fastPaths_ && isRectangle(X, Y) ? rasterizeRectangle(v, X, Y) : rasterizeSnapped(v, 4, X, Y))
             return;
+        // The two triangles (a, b, c) and (c, b, d) from the corners as
+        // placed and snapped, to the last bit what drawTriangle would find
+        // again for each (every corner inside every plane). The scalar set,
+        // the reference, finds them again.
+        if (!fastPaths_) {
+            drawTriangle(a, b, c);
+            drawTriangle(c, b, d);
+            return;
+        }
+        const ScreenVertex* first[3] = {&s[0], &s[1], &s[3]};
+        std::int64_t firstX[3] = {x[0], x[1], x[3]}, firstY[3] = {y[0], y[1], y[3]};
+        rasterizeSnapped(first, 3, firstX, firstY);
+        const ScreenVertex* second[3] = {&s[3], &s[1], &s[2]};
+        std::int64_t secondX[3] = {x[3], x[1], x[2]}, secondY[3] = {y[3], y[1], y[2]};
+        rasterizeSnapped(second, 3, secondX, secondY);
+        return;
     }
     drawTriangle(a, b, c);
     drawTriangle(c, b, d);
