@@ -307,6 +307,16 @@ inline V texelPairs(const std::uint32_t* pixels, std::uint64_t low, std::uint64_
     return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
 }
 
+// The same for the two pixels of `low` alone, in the low half (the high
+// half left as anything).
+inline V lowTexelPairs(const std::uint32_t* pixels, std::uint64_t low)
+{
+    auto pair = [pixels](std::uint64_t index) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixels + index));
+    };
+    return _mm256_castsi128_si256(_mm_unpacklo_epi64(pair(low & 0xFFFFFFFFu), pair(low >> 32)));
+}
+
 // As gatherPointRows, several spans of one primitive share the set-up (a
 // FetchRowsFn), and each span's last group is stored whole.
 [[gnu::always_inline]] inline void gatherBilinearRows(const TextureSource& t, std::int64_t du, std::int64_t dv,
@@ -345,7 +355,23 @@ inline V texelPairs(const std::uint32_t* pixels, std::uint64_t low, std::uint64_
             const V top = _mm256_add_epi32(_mm256_mullo_epi32(y0, pitch), x0);
             const V bottom = _mm256_add_epi32(_mm256_mullo_epi32(y1, pitch), x0);
             V pairs[4]; // the row pairs of pixels 0 1 4 5 and 2 3 6 7, top then bottom
-            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(x0, xMask)) == 0) {
+            if (count - i <= 4 && _mm256_movemask_epi8(_mm256_cmpeq_epi32(x0, xMask)) == 0) {
+                // A span's last four pixels or fewer: the texels of the first
+                // four lanes only (their pixels 0 to 3 are the low halves),
+                // which halves the loads, mostly from beyond the first-level
+                // cache; the lanes past the span come out as anything, in the
+                // buffer's spare room.
+                const __m128i topLow = _mm256_castsi256_si128(top);
+                const __m128i bottomLow = _mm256_castsi256_si128(bottom);
+                const std::uint64_t t01 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(topLow));
+                const std::uint64_t t23 = static_cast<std::uint64_t>(_mm_extract_epi64(topLow, 1));
+                const std::uint64_t b01 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(bottomLow));
+                const std::uint64_t b23 = static_cast<std::uint64_t>(_mm_extract_epi64(bottomLow, 1));
+                pairs[0] = lowTexelPairs(pixels, t01);
+                pairs[1] = lowTexelPairs(pixels, t23);
+                pairs[2] = lowTexelPairs(pixels, b01);
+                pairs[3] = lowTexelPairs(pixels, b23);
+            } else if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(x0, xMask)) == 0) {
                 // Each pixel's two texels are one 64-bit load, sixteen loads
                 // by indices taken two at a time into general registers:
                 // less time than four 64-bit gathers on the machines measured.
