@@ -13,6 +13,8 @@
 #include <functional>
 #include <vector>
 
+#include "host/win32/Win32Folders.h"
+
 namespace classic {
 
 namespace {
@@ -106,18 +108,6 @@ mode_t permissionsFor(const std::string& path) {
     return 0666 & ~mask;
 }
 
-// The rename itself is kept only once the folder is on the disk; a failure here changes nothing
-// the player can act on, so it is not reported.
-void syncFolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // Makes the new content of `path` in a temporary file of a fresh name beside it and renames that
 // over `path` once it is whole. The temporary file is created exclusively (mkstemp), so a link or
 // a file someone left under a fixed name is never written through.
@@ -150,7 +140,9 @@ bool replaceScoreFile(const std::string& path, const ScoreFileFill& fill, std::s
         ::unlink(temporary.c_str());
         return false;
     }
-    syncFolderOf(path);
+    // The rename itself is kept only once the folder is on the disk; a failure there changes
+    // nothing the player can act on, so it is not reported.
+    host::SyncParentFolder(path);
     return true;
 }
 
