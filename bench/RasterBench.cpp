@@ -33,8 +33,8 @@ std::vector<std::uint32_t> kernelTexels(int count)
 
 bool skipWithoutIsa(benchmark::State& state, KernelIsa isa)
 {
-    if (isa == KernelIsa::Avx2 && host::raster::bestKernelIsa() != KernelIsa::Avx2) {
-        state.SkipWithError("the processor has no AVX2");
+    if (isa > host::raster::bestKernelIsa()) {
+        state.SkipWithError("the processor lacks this instruction set");
         return true;
     }
     return false;
@@ -131,5 +131,6 @@ BENCHMARK_CAPTURE(drawScene, layers12_bilinear, bench::Scene::Layers12, true)->U
     BENCHMARK_CAPTURE(blendKernel, alpha_blend_spans_of_13_##isa, KernelIsa::isa, 13)
 KERNEL_BENCHMARKS(Sse2);
 KERNEL_BENCHMARKS(Avx2);
+KERNEL_BENCHMARKS(Avx512);
 
 BENCHMARK_MAIN();

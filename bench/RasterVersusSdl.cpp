@@ -36,6 +36,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -69,11 +70,6 @@ std::vector<Timing> inTurns(int frames, const std::vector<std::function<void()>>
     return t;
 }
 
-const char* isaName(host::raster::KernelIsa isa)
-{
-    return isa == host::raster::KernelIsa::Avx2 ? "AVX2" : isa == host::raster::KernelIsa::Sse2 ? "SSE2" : "scalar";
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -103,7 +99,7 @@ int main(int argc, char** argv)
                 "median ms per frame, ratios of the medians\n",
                 bench::kWidth, bench::kHeight, frames);
     std::printf("kernels: %s; all threads = %d (%d usable cores, %u hardware threads)\n\n",
-                isaName(host::raster::kernelIsa()), allThreads, host::raster::usableCores(),
+                host::raster::kernelIsaName(host::raster::kernelIsa()), allThreads, host::raster::usableCores(),
                 std::thread::hardware_concurrency());
     std::printf("%-40s %7s %15s %15s %15s %8s %8s %15s %15s %15s %8s %8s\n", "scene", "threads", "ours point", "SDL",
                 "pixman point", "SDL/ours", "pix/ours", "ours bilinear", "SDL linear", "pixman bilin.", "SDL/ours",
@@ -152,25 +148,33 @@ int main(int argc, char** argv)
                     t[1].median() / t[0].median());
     }
     // Each kernel set on its own, frames in turns, one thread.
-    if (host::raster::bestKernelIsa() == host::raster::KernelIsa::Avx2) {
+    std::vector<host::raster::KernelIsa> sets;
+    for (auto isa : {host::raster::KernelIsa::Sse2, host::raster::KernelIsa::Avx2, host::raster::KernelIsa::Avx512})
+        if (isa <= host::raster::bestKernelIsa())
+            sets.push_back(isa);
+    if (sets.size() > 1) {
         std::printf("\nkernel sets, one thread, min / median ms:\n");
         host::raster::setRasterThreads(1);
         for (bench::Scene s : scenes) {
             ours.setScene(s);
             oursBilinear.setScene(s);
-            Timing sse2, avx2, sse2b, avx2b;
-            for (int i = 0; i < frames; ++i) {
-                host::raster::setKernelIsa(host::raster::KernelIsa::Sse2);
-                sse2.add([&] { ours.drawFrame(); });
-                sse2b.add([&] { oursBilinear.drawFrame(); });
-                host::raster::setKernelIsa(host::raster::KernelIsa::Avx2);
-                avx2.add([&] { ours.drawFrame(); });
-                avx2b.add([&] { oursBilinear.drawFrame(); });
+            std::vector<Timing> point(sets.size()), bilinear(sets.size());
+            for (int i = 0; i < frames; ++i)
+                for (std::size_t k = 0; k < sets.size(); ++k) {
+                    host::raster::setKernelIsa(sets[k]);
+                    point[k].add([&] { ours.drawFrame(); });
+                    bilinear[k].add([&] { oursBilinear.drawFrame(); });
+                }
+            std::printf("%-40s", bench::sceneName(s));
+            for (const auto& [what, timings] : {std::pair{"point", &point}, std::pair{"bilinear", &bilinear}}) {
+                std::printf("  %s", what);
+                for (std::size_t k = 0; k < sets.size(); ++k)
+                    std::printf(" %s %6.2f / %6.2f", host::raster::kernelIsaName(sets[k]), (*timings)[k].min(),
+                                (*timings)[k].median());
             }
-            std::printf("%-40s point SSE2 %6.2f / %6.2f  AVX2 %6.2f / %6.2f   bilinear SSE2 %6.2f / %6.2f  AVX2 %6.2f / %6.2f\n",
-                        bench::sceneName(s), sse2.min(), sse2.median(), avx2.min(), avx2.median(), sse2b.min(),
-                        sse2b.median(), avx2b.min(), avx2b.median());
+            std::printf("\n");
         }
+        host::raster::setKernelIsa(host::raster::bestKernelIsa());
     }
     host::raster::setRasterThreads(0);
     std::printf("\n");

@@ -76,11 +76,6 @@ bool sameAsReference(bench::FrameRecording& recording, std::size_t frame, host::
     return same;
 }
 
-const char* isaName(host::raster::KernelIsa isa)
-{
-    return isa == host::raster::KernelIsa::Avx2 ? "AVX2" : isa == host::raster::KernelIsa::Sse2 ? "SSE2" : "scalar";
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -125,7 +120,7 @@ int main(int argc, char** argv)
 
     std::printf("recorded frames drawn again: %d frames a screen, %d rounds, thread counts in turns; kernels %s; "
                 "all threads = %d (%d usable cores); %.1f MB of textures\n",
-                framesPerScene, rounds, isaName(host::raster::kernelIsa()), all, host::raster::usableCores(),
+                framesPerScene, rounds, host::raster::kernelIsaName(host::raster::kernelIsa()), all, host::raster::usableCores(),
                 static_cast<double>(recording.textureBytes()) / 1e6);
     // Screens in the order recorded, each frame's index under its screen.
     std::vector<std::string> scenes;

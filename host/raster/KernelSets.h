@@ -3,9 +3,9 @@
 // Each hands out the same kinds of routine for the same pipeline choices, and
 // every set writes exactly the same pixels: the scalar set states the
 // arithmetic one pixel at a time and is the reference the others are tested
-// against; SSE2 is the baseline of every x86-64 processor; the AVX2 set is
-// compiled for that instruction set function by function and only chosen when
-// the processor has it.
+// against; SSE2 is the baseline of every x86-64 processor; the AVX2 and
+// AVX-512 sets are compiled for their instruction sets function by function
+// and only chosen when the processor has them.
 
 #include "host/raster/SpanKernels.h"
 
@@ -35,6 +35,13 @@ ShadeRowsFn selectShadeRows(PixelShaderKind shader, BlendKind blend, TintMode ti
 ShadeColumnsFn selectShadeColumns(PixelShaderKind shader, BlendKind blend, TintMode tint);
 ShadeSpansFn selectShadeSpans(PixelShaderKind shader, BlendKind blend, TintMode tint);
 } // namespace avx2
+
+namespace avx512 {
+// Its fetches and column routines are the AVX2 set's, its tints the SSE2 set's.
+ShadeFn selectShade(PixelShaderKind shader, BlendKind blend, TintMode tint);
+ShadeRowsFn selectShadeRows(PixelShaderKind shader, BlendKind blend, TintMode tint);
+ShadeSpansFn selectShadeSpans(PixelShaderKind shader, BlendKind blend, TintMode tint);
+} // namespace avx512
 
 // Which way a bilinear span is filtered; every set makes the same choice, as
 // the two ways round differently.

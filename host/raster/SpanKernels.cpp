@@ -1,5 +1,6 @@
 #include "host/raster/KernelSets.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace host::raster {
@@ -9,6 +10,10 @@ KernelIsa detectIsa()
 {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_cpu_init();
+    // (The checks of AVX-512 include the system's saving its registers.)
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vl"))
+        return KernelIsa::Avx512;
     if (__builtin_cpu_supports("avx2"))
         return KernelIsa::Avx2;
 #endif
@@ -31,28 +36,38 @@ KernelIsa bestKernelIsa()
 
 void setKernelIsa(KernelIsa isa)
 {
-    chosenIsa().store(isa == KernelIsa::Avx2 && bestKernelIsa() != KernelIsa::Avx2 ? KernelIsa::Sse2 : isa);
+    chosenIsa().store(std::min(isa, bestKernelIsa()));
 }
 
 KernelIsa kernelIsa() { return chosenIsa().load(std::memory_order_relaxed); }
+
+const char* kernelIsaName(KernelIsa isa)
+{
+    switch (isa) {
+    case KernelIsa::Scalar: return "scalar";
+    case KernelIsa::Sse2: return "SSE2";
+    case KernelIsa::Avx2: return "AVX2";
+    default: return "AVX-512";
+    }
+}
 
 FetchFn selectFetch(FilterKind filter, bool powerOfTwo, bool perspective, KernelIsa isa)
 {
     if (isa == KernelIsa::Scalar)
         return scalar::selectFetch(filter, powerOfTwo, perspective);
-    if (isa == KernelIsa::Avx2)
+    if (isa >= KernelIsa::Avx2)
         return avx2::selectFetch(filter, powerOfTwo, perspective);
     return sse2::selectFetch(filter, powerOfTwo, perspective);
 }
 
 FetchRowsFn selectFetchRows(FilterKind filter, bool powerOfTwo, KernelIsa isa)
 {
-    return isa == KernelIsa::Avx2 ? avx2::selectFetchRows(filter, powerOfTwo) : nullptr;
+    return isa >= KernelIsa::Avx2 ? avx2::selectFetchRows(filter, powerOfTwo) : nullptr;
 }
 
 FetchAlongRowsFn selectFetchAlongRows(FilterKind filter, bool powerOfTwo, KernelIsa isa)
 {
-    return isa == KernelIsa::Avx2 ? avx2::selectFetchAlongRows(filter, powerOfTwo) : nullptr;
+    return isa >= KernelIsa::Avx2 ? avx2::selectFetchAlongRows(filter, powerOfTwo) : nullptr;
 }
 
 TintFn selectTint(bool perspective, KernelIsa isa)
@@ -64,6 +79,8 @@ ShadeFn selectShade(PixelShaderKind shader, BlendKind blend, TintMode tint, Kern
 {
     if (isa == KernelIsa::Scalar)
         return scalar::selectShade(shader, blend, tint);
+    if (isa == KernelIsa::Avx512)
+        return avx512::selectShade(shader, blend, tint);
     if (isa == KernelIsa::Avx2)
         return avx2::selectShade(shader, blend, tint);
     return sse2::selectShade(shader, blend, tint);
@@ -73,6 +90,8 @@ ShadeRowsFn selectShadeRows(PixelShaderKind shader, BlendKind blend, TintMode ti
 {
     if (isa == KernelIsa::Scalar)
         return nullptr;
+    if (isa == KernelIsa::Avx512)
+        return avx512::selectShadeRows(shader, blend, tint);
     if (isa == KernelIsa::Avx2)
         return avx2::selectShadeRows(shader, blend, tint);
     return sse2::selectShadeRows(shader, blend, tint);
@@ -82,13 +101,15 @@ ShadeColumnsFn selectShadeColumns(PixelShaderKind shader, BlendKind blend, TintM
 {
     if (isa == KernelIsa::Scalar)
         return nullptr;
-    if (isa == KernelIsa::Avx2)
+    if (isa >= KernelIsa::Avx2)
         return avx2::selectShadeColumns(shader, blend, tint);
     return sse2::selectShadeColumns(shader, blend, tint);
 }
 
 ShadeSpansFn selectShadeSpans(PixelShaderKind shader, BlendKind blend, TintMode tint, KernelIsa isa)
 {
+    if (isa == KernelIsa::Avx512)
+        return avx512::selectShadeSpans(shader, blend, tint);
     return isa == KernelIsa::Avx2 ? avx2::selectShadeSpans(shader, blend, tint) : nullptr;
 }
 

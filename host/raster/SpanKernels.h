@@ -91,16 +91,20 @@ using ShadeSpansFn = void (*)(std::uint32_t* const* dst, const std::uint32_t* te
 
 enum class TintMode : std::uint8_t { White, Constant, Varying, Count };
 
-// The instruction sets the kernels come in. All of them write the same
-// pixels; Scalar is the plain reference the vector sets are checked against.
-enum class KernelIsa : std::uint8_t { Scalar, Sse2, Avx2 };
+// The instruction sets the kernels come in, narrowest first. All of them
+// write the same pixels; Scalar is the plain reference the vector sets are
+// checked against. Avx512 (F, BW and VL) has the pixel routines and blends of
+// its own and the AVX2 set's fetches.
+enum class KernelIsa : std::uint8_t { Scalar, Sse2, Avx2, Avx512 };
 
-// The widest set this processor runs.
+// The widest set this processor (and the system, for AVX-512's registers) runs.
 KernelIsa bestKernelIsa();
 // The set that draws begun from now on use (at first the best one). A set the
-// processor lacks falls back to SSE2.
+// processor lacks falls back to the widest one it has.
 void setKernelIsa(KernelIsa isa);
 KernelIsa kernelIsa();
+// "scalar", "SSE2", "AVX2" or "AVX-512", for reports.
+const char* kernelIsaName(KernelIsa isa);
 
 FetchFn selectFetch(FilterKind filter, bool powerOfTwo, bool perspective, KernelIsa isa = kernelIsa());
 // Null where the set has no faster form than a FetchFn per span.

@@ -170,6 +170,7 @@ struct ByteBlend {
 };
 
 #include "host/raster/ShadeBody.inc"
+#include "host/raster/ShadeColumns.inc"
 
 } // namespace
 

@@ -102,6 +102,7 @@ struct ByteBlend {
 };
 
 #include "host/raster/ShadeBody.inc"
+#include "host/raster/ShadeColumns.inc"
 
 // ---- texture fetch ----
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/Pcg32.h"
 #include "engine/core/Pcg32x2.h"
@@ -102,16 +103,18 @@ golden::Picture backBuffer() {
 
 // Optional settings of a run, for checking that the pictures do not depend on
 // how the rasterizer draws them: VEK_GOLDEN_RASTER_THREADS (a count) and
-// VEK_GOLDEN_KERNELS ("sse2" or "avx2").
+// VEK_GOLDEN_KERNELS ("sse2", "avx2" or "avx512"; a set the processor lacks
+// is left as it was).
 void applyRasterSettingsFromEnvironment() {
     if (const char* threads = std::getenv("VEK_GOLDEN_RASTER_THREADS"))
         host::raster::setRasterThreads(std::atoi(threads));
     if (const char* kernels = std::getenv("VEK_GOLDEN_KERNELS")) {
         const std::string set(kernels);
-        if (set == "sse2")
-            host::raster::setKernelIsa(host::raster::KernelIsa::Sse2);
-        else if (set == "avx2" && host::raster::bestKernelIsa() == host::raster::KernelIsa::Avx2)
-            host::raster::setKernelIsa(host::raster::KernelIsa::Avx2);
+        using host::raster::KernelIsa;
+        for (const auto& [name, isa] : {std::pair{"sse2", KernelIsa::Sse2}, std::pair{"avx2", KernelIsa::Avx2},
+                                        std::pair{"avx512", KernelIsa::Avx512}})
+            if (set == name && isa <= host::raster::bestKernelIsa())
+                host::raster::setKernelIsa(isa);
     }
 }
 

@@ -419,9 +419,10 @@ template <class Draw>
 void expectEverySetDrawsAsTheReference(Draw&& draw, const std::string& what)
 {
     const auto reference = draw(KernelIsa::Scalar);
-    EXPECT_EQ(draw(KernelIsa::Sse2), reference) << what << ", SSE2";
-    if (bestKernelIsa() == KernelIsa::Avx2) {
-        EXPECT_EQ(draw(KernelIsa::Avx2), reference) << what << ", AVX2";
+    for (KernelIsa isa : {KernelIsa::Sse2, KernelIsa::Avx2, KernelIsa::Avx512}) {
+        if (isa <= bestKernelIsa()) {
+            EXPECT_EQ(draw(isa), reference) << what << ", " << kernelIsaName(isa);
+        }
     }
 }
 

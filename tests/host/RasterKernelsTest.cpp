@@ -22,15 +22,17 @@ using namespace host::raster;
 
 namespace {
 
+// Every vector set this processor runs.
 std::vector<KernelIsa> vectorSets()
 {
-    std::vector<KernelIsa> sets = {KernelIsa::Sse2};
-    if (bestKernelIsa() == KernelIsa::Avx2)
-        sets.push_back(KernelIsa::Avx2);
+    std::vector<KernelIsa> sets;
+    for (KernelIsa isa : {KernelIsa::Sse2, KernelIsa::Avx2, KernelIsa::Avx512})
+        if (isa <= bestKernelIsa())
+            sets.push_back(isa);
     return sets;
 }
 
-const char* isaName(KernelIsa isa) { return isa == KernelIsa::Avx2 ? "AVX2" : isa == KernelIsa::Sse2 ? "SSE2" : "scalar"; }
+const char* isaName(KernelIsa isa) { return kernelIsaName(isa); }
 
 // Texels in runs of eight that hit the kernels' shortcuts: fully transparent,
 // fully opaque, and mixed alpha.
@@ -739,6 +741,7 @@ TEST(RasterKernelsTest, RowsWiderThanAChunkMatchTheGeneralWalk)
         BlendKind blend;
         FilterKind filter;
         float alpha;
+        bool pow2Texture = true; // 64 x 32 texels, else 61 x 29
     };
     const Case cases[] = {
         {"minified to three quarters, bilinear, blended", -7.5, 2.25, 620.3, 40.5, 627.8f * 4 / 3 / 64, 1.2f,
@@ -748,9 +751,20 @@ TEST(RasterKernelsTest, RowsWiderThanAChunkMatchTheGeneralWalk)
         {"minified to three quarters, point, added", 1.5, -3.5, 599.25, 30, 597.75f * 4 / 3 / 64, 0.9f,
          BlendKind::AlphaAdditive, FilterKind::Point, 0.7f},
         {"magnified, point, copied, odd width", 2, 3, 531, 43, 3.3f, 0.4f, BlendKind::Replace, FilterKind::Point, 1},
+        // Point-sampled rows blended as their texels are fetched: whole groups,
+        // a last group of a few pixels, groups that wrap at the texture's end.
+        {"minified to three quarters, point, blended, untinted, wrapping", 0, 0, 613, 45, 612 * 4.0f / 3 / 61, 1.4f,
+         BlendKind::AlphaModulated, FilterKind::Point, 1, false},
+        {"minified to a half, point, blended, off the left edge", -9.3, 2.5, 600.6, 40, 609.9f * 2 / 64, 1.1f,
+         BlendKind::AlphaModulated, FilterKind::Point, 0.6f},
+        {"magnified, point, blended, odd width", 1.5, 0.25, 531.7, 44.5, 4.7f, 0.6f, BlendKind::AlphaModulated,
+         FilterKind::Point, 0.9f, false},
+        {"minified just short of one to one, point, added, untinted", 4, 3, 610.5, 42, 606.5f * 1.01f / 61, 1.3f,
+         BlendKind::AlphaAdditive, FilterKind::Point, 1, false},
     };
     std::mt19937 rng(41);
     const std::vector<std::uint32_t> texels = texelRuns(rng, 64 * 32);
+    const std::vector<std::uint32_t> oddTexels = texelRuns(rng, 61 * 29);
     std::vector<std::uint32_t> noise(kW * kH);
     for (auto& p : noise)
         p = rng();
@@ -760,7 +774,7 @@ TEST(RasterKernelsTest, RowsWiderThanAChunkMatchTheGeneralWalk)
         s.target = {target.data(), kW, kH, kW};
         s.viewport = {0, 0, kW, kH};
         s.shader = PixelShaderKind::Textured;
-        s.texture = {texels.data(), 64, 32, 64};
+        s.texture = c.pow2Texture ? TextureSource{texels.data(), 64, 32, 64} : TextureSource{oddTexels.data(), 61, 29, 61};
         s.blend = c.blend;
         s.filter = c.filter;
         auto at = [&](double x, double y, float u, float v) { return atPixel(x, y, kW, kH, u, v, c.alpha); };
