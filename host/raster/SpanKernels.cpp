@@ -67,7 +67,9 @@ FetchRowsFn selectFetchRows(FilterKind filter, bool powerOfTwo, KernelIsa isa)
 
 FetchAlongRowsFn selectFetchAlongRows(FilterKind filter, bool powerOfTwo, KernelIsa isa)
 {
-    return isa >= KernelIsa::Avx2 ? avx2::selectFetchAlongRows(filter, powerOfTwo) : nullptr;
+    if (isa == KernelIsa::Avx512)
+        return avx512::selectFetchAlongRows(filter, powerOfTwo);
+    return isa == KernelIsa::Avx2 ? avx2::selectFetchAlongRows(filter, powerOfTwo) : nullptr;
 }
 
 TintFn selectTint(bool perspective, KernelIsa isa)

@@ -1,9 +1,10 @@
 // The AVX-512 kernel set: the pixel routines and blends over sixteen pixels a
 // step, four per 128-bit lane once widened, as in the AVX2 set. Blending is
 // most of a frame's arithmetic, and on a processor that runs 512-bit
-// operations at full width it takes half the steps. Its texture fetches, the
-// short-row column routines and the tints are the other sets' (SpanKernels.cpp
-// hands them out): wider registers buy those little. Only this file's
+// operations at full width it takes half the steps. Its fetches along rows
+// are in SpanKernelsAvx512Fetch.cpp; the other fetches, the short-row column
+// routines and the tints are the other sets' (SpanKernels.cpp hands them
+// out), where wider registers buy little. Only this file's
 // functions are built for AVX-512 (the target pragma below), and they are
 // only called when the processor and the system have it.
 

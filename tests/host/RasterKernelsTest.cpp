@@ -759,6 +759,11 @@ TEST(RasterKernelsTest, RowsWiderThanAChunkMatchTheGeneralWalk)
          BlendKind::AlphaModulated, FilterKind::Point, 0.6f},
         {"magnified, point, blended, odd width", 1.5, 0.25, 531.7, 44.5, 4.7f, 0.6f, BlendKind::AlphaModulated,
          FilterKind::Point, 0.9f, false},
+        // At half size, groups of texels that run past the texture row's end.
+        {"minified to a half, bilinear, blended, wrapping mid-group", 0.25, 1, 612.5, 44, 612.25f * 2 / 61, 1.6f,
+         BlendKind::AlphaModulated, FilterKind::Bilinear, 0.8f, false},
+        {"minified to a half, bilinear, starting on the row's last texel", 4.5, 2, 604.5, 41, 600 * 2.0f / 64, 1.2f,
+         BlendKind::AlphaAdditive, FilterKind::Bilinear, 1},
         {"minified just short of one to one, point, added, untinted", 4, 3, 610.5, 42, 606.5f * 1.01f / 61, 1.3f,
          BlendKind::AlphaAdditive, FilterKind::Point, 1, false},
     };

@@ -1,0 +1,246 @@
+// The AVX-512 set's fetches along texture rows, the two that most of a
+// scaled layer's or sprite's time goes to: point sampling at up to two texels
+// a pixel, where sixteen pixels pick their texels from 32 neighbouring ones
+// with one two-register permute, and bilinear filtering at exactly half
+// size, sixteen pixels a step. Every other step goes to the AVX2 set's
+// fetch, and the sums are the AVX2 set's, so are the pixels. As in the other
+// AVX-512 file, only this file's functions are built for it, and only called
+// when the processor has it.
+
+#include "host/raster/KernelSets.h"
+#include "host/raster/TexelAddressing.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,avx512f,avx512bw,avx512vl"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2,avx512f,avx512bw,avx512vl")
+#endif
+
+namespace host::raster::avx512 {
+namespace {
+
+using V = __m512i;
+constexpr std::int64_t kOne = std::int64_t(1) << 32;
+constexpr int kGroups = kChunk / 16;
+
+inline V loadSixteen(const std::uint32_t* p) { return _mm512_loadu_si512(p); }
+// The group's words: all sixteen, or the first `left` of them (a row may be
+// written only up to the next multiple of 8 past its count).
+inline void storeGroup(std::uint32_t* p, V x, int left)
+{
+    if (left >= 16)
+        _mm512_storeu_si512(p, x);
+    else
+        _mm512_mask_storeu_epi32(p, static_cast<__mmask16>((1u << left) - 1), x);
+}
+// Sixteen texels of a row from column x on (0 <= x < width, width >= 32),
+// the row read again from its start past its end: two loads under masks,
+// which read nothing outside the lanes they fill.
+inline V loadWrapping(const std::uint32_t* row, int x, int width)
+{
+    const int before = width - x; // texels up to the row's end
+    if (before >= 16)
+        return loadSixteen(row + x);
+    if (before <= 0)
+        return loadSixteen(row + x - width);
+    const auto mask = static_cast<__mmask16>((1u << before) - 1);
+    return _mm512_mask_loadu_epi32(_mm512_maskz_loadu_epi32(mask, row + x), static_cast<__mmask16>(~mask),
+                                   row + x - width);
+}
+
+// The same sixteen bytes in each 128-bit lane (through the zero-masking form:
+// GCC 12's plain one starts from a register it leaves undefined).
+inline V perLane(__m128i x) { return _mm512_maskz_broadcast_i32x4(static_cast<__mmask16>(0xFFFF), x); }
+
+// Where the groups of sixteen pixels of a row point-sampled along the texture
+// row read (0 < du <= 2 texels): the texels of a group lie within 32 from its
+// first one's. The same for every row of a rectangle, so found for the first
+// row and kept (one plan per chunk of a row, as the AVX2 set keeps its own).
+struct PointColumns {
+    std::int64_t u = 0, du = 0;
+    int count = -1, width = 0;
+    // Per group: the first of the 32 texels it reads, or kOffTheRow for a
+    // group whose texels do not all lie within the row (read one by one).
+    static constexpr int kOffTheRow = -1;
+    int base[kGroups];
+    // Per group, each pixel's texel among the 32.
+    alignas(64) std::int32_t index[kGroups][16];
+
+    template <bool Pow2>
+    void find(std::int64_t firstU, std::int64_t step, int n, int w)
+    {
+        u = firstU, du = step, count = n, width = w;
+        for (int group = 0; group < (count + 15) / 16; ++group) {
+            const std::int64_t at = u + 16 * group * du;
+            const int pixels = std::min(16, count - 16 * group);
+            const int x0 = wrap<Pow2>(static_cast<int>(at >> 32), width);
+            const std::int64_t f = static_cast<std::uint32_t>(at);
+            const int reach = static_cast<int>((f + (pixels - 1) * du) >> 32); // the last pixel's texel, from x0
+            if (width < 32 || x0 + reach >= width) {
+                base[group] = kOffTheRow;
+                continue;
+            }
+            // Texels ending at the row's end at the latest.
+            base[group] = std::min(x0, width - 32);
+            for (int k = 0; k < 16; ++k)
+                index[group][k] = static_cast<int>((f + std::min(k, pixels - 1) * du) >> 32) + x0 - base[group];
+        }
+    }
+};
+
+template <bool Pow2>
+PointColumns& pointPlanFor(std::int64_t u, std::int64_t du, int count, int width, int chunk)
+{
+    constexpr int kPlans = 8;
+    thread_local PointColumns plans[kPlans];
+    PointColumns& plan = plans[chunk % kPlans];
+    if (plan.u != u || plan.du != du || plan.count != count || plan.width != width)
+        plan.template find<Pow2>(u, du, count, width);
+    return plan;
+}
+
+// Point sampling along texture rows (0 < du <= 2 texels, not 1), `rows` rows
+// that all start at u, row r at v + r dvRow, its texels at out + r pitch.
+template <bool Pow2>
+void pointAlongRows(const TextureSource& t, std::int64_t u, std::int64_t du, std::int64_t v, std::int64_t dvRow,
+                    int count, int rows, std::uint32_t* out, std::ptrdiff_t pitch, int chunk)
+{
+    const PointColumns& columns = pointPlanFor<Pow2>(u, du, count, t.width, chunk);
+    const int width = t.width;
+    for (int r = 0; r < rows; ++r, v += dvRow, out += pitch) {
+        const std::uint32_t* row =
+            t.pixels + static_cast<std::ptrdiff_t>(wrap<Pow2>(static_cast<int>(v >> 32), t.height)) * t.pitch;
+        for (int i = 0, group = 0; i < count; i += 16, ++group) {
+            if (const int base = columns.base[group]; base != PointColumns::kOffTheRow) {
+                const V index = _mm512_load_si512(columns.index[group]);
+                storeGroup(out + i, _mm512_permutex2var_epi32(loadSixteen(row + base), index, loadSixteen(row + base + 16)),
+                           count - i);
+                continue;
+            }
+            const int n = std::min(16, count - i);
+            for (int k = 0; k < n; ++k)
+                out[i + k] = row[wrap<Pow2>(static_cast<int>((u + (i + k) * du) >> 32), width)];
+        }
+    }
+}
+
+// Bilinear filtering along texture rows at exactly half size: every pixel
+// of a row has the same four weights, and sixteen pixels read the 32 texels
+// from the first one's in order, so each texel pair is a 64-bit lane of a
+// plain load. The texels biased to signed bytes and weighed by byte pairs
+// in one multiply-add, the bias taken back with the rounding, as the AVX2
+// set does it.
+template <bool Pow2>
+void bilinearHalvedRows(const TextureSource& t, std::int64_t u, std::int64_t v, std::int64_t dvRow, int count,
+                        int rows, std::uint32_t* out, std::ptrdiff_t pitch)
+{
+    const int width = t.width;
+    const int x0 = wrap<Pow2>(static_cast<int>(u >> 32), width);
+    const int fx = static_cast<int>(static_cast<std::uint32_t>(u) >> 24);
+    const V bias = _mm512_set1_epi8(static_cast<char>(0x80));
+    const V unbias = _mm512_set1_epi16(static_cast<short>(0x8080)); // + 256 * 128 for the bias, + 128 to round
+    // A pair's two texels side by side, channel by channel.
+    const V interleave = perLane(_mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15));
+    // Packed per 128-bit lane as [0 1 8 9 | 2 3 10 11 | 4 5 12 13 | 6 7 14 15]: back into order.
+    const V order = _mm512_setr_epi32(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
+    const auto pairs = [&](V texels) __attribute__((always_inline)) {
+        return _mm512_xor_si512(_mm512_shuffle_epi8(texels, interleave), bias);
+    };
+    const auto channels = [&](V sum) __attribute__((always_inline)) {
+        return _mm512_srli_epi16(_mm512_add_epi16(sum, unbias), 8);
+    };
+    alignas(64) std::uint32_t wrapped[64];
+    for (int r = 0; r < rows; ++r, v += dvRow, out += pitch) {
+        const BilinearRows picked = bilinearRows<Pow2>(t, v);
+        // The weights as byte pairs (fy = 0: the bottom row is the top row
+        // again and takes 1 of the top left's weight, as in the AVX2 set).
+        const int fy = picked.fy;
+        const int g = fy == 0 ? 1 : fy;
+        const std::uint32_t* rowA = picked.top;
+        const std::uint32_t* bottom = fy == 0 ? rowA : picked.bottom;
+        const int w11 = (fx * fy + 128) >> 8, w10 = fx - w11;
+        const V top = _mm512_set1_epi16(static_cast<short>((256 - g - w10) | w10 << 8));
+        const V low = _mm512_set1_epi16(static_cast<short>((g - w11) | w11 << 8));
+        for (int i = 0, first = x0; i < count; i += 16, first += 32) {
+            while (first >= width)
+                first -= width;
+            // The group's 32 texels of each row: pixels 0 to 7 from the first
+            // sixteen, 8 to 15 from the next. Where they reach past the row's
+            // end they go on from its start again.
+            V a0, a1, b0, b1;
+            if (first + 32 <= width) {
+                a0 = loadSixteen(rowA + first), a1 = loadSixteen(rowA + first + 16);
+                b0 = loadSixteen(bottom + first), b1 = loadSixteen(bottom + first + 16);
+            } else if (width >= 32) {
+                a0 = loadWrapping(rowA, first, width), a1 = loadWrapping(rowA, first + 16, width);
+                b0 = loadWrapping(bottom, first, width), b1 = loadWrapping(bottom, first + 16, width);
+            } else {
+                // A row narrower than the group: it wraps more than once.
+                for (int k = 0, x = first; k < 32; ++k, ++x) {
+                    while (x >= width)
+                        x -= width;
+                    wrapped[k] = rowA[x];
+                    wrapped[32 + k] = bottom[x];
+                }
+                a0 = loadSixteen(wrapped), a1 = loadSixteen(wrapped + 16);
+                b0 = loadSixteen(wrapped + 32), b1 = loadSixteen(wrapped + 48);
+            }
+            const V sumA = _mm512_add_epi16(_mm512_maddubs_epi16(top, pairs(a0)), _mm512_maddubs_epi16(low, pairs(b0)));
+            const V sumB = _mm512_add_epi16(_mm512_maddubs_epi16(top, pairs(a1)), _mm512_maddubs_epi16(low, pairs(b1)));
+            const V packed = _mm512_packus_epi16(channels(sumA), channels(sumB));
+            // (The zero-masking permute, for the reason perLane gives.)
+            storeGroup(out + i, _mm512_maskz_permutexvar_epi32(static_cast<__mmask16>(0xFFFF), order, packed),
+                       count - i);
+        }
+    }
+}
+
+// The AVX2 set's fetch along rows, for the steps this set has no form of.
+template <FilterKind F, bool Pow2>
+FetchAlongRowsFn avx2FetchAlongRows()
+{
+    static const FetchAlongRowsFn fetch = avx2::selectFetchAlongRows(F, Pow2);
+    return fetch;
+}
+
+template <FilterKind F, bool Pow2>
+void fetchAlongRows(const TextureSource& t, std::int64_t u, std::int64_t du, std::int64_t v, std::int64_t dvRow,
+                    int count, int rows, std::uint32_t* out, std::ptrdiff_t pitch, int chunk)
+{
+    if constexpr (F == FilterKind::Bilinear) {
+        if (du == 2 * kOne) {
+            bilinearHalvedRows<Pow2>(t, u, v, dvRow, count, rows, out, pitch);
+            return;
+        }
+    } else {
+        // (A texture narrower than 32 texels reads better eight at a time.)
+        if (du > 0 && du <= 2 * kOne && du != kOne && t.width >= 32) {
+            pointAlongRows<Pow2>(t, u, du, v, dvRow, count, rows, out, pitch, chunk);
+            return;
+        }
+    }
+    avx2FetchAlongRows<F, Pow2>()(t, u, du, v, dvRow, count, rows, out, pitch, chunk);
+}
+
+} // namespace
+
+FetchAlongRowsFn selectFetchAlongRows(FilterKind filter, bool powerOfTwo)
+{
+    if (filter == FilterKind::Bilinear)
+        return powerOfTwo ? &fetchAlongRows<FilterKind::Bilinear, true> : &fetchAlongRows<FilterKind::Bilinear, false>;
+    return powerOfTwo ? &fetchAlongRows<FilterKind::Point, true> : &fetchAlongRows<FilterKind::Point, false>;
+}
+
+} // namespace host::raster::avx512
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
