@@ -566,21 +566,6 @@ struct PointColumns {
     }
 };
 
-// The plan of rows that start at u and step du (count pixels in a texture
-// width texels wide), kept from call to call: a rectangle's rows come in
-// chunks of kChunk pixels, so a plan is kept for each of the first few
-// chunks of a row, and found afresh for rows of another start or step.
-template <class Plan, bool Pow2>
-Plan& planFor(std::int64_t u, std::int64_t du, int count, int width, int chunk)
-{
-    constexpr int kPlans = 8;
-    thread_local Plan plans[kPlans];
-    Plan& plan = plans[chunk % kPlans];
-    if (plan.u != u || plan.du != du || plan.count != count || plan.width != width)
-        plan.template find<Pow2>(u, du, count, width);
-    return plan;
-}
-
 // Point sampling along texture rows, magnified or minified to half size at
 // most (0 < du <= 2 texels, not 1), for `rows` rows that all start at u, the
 // row r at v + r dvRow, its texels at out + r pitch: each group of eight
@@ -608,20 +593,6 @@ void pointAlongRows(const TextureSource& t, std::int64_t u, std::int64_t du, std
                 out[i + k] = row[wrap<Pow2>(static_cast<int>((u + (i + k) * du) >> 32), width)];
         }
     }
-}
-
-// Asks for the texture row below the one row v reads first, from column
-// `first` over `reach` texels (to the row's end at most): rows drawn from
-// several large textures in turn leave the texels far from the core, and the
-// processor's own prefetcher, following the target's rows, starts late.
-template <bool Pow2>
-[[gnu::always_inline]] inline void prefetchTextureRow(const TextureSource& t, std::int64_t v, int first, int reach)
-{
-    const int y = wrap<Pow2>(static_cast<int>(v >> 32) + 1, t.height);
-    const char* from = reinterpret_cast<const char*>(t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch + first);
-    const char* end = from + 4 * static_cast<std::ptrdiff_t>(std::min(reach, t.width - first));
-    for (; from < end; from += 64)
-        _mm_prefetch(from, _MM_HINT_T0);
 }
 
 // Where the half-groups of a minified row read (see bilinearMinifiedRows):

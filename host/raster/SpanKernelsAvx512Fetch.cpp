@@ -54,9 +54,11 @@ inline V loadWrapping(const std::uint32_t* row, int x, int width)
                                    row + x - width);
 }
 
-// The same sixteen bytes in each 128-bit lane (through the zero-masking form:
-// GCC 12's plain one starts from a register it leaves undefined).
+// The same sixteen bytes in each 128-bit lane, and sixteen words picked by
+// index from one register: through the zero-masking forms, as GCC 12's plain
+// ones start from a register they leave undefined (and warn of it).
 inline V perLane(__m128i x) { return _mm512_maskz_broadcast_i32x4(static_cast<__mmask16>(0xFFFF), x); }
+inline V pickOfSixteen(V index, V x) { return _mm512_maskz_permutexvar_epi32(static_cast<__mmask16>(0xFFFF), index, x); }
 
 // Where the groups of sixteen pixels of a row point-sampled along the texture
 // row read (0 < du <= 2 texels): the texels of a group lie within 32 from its
@@ -94,24 +96,13 @@ struct PointColumns {
     }
 };
 
-template <bool Pow2>
-PointColumns& pointPlanFor(std::int64_t u, std::int64_t du, int count, int width, int chunk)
-{
-    constexpr int kPlans = 8;
-    thread_local PointColumns plans[kPlans];
-    PointColumns& plan = plans[chunk % kPlans];
-    if (plan.u != u || plan.du != du || plan.count != count || plan.width != width)
-        plan.template find<Pow2>(u, du, count, width);
-    return plan;
-}
-
 // Point sampling along texture rows (0 < du <= 2 texels, not 1), `rows` rows
 // that all start at u, row r at v + r dvRow, its texels at out + r pitch.
 template <bool Pow2>
 void pointAlongRows(const TextureSource& t, std::int64_t u, std::int64_t du, std::int64_t v, std::int64_t dvRow,
                     int count, int rows, std::uint32_t* out, std::ptrdiff_t pitch, int chunk)
 {
-    const PointColumns& columns = pointPlanFor<Pow2>(u, du, count, t.width, chunk);
+    const PointColumns& columns = planFor<PointColumns, Pow2>(u, du, count, t.width, chunk);
     const int width = t.width;
     for (int r = 0; r < rows; ++r, v += dvRow, out += pitch) {
         const std::uint32_t* row =
@@ -130,6 +121,166 @@ void pointAlongRows(const TextureSource& t, std::int64_t u, std::int64_t du, std
     }
 }
 
+// The byte-pair weighing of texel pairs the bilinear kernels share, as the
+// AVX2 set's: texels biased to signed bytes, a pair's two texels side by
+// side channel by channel, the bias taken back with the rounding.
+struct PairWeighing {
+    V bias = _mm512_set1_epi8(static_cast<char>(0x80));
+    V unbias = _mm512_set1_epi16(static_cast<short>(0x8080)); // + 256 * 128 for the bias, + 128 to round
+    V interleave = perLane(_mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15));
+    // Packed per 128-bit lane as [0 1 8 9 | 2 3 10 11 | 4 5 12 13 | 6 7 14 15]: back into order.
+    V order = _mm512_setr_epi32(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
+
+    PairWeighing() {}
+    V pairs(V texels) const { return _mm512_xor_si512(_mm512_shuffle_epi8(texels, interleave), bias); }
+    V channels(V sum) const { return _mm512_srli_epi16(_mm512_add_epi16(sum, unbias), 8); }
+    // Sixteen pixels from the sums of pixels 0 to 7 (A) and 8 to 15 (B).
+    V pixels(V sumA, V sumB) const { return pickOfSixteen(order, _mm512_packus_epi16(channels(sumA), channels(sumB))); }
+};
+
+// Where the halves of a minified row's groups read (see bilinearMinifiedRows),
+// found for the first row of a rectangle and kept for the rows after it, as
+// the AVX2 set's plan is.
+struct MinifiedColumns {
+    std::int64_t u = 0, du = 0;
+    int count = -1, width = 0;
+    // Per half of eight pixels: the first of the sixteen texels it reads, or
+    // kAcrossTheEnd for a half whose texels reach past the row's end (then
+    // among the row's last sixteen and first sixteen, as one run of 32).
+    static constexpr int kAcrossTheEnd = -1;
+    int base[kChunk / 8];
+    // Per half, lanes (2k, 2k + 1): where pixel k's texel and the one to its
+    // right lie among the sixteen (or the 32).
+    alignas(64) std::int32_t index[kChunk / 8][16];
+    // Per group of sixteen, the pixels' horizontal weights fx (the fractions'
+    // top bytes) in the order the halves' pairs lie in the lanes:
+    // [0 1 8 9 | 2 3 10 11 | 4 5 12 13 | 6 7 14 15].
+    alignas(64) std::int32_t fx[kGroups][16];
+    // The four weights of every pixel for the rows' last few vertical
+    // weights fy, as byte pairs: top (w00, w10) in the low half of each
+    // lane, bottom (w01, w11) in the high half.
+    struct Weights {
+        int fy = -1;
+        alignas(64) std::int32_t w[kGroups][16];
+    };
+    static constexpr int kWeightSets = 4;
+    Weights weights[kWeightSets];
+    int nextWeights = 0;
+
+    static constexpr int kLaneOrder[16] = {0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15};
+
+    const Weights& weightsFor(int fy)
+    {
+        for (const Weights& set : weights)
+            if (set.fy == fy)
+                return set;
+        Weights& set = weights[nextWeights];
+        nextWeights = (nextWeights + 1) % kWeightSets;
+        set.fy = fy;
+        // With fy = 0 the bottom row is the top row again and takes 1 of the
+        // top left's weight: top (w00, w10) = 256 - g + 255 w10, bottom
+        // (w01, w11) = g + 255 w11, with g = fy or 1 (as the AVX2 set).
+        const int g = fy == 0 ? 1 : fy;
+        for (int group = 0; group < (count + 15) / 16; ++group)
+            for (int k = 0; k < 16; ++k) {
+                const int f = fx[group][k];
+                const int w11 = (f * fy + 128) >> 8, w10 = f - w11;
+                set.w[group][k] = static_cast<std::int32_t>(static_cast<std::uint32_t>(256 - g + 255 * w10) |
+                                                            static_cast<std::uint32_t>(g + 255 * w11) << 16);
+            }
+        return set;
+    }
+
+    template <bool Pow2>
+    void find(std::int64_t firstU, std::int64_t step, int n, int w)
+    {
+        u = firstU, du = step, count = n, width = w;
+        for (Weights& set : weights)
+            set.fy = -1;
+        for (int half = 0; half < (count + 7) / 8; ++half) {
+            const std::int64_t at = u + 8 * half * du;
+            const int pixels = std::min(8, count - 8 * half);
+            const int x0 = wrap<Pow2>(static_cast<int>(at >> 32), width);
+            const std::int64_t f = static_cast<std::uint32_t>(at);
+            int shift;
+            if (x0 + static_cast<int>((f + (pixels - 1) * du) >> 32) + 1 < width) {
+                base[half] = std::min(x0, width - 16); // sixteen texels ending at the row's end at the latest
+                shift = x0 - base[half];
+            } else {
+                base[half] = kAcrossTheEnd; // the half's texels run on past the row's end
+                shift = x0 - (width - 16);
+            }
+            for (int k = 0; k < 8; ++k) {
+                const int o = static_cast<int>((f + k * du) >> 32) + shift;
+                index[half][2 * k] = o;
+                index[half][2 * k + 1] = o + 1;
+            }
+        }
+        for (int group = 0; group < (count + 15) / 16; ++group)
+            for (int k = 0; k < 16; ++k)
+                fx[group][k] = static_cast<int>(static_cast<std::uint32_t>(u + (16 * group + kLaneOrder[k]) * du) >> 24);
+    }
+};
+
+// Bilinear filtering along texture rows, minified (1 < du < 2 texels), each
+// pixel weighing its four texels as the AVX2 set's minified rows do: eight
+// pixels from a texel reach no further than fifteen texels on, so each half
+// of a group of sixteen loads the sixteen texels from its first pixel's in
+// each texture row, and one permute hands every pixel its texel and the one
+// to its right, side by side (a half that runs past the row's end picks them
+// from the row's last sixteen and first sixteen, with one two-register
+// permute). For textures at least sixteen texels wide.
+template <bool Pow2>
+void bilinearMinifiedRows(const TextureSource& t, std::int64_t u, std::int64_t du, std::int64_t v, std::int64_t dvRow,
+                          int count, int rows, std::uint32_t* out, std::ptrdiff_t pitch, int chunk)
+{
+    MinifiedColumns& columns = planFor<MinifiedColumns, Pow2>(u, du, count, t.width, chunk);
+    const int width = t.width;
+    const PairWeighing k;
+    // Each pixel's weights from its lane: top bytes 0, 1, bottom bytes 2, 3;
+    // the first two pixels of a 128-bit lane for the first half (A), the
+    // last two for the second (B).
+    const V topA = perLane(_mm_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5));
+    const V topB = _mm512_add_epi8(topA, _mm512_set1_epi8(8));
+    const V bottomA = _mm512_add_epi8(topA, _mm512_set1_epi8(2));
+    const V bottomB = _mm512_add_epi8(topA, _mm512_set1_epi8(10));
+    // The texels the rows read, to ask for a texture row ahead of its use.
+    const int first = wrap<Pow2>(static_cast<int>(u >> 32), width);
+    const int reach = static_cast<int>((static_cast<std::int64_t>(static_cast<std::uint32_t>(u)) + du * count) >> 32) + 2;
+    for (int r = 0; r < rows; ++r, v += dvRow, out += pitch) {
+        const BilinearRows picked = bilinearRows<Pow2>(t, v);
+        const std::uint32_t* const rowA = picked.top;
+        const int fy = picked.fy;
+        const MinifiedColumns::Weights& weights = columns.weightsFor(fy);
+        // As bytes, a bottom row weighing nothing (fy = 0) is the top row again.
+        const std::uint32_t* const bottom = fy == 0 ? rowA : picked.bottom;
+        prefetchTextureRow<Pow2>(t, v + 2 * dvRow, first, reach);
+        // A half's texel pairs in each row, biased for the multiply-add.
+        const auto pairs = [&](int half, V& top, V& low) __attribute__((always_inline)) {
+            const V index = _mm512_load_si512(columns.index[half]);
+            if (const int base = columns.base[half]; base >= 0) {
+                top = k.pairs(pickOfSixteen(index, loadSixteen(rowA + base)));
+                low = k.pairs(pickOfSixteen(index, loadSixteen(bottom + base)));
+            } else {
+                top = k.pairs(_mm512_permutex2var_epi32(loadSixteen(rowA + width - 16), index, loadSixteen(rowA)));
+                low = k.pairs(_mm512_permutex2var_epi32(loadSixteen(bottom + width - 16), index, loadSixteen(bottom)));
+            }
+        };
+        for (int i = 0, group = 0; i < count; i += 16, ++group) {
+            V topFirst, lowFirst, topSecond = k.bias, lowSecond = k.bias;
+            pairs(2 * group, topFirst, lowFirst);
+            if (count - i > 8)
+                pairs(2 * group + 1, topSecond, lowSecond);
+            const V w = _mm512_load_si512(weights.w[group]);
+            const V sumA = _mm512_add_epi16(_mm512_maddubs_epi16(_mm512_shuffle_epi8(w, topA), topFirst),
+                                            _mm512_maddubs_epi16(_mm512_shuffle_epi8(w, bottomA), lowFirst));
+            const V sumB = _mm512_add_epi16(_mm512_maddubs_epi16(_mm512_shuffle_epi8(w, topB), topSecond),
+                                            _mm512_maddubs_epi16(_mm512_shuffle_epi8(w, bottomB), lowSecond));
+            storeGroup(out + i, k.pixels(sumA, sumB), count - i);
+        }
+    }
+}
+
 // Bilinear filtering along texture rows at exactly half size: every pixel
 // of a row has the same four weights, and sixteen pixels read the 32 texels
 // from the first one's in order, so each texel pair is a 64-bit lane of a
@@ -143,18 +294,7 @@ void bilinearHalvedRows(const TextureSource& t, std::int64_t u, std::int64_t v, 
     const int width = t.width;
     const int x0 = wrap<Pow2>(static_cast<int>(u >> 32), width);
     const int fx = static_cast<int>(static_cast<std::uint32_t>(u) >> 24);
-    const V bias = _mm512_set1_epi8(static_cast<char>(0x80));
-    const V unbias = _mm512_set1_epi16(static_cast<short>(0x8080)); // + 256 * 128 for the bias, + 128 to round
-    // A pair's two texels side by side, channel by channel.
-    const V interleave = perLane(_mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15));
-    // Packed per 128-bit lane as [0 1 8 9 | 2 3 10 11 | 4 5 12 13 | 6 7 14 15]: back into order.
-    const V order = _mm512_setr_epi32(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
-    const auto pairs = [&](V texels) __attribute__((always_inline)) {
-        return _mm512_xor_si512(_mm512_shuffle_epi8(texels, interleave), bias);
-    };
-    const auto channels = [&](V sum) __attribute__((always_inline)) {
-        return _mm512_srli_epi16(_mm512_add_epi16(sum, unbias), 8);
-    };
+    const PairWeighing k;
     alignas(64) std::uint32_t wrapped[64];
     for (int r = 0; r < rows; ++r, v += dvRow, out += pitch) {
         const BilinearRows picked = bilinearRows<Pow2>(t, v);
@@ -182,21 +322,20 @@ void bilinearHalvedRows(const TextureSource& t, std::int64_t u, std::int64_t v, 
                 b0 = loadWrapping(bottom, first, width), b1 = loadWrapping(bottom, first + 16, width);
             } else {
                 // A row narrower than the group: it wraps more than once.
-                for (int k = 0, x = first; k < 32; ++k, ++x) {
+                for (int n = 0, x = first; n < 32; ++n, ++x) {
                     while (x >= width)
                         x -= width;
-                    wrapped[k] = rowA[x];
-                    wrapped[32 + k] = bottom[x];
+                    wrapped[n] = rowA[x];
+                    wrapped[32 + n] = bottom[x];
                 }
                 a0 = loadSixteen(wrapped), a1 = loadSixteen(wrapped + 16);
                 b0 = loadSixteen(wrapped + 32), b1 = loadSixteen(wrapped + 48);
             }
-            const V sumA = _mm512_add_epi16(_mm512_maddubs_epi16(top, pairs(a0)), _mm512_maddubs_epi16(low, pairs(b0)));
-            const V sumB = _mm512_add_epi16(_mm512_maddubs_epi16(top, pairs(a1)), _mm512_maddubs_epi16(low, pairs(b1)));
-            const V packed = _mm512_packus_epi16(channels(sumA), channels(sumB));
-            // (The zero-masking permute, for the reason perLane gives.)
-            storeGroup(out + i, _mm512_maskz_permutexvar_epi32(static_cast<__mmask16>(0xFFFF), order, packed),
-                       count - i);
+            const V sumA =
+                _mm512_add_epi16(_mm512_maddubs_epi16(top, k.pairs(a0)), _mm512_maddubs_epi16(low, k.pairs(b0)));
+            const V sumB =
+                _mm512_add_epi16(_mm512_maddubs_epi16(top, k.pairs(a1)), _mm512_maddubs_epi16(low, k.pairs(b1)));
+            storeGroup(out + i, k.pixels(sumA, sumB), count - i);
         }
     }
 }
@@ -214,6 +353,10 @@ void fetchAlongRows(const TextureSource& t, std::int64_t u, std::int64_t du, std
                     int count, int rows, std::uint32_t* out, std::ptrdiff_t pitch, int chunk)
 {
     if constexpr (F == FilterKind::Bilinear) {
+        if (du > kOne && du < 2 * kOne && t.width >= 16) {
+            bilinearMinifiedRows<Pow2>(t, u, du, v, dvRow, count, rows, out, pitch, chunk);
+            return;
+        }
         if (du == 2 * kOne) {
             bilinearHalvedRows<Pow2>(t, u, v, dvRow, count, rows, out, pitch);
             return;

@@ -1,11 +1,14 @@
 #pragma once
-// Texel addressing shared by the SSE2 and AVX2 kernel sets: plain integer
-// code, the same whatever a file is built for. Internal to each file that
+// Texel addressing shared by the vector kernel sets: plain integer code, the
+// same whatever a file is built for. Internal to each file that
 // includes it (an unnamed namespace), so a copy built for AVX2 can never be
 // the one a plain SSE2 caller links to.
 
 #include "host/raster/SpanKernels.h"
 
+#include <xmmintrin.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -49,6 +52,35 @@ inline BilinearRows bilinearRows(const TextureSource& t, std::int64_t v)
 inline int bilinearColumns(std::int64_t u, std::int64_t du, int count)
 {
     return static_cast<int>((u + du * (count - 1)) >> 32) - static_cast<int>(u >> 32) + 2;
+}
+
+// The plan of rows that start at u and step du (count pixels in a texture
+// width texels wide), kept from call to call: a rectangle's rows come in
+// chunks of kChunk pixels, so a plan is kept for each of the first few
+// chunks of a row, and found afresh for rows of another start or step.
+template <class Plan, bool Pow2>
+Plan& planFor(std::int64_t u, std::int64_t du, int count, int width, int chunk)
+{
+    constexpr int kPlans = 8;
+    thread_local Plan plans[kPlans];
+    Plan& plan = plans[chunk % kPlans];
+    if (plan.u != u || plan.du != du || plan.count != count || plan.width != width)
+        plan.template find<Pow2>(u, du, count, width);
+    return plan;
+}
+
+// Asks for the texture row below the one row v reads first, from column
+// `first` over `reach` texels (to the row's end at most): rows drawn from
+// several large textures in turn leave the texels far from the core, and the
+// processor's own prefetcher, following the target's rows, starts late.
+template <bool Pow2>
+[[gnu::always_inline]] inline void prefetchTextureRow(const TextureSource& t, std::int64_t v, int first, int reach)
+{
+    const int y = wrap<Pow2>(static_cast<int>(v >> 32) + 1, t.height);
+    const char* from = reinterpret_cast<const char*>(t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch + first);
+    const char* end = from + 4 * static_cast<std::ptrdiff_t>(std::min(reach, t.width - first));
+    for (; from < end; from += 64)
+        _mm_prefetch(from, _MM_HINT_T0);
 }
 
 } // namespace

@@ -688,6 +688,8 @@ TEST(RasterKernelsTest, RectanglesMatchTheGeneralWalk)
          false, BlendKind::AlphaAdditive, FilterKind::Bilinear, 49.4f * 4 / 3 / 16 + 0.4f, 2.3f, 1, true},
         {"minified to a half, bilinear, replaced", 1, 3, 60, 44, false, BlendKind::Replace, FilterKind::Bilinear,
          59 * 2.0f / 13, 41 * 2.0f / 9, 1},
+        {"minified to three quarters, bilinear, a group and nine", 3, 2, 28, 44, false, BlendKind::AlphaModulated,
+         FilterKind::Bilinear, 25 * 4.0f / 3 / 16, 42 * 4.0f / 3 / 8, 0.9f, true},
     };
     std::mt19937 rng(17);
     std::vector<std::uint32_t> texels = texelRuns(rng, 13 * 9); // alpha 0, 255 and between
