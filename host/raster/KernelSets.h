@@ -37,9 +37,10 @@ ShadeSpansFn selectShadeSpans(PixelShaderKind shader, BlendKind blend, TintMode 
 } // namespace avx2
 
 namespace avx512 {
-// Its fetches along rows hand what they have no faster form of to the AVX2
-// set's; its other fetches and its column routines are the AVX2 set's, its
+// Its fetches hand what they have no faster form of to the AVX2 set's; its
+// fetches of several spans and its column routines are the AVX2 set's, its
 // tints the SSE2 set's.
+FetchFn selectFetch(FilterKind filter, bool powerOfTwo, bool perspective);
 FetchAlongRowsFn selectFetchAlongRows(FilterKind filter, bool powerOfTwo);
 ShadeFn selectShade(PixelShaderKind shader, BlendKind blend, TintMode tint);
 ShadeRowsFn selectShadeRows(PixelShaderKind shader, BlendKind blend, TintMode tint);

@@ -55,7 +55,9 @@ FetchFn selectFetch(FilterKind filter, bool powerOfTwo, bool perspective, Kernel
 {
     if (isa == KernelIsa::Scalar)
         return scalar::selectFetch(filter, powerOfTwo, perspective);
-    if (isa >= KernelIsa::Avx2)
+    if (isa == KernelIsa::Avx512)
+        return avx512::selectFetch(filter, powerOfTwo, perspective);
+    if (isa == KernelIsa::Avx2)
         return avx2::selectFetch(filter, powerOfTwo, perspective);
     return sse2::selectFetch(filter, powerOfTwo, perspective);
 }

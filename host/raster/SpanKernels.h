@@ -94,7 +94,7 @@ enum class TintMode : std::uint8_t { White, Constant, Varying, Count };
 // The instruction sets the kernels come in, narrowest first. All of them
 // write the same pixels; Scalar is the plain reference the vector sets are
 // checked against. Avx512 (F, BW and VL) has the pixel routines and blends of
-// its own, two fetches along rows, and the AVX2 set's other fetches.
+// its own, the fetches that gain most from it, and the AVX2 set's others.
 enum class KernelIsa : std::uint8_t { Scalar, Sse2, Avx2, Avx512 };
 
 // The widest set this processor (and the system, for AVX-512's registers) runs.

@@ -433,22 +433,6 @@ void bilinearGatheredRows(const TextureSource& t, std::int64_t du, std::int64_t 
     gatherBilinearRows(t, du, dv, us, vs, counts, spans, out);
 }
 
-// One pixel of four-weight filtering, texel columns x0 and x1 of two rows
-// (the weights add up to 256).
-inline std::uint32_t fourWeightsPixel(const std::uint32_t* rowA, const std::uint32_t* rowB, int x0, int x1,
-                                      const int w[4])
-{
-    const std::uint32_t c[4] = {rowA[x0], rowA[x1], rowB[x0], rowB[x1]};
-    std::uint32_t out = 0;
-    for (int ch = 0; ch < 32; ch += 8) {
-        int sum = 128;
-        for (int k = 0; k < 4; ++k)
-            sum += static_cast<int>(c[k] >> ch & 0xFF) * w[k];
-        out |= static_cast<std::uint32_t>(sum >> 8) << ch;
-    }
-    return out;
-}
-
 // Bilinear filtering one texel per pixel along a row (a sprite drawn at its
 // size at a fractional position): every pixel has the same four weights, so
 // eight pixels are eight texels and their right-hand neighbours from each

@@ -1,9 +1,10 @@
-// The AVX-512 set's fetches along texture rows, the two that most of a
-// scaled layer's or sprite's time goes to: point sampling at up to two texels
-// a pixel, where sixteen pixels pick their texels from 32 neighbouring ones
-// with one two-register permute, and bilinear filtering at exactly half
-// size, sixteen pixels a step. Every other step goes to the AVX2 set's
-// fetch, and the sums are the AVX2 set's, so are the pixels. As in the other
+// The AVX-512 set's fetches where most of a scaled layer's or sprite's time
+// goes: along texture rows, point sampling at up to two texels a pixel
+// (sixteen pixels pick their texels from 32 neighbouring ones with one
+// two-register permute) and bilinear filtering minified to half size at most;
+// and bilinear spans one texel a pixel (a sprite at a fractional position).
+// Every other step goes to the AVX2 set's fetch, and the sums are the AVX2
+// set's, so are the pixels. As in the other
 // AVX-512 file, only this file's functions are built for it, and only called
 // when the processor has it.
 
@@ -340,6 +341,88 @@ void bilinearHalvedRows(const TextureSource& t, std::int64_t u, std::int64_t v, 
     }
 }
 
+// Bilinear filtering one texel per pixel along a row (a sprite drawn at its
+// size at a fractional position), as the AVX2 set's: every pixel has the
+// same four weights, so sixteen pixels are sixteen texels and their
+// right-hand neighbours from each row, weighed with one multiply-add of bytes
+// per row. A run's last few pixels are read and written under a mask. Returns
+// the row itself when the span sits on texel centres.
+template <bool Pow2>
+const std::uint32_t* bilinearOneToOne(const TextureSource& t, std::int64_t u, std::int64_t v, int count,
+                                      std::uint32_t* out)
+{
+    const int x = wrap<Pow2>(static_cast<int>(u >> 32), t.width);
+    const int y0 = wrap<Pow2>(static_cast<int>(v >> 32), t.height);
+    const int fx = static_cast<int>(static_cast<std::uint32_t>(u) >> 24);
+    const int fy = static_cast<int>(static_cast<std::uint32_t>(v) >> 24);
+    const std::uint32_t* rowA = t.pixels + static_cast<std::ptrdiff_t>(y0) * t.pitch;
+    if (fx == 0 && fy == 0 && x + count <= t.width)
+        return rowA + x;
+    const std::uint32_t* rowB = t.pixels + static_cast<std::ptrdiff_t>(y0 + 1 == t.height ? 0 : y0 + 1) * t.pitch;
+    const int w11 = (fx * fy + 128) >> 8;
+    const int weights[4] = {256 - fx - fy + w11, fx - w11, fy - w11, w11};
+    // As bytes: with fy = 0 the bottom row is the top row again and takes 1
+    // of the top left's weight (which could be 256).
+    const int g = fy == 0 ? 1 : fy;
+    const std::uint32_t* bottom = fy == 0 ? rowA : rowB;
+    const V top = _mm512_set1_epi16(static_cast<short>((256 - g - weights[1]) | weights[1] << 8));
+    const V low = _mm512_set1_epi16(static_cast<short>((g - w11) | w11 << 8));
+    const V bias = _mm512_set1_epi8(static_cast<char>(0x80));
+    const V unbias = _mm512_set1_epi16(static_cast<short>(0x8080));
+    // Sixteen pixels from the texels at a and b and their right-hand
+    // neighbours, the words past `mask` neither read nor written.
+    const auto pixels = [&](const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* to, __mmask16 mask)
+                            __attribute__((always_inline)) {
+        const auto load = [&](const std::uint32_t* p) { return _mm512_xor_si512(_mm512_maskz_loadu_epi32(mask, p), bias); };
+        const V a0 = load(a), a1 = load(a + 1), b0 = load(b), b1 = load(b + 1);
+        const V lo = _mm512_add_epi16(_mm512_maddubs_epi16(top, _mm512_unpacklo_epi8(a0, a1)),
+                                      _mm512_maddubs_epi16(low, _mm512_unpacklo_epi8(b0, b1)));
+        const V hi = _mm512_add_epi16(_mm512_maddubs_epi16(top, _mm512_unpackhi_epi8(a0, a1)),
+                                      _mm512_maddubs_epi16(low, _mm512_unpackhi_epi8(b0, b1)));
+        _mm512_mask_storeu_epi32(to, mask,
+                                 _mm512_packus_epi16(_mm512_srli_epi16(_mm512_add_epi16(lo, unbias), 8),
+                                                     _mm512_srli_epi16(_mm512_add_epi16(hi, unbias), 8)));
+    };
+    // Runs of pixels whose right-hand texel is on the row, each followed by
+    // the one whose right-hand texel wraps to the row's start.
+    for (int i = 0; i < count;) {
+        const int column = wrap<Pow2>(x + i, t.width);
+        const int end = i + std::min(count - i, t.width - 1 - column);
+        const int offset = column - i; // pixel i of this run reads texel columns offset + i and offset + i + 1
+        const std::uint32_t* a = rowA + offset;
+        const std::uint32_t* b = bottom + offset;
+        for (; i + 16 <= end; i += 16)
+            pixels(a + i, b + i, out + i, static_cast<__mmask16>(0xFFFF));
+        if (i < end) {
+            pixels(a + i, b + i, out + i, static_cast<__mmask16>((1u << (end - i)) - 1));
+            i = end;
+        }
+        if (i < count) {
+            out[i] = fourWeightsPixel(rowA, rowB, t.width - 1, 0, weights);
+            ++i;
+        }
+    }
+    return out;
+}
+
+// The AVX2 set's span fetch, for what this set has no form of.
+template <bool Pow2>
+FetchFn avx2Fetch()
+{
+    static const FetchFn fetch = avx2::selectFetch(FilterKind::Bilinear, Pow2, false);
+    return fetch;
+}
+
+// Bilinear spans: one texel a pixel along a row here, the rest the AVX2 set's.
+template <bool Pow2>
+const std::uint32_t* bilinearSpan(const TextureSource& t, const SpanTex& s, int first, int count,
+                                  std::uint32_t* buffer)
+{
+    if (s.dv == 0 && s.du == kOne)
+        return bilinearOneToOne<Pow2>(t, s.u + s.du * first, s.v, count, buffer);
+    return avx2Fetch<Pow2>()(t, s, first, count, buffer);
+}
+
 // The AVX2 set's fetch along rows, for the steps this set has no form of.
 template <FilterKind F, bool Pow2>
 FetchAlongRowsFn avx2FetchAlongRows()
@@ -372,6 +455,13 @@ void fetchAlongRows(const TextureSource& t, std::int64_t u, std::int64_t du, std
 }
 
 } // namespace
+
+FetchFn selectFetch(FilterKind filter, bool powerOfTwo, bool perspective)
+{
+    if (filter == FilterKind::Bilinear && !perspective)
+        return powerOfTwo ? &bilinearSpan<true> : &bilinearSpan<false>;
+    return avx2::selectFetch(filter, powerOfTwo, perspective);
+}
 
 FetchAlongRowsFn selectFetchAlongRows(FilterKind filter, bool powerOfTwo)
 {

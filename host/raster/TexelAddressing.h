@@ -83,5 +83,21 @@ template <bool Pow2>
         _mm_prefetch(from, _MM_HINT_T0);
 }
 
+// One pixel of four-weight filtering, texel columns x0 and x1 of two rows
+// (the weights add up to 256).
+inline std::uint32_t fourWeightsPixel(const std::uint32_t* rowA, const std::uint32_t* rowB, int x0, int x1,
+                                      const int w[4])
+{
+    const std::uint32_t c[4] = {rowA[x0], rowA[x1], rowB[x0], rowB[x1]};
+    std::uint32_t out = 0;
+    for (int ch = 0; ch < 32; ch += 8) {
+        int sum = 128;
+        for (int k = 0; k < 4; ++k)
+            sum += static_cast<int>(c[k] >> ch & 0xFF) * w[k];
+        out |= static_cast<std::uint32_t>(sum >> 8) << ch;
+    }
+    return out;
+}
+
 } // namespace
 } // namespace host::raster
