@@ -442,35 +442,19 @@ template <bool Pow2>
 const std::uint32_t* bilinearOneToOne(const TextureSource& t, std::int64_t u, std::int64_t v, int count,
                                       std::uint32_t* out)
 {
-    const int x = wrap<Pow2>(static_cast<int>(u >> 32), t.width);
-    const int y0 = wrap<Pow2>(static_cast<int>(v >> 32), t.height);
-    const int fx = static_cast<int>(static_cast<std::uint32_t>(u) >> 24);
-    const int fy = static_cast<int>(static_cast<std::uint32_t>(v) >> 24);
-    const std::uint32_t* rowA = t.pixels + static_cast<std::ptrdiff_t>(y0) * t.pitch;
-    if (fx == 0 && fy == 0 && x + count <= t.width)
-        return rowA + x;
-    const std::uint32_t* rowB = t.pixels + static_cast<std::ptrdiff_t>(y0 + 1 == t.height ? 0 : y0 + 1) * t.pitch;
-    const int w11 = (fx * fy + 128) >> 8;
-    const int weights[4] = {256 - fx - fy + w11, fx - w11, fy - w11, w11};
-    // As bytes: with fy = 0 the bottom row is the top row again and takes 1
-    // of the top left's weight (which could be 256).
-    const int g = fy == 0 ? 1 : fy;
-    const std::uint32_t* bottom = fy == 0 ? rowA : rowB;
-    const V top = _mm256_set1_epi16(static_cast<short>((256 - g - weights[1]) | weights[1] << 8));
-    const V low = _mm256_set1_epi16(static_cast<short>((g - w11) | w11 << 8));
+    const OneToOneSpan s = oneToOneSpan<Pow2>(t, u, v);
+    if (s.fx == 0 && s.fy == 0 && s.x + count <= t.width)
+        return s.rowA + s.x;
+    const V top = _mm256_set1_epi16(s.topPair());
+    const V low = _mm256_set1_epi16(s.bottomPair());
     const V bias = _mm256_set1_epi8(static_cast<char>(0x80));
     const V unbias = _mm256_set1_epi16(static_cast<short>(0x8080));
     auto load = [&](const std::uint32_t* p) {
         return _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), bias);
     };
-    // Runs of pixels whose right-hand texel is on the row, each followed by
-    // the one whose right-hand texel wraps to the row's start.
-    for (int i = 0; i < count;) {
-        const int column = wrap<Pow2>(x + i, t.width);
-        const int end = i + std::min(count - i, t.width - 1 - column);
-        const int offset = column - i; // pixel i of this run reads texel columns offset + i and offset + i + 1
-        const std::uint32_t* a = rowA + offset;
-        const std::uint32_t* b = bottom + offset;
+    oneToOneRuns<Pow2>(t, s, count, out, [&](int offset, int i, int end) {
+        const std::uint32_t* a = s.rowA + offset;
+        const std::uint32_t* b = s.bottom + offset;
         for (; i + 8 <= end; i += 8) {
             const V a0 = load(a + i), a1 = load(a + i + 1), b0 = load(b + i), b1 = load(b + i + 1);
             // Pixels 0 1 4 5 in the low unpacks, 2 3 6 7 in the high ones.
@@ -483,12 +467,8 @@ const std::uint32_t* bilinearOneToOne(const TextureSource& t, std::int64_t u, st
                                                     _mm256_srli_epi16(_mm256_add_epi16(hi, unbias), 8)));
         }
         for (; i < end; ++i)
-            out[i] = fourWeightsPixel(rowA, rowB, offset + i, offset + i + 1, weights);
-        if (i < count) {
-            out[i] = fourWeightsPixel(rowA, rowB, t.width - 1, 0, weights);
-            ++i;
-        }
-    }
+            out[i] = fourWeightsPixel(s.rowA, s.rowB, offset + i, offset + i + 1, s.weights);
+    });
     return out;
 }
 
@@ -606,19 +586,14 @@ struct MinifiedColumns {
         int fy = -1;
         alignas(32) std::int32_t w[kChunk / 8][8];
     };
-    static constexpr int kWeightSets = 4;
-    Weights weights[kWeightSets];
-    int nextWeights = 0;
+    WeightSets<Weights> weights;
 
     // The weights of the rows whose vertical weight is fy.
     const Weights& weightsFor(int fy)
     {
-        for (const Weights& set : weights)
-            if (set.fy == fy)
-                return set;
-        Weights& set = weights[nextWeights];
-        nextWeights = (nextWeights + 1) % kWeightSets;
-        set.fy = fy;
+        if (const Weights* made = weights.find(fy))
+            return *made;
+        Weights& set = weights.claim(fy);
         // With fy = 0 the bottom row is the top row again and takes 1 of the
         // top left's weight, which as a byte cannot be 256 (see
         // bilinearGathered): top (w00, w10) = 256 - g + 255 w10, bottom
@@ -641,8 +616,7 @@ struct MinifiedColumns {
     void find(std::int64_t firstU, std::int64_t step, int n, int w)
     {
         u = firstU, du = step, count = n, width = w;
-        for (Weights& set : weights)
-            set.fy = -1;
+        weights.clear();
         const V steps = _mm256_setr_epi64x(0, du, 2 * du, 3 * du);
         const V secondOfPair = _mm256_setr_epi32(0, 1, 0, 1, 0, 1, 0, 1);
         const V order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);

@@ -99,5 +99,96 @@ inline std::uint32_t fourWeightsPixel(const std::uint32_t* rowA, const std::uint
     return out;
 }
 
+
+// What a bilinear span one texel a pixel along a row shares with every pixel
+// (a sprite drawn at its size at a fractional position): its two texture
+// rows and the same four weights (adding up to 256). As byte pairs for a
+// multiply-add, a bottom row weighing nothing (fy = 0) is the top row again
+// and takes 1 of the top left's weight (which could be 256): `g` is the
+// bottom row's share and `bottom` the row it reads.
+struct OneToOneSpan {
+    int x = 0; // the first pixel's texel column
+    int fx = 0, fy = 0, g = 0;
+    int weights[4] = {};
+    const std::uint32_t* rowA = nullptr;
+    const std::uint32_t* rowB = nullptr;
+    const std::uint32_t* bottom = nullptr;
+    // The four weights as byte pairs per row: top (w00, w10), bottom (w01, w11).
+    short topPair() const { return static_cast<short>((256 - g - weights[1]) | weights[1] << 8); }
+    short bottomPair() const { return static_cast<short>((g - weights[3]) | weights[3] << 8); }
+};
+
+template <bool Pow2>
+inline OneToOneSpan oneToOneSpan(const TextureSource& t, std::int64_t u, std::int64_t v)
+{
+    OneToOneSpan s;
+    s.x = wrap<Pow2>(static_cast<int>(u >> 32), t.width);
+    const int y0 = wrap<Pow2>(static_cast<int>(v >> 32), t.height);
+    s.fx = static_cast<int>(static_cast<std::uint32_t>(u) >> 24);
+    s.fy = static_cast<int>(static_cast<std::uint32_t>(v) >> 24);
+    s.rowA = t.pixels + static_cast<std::ptrdiff_t>(y0) * t.pitch;
+    s.rowB = t.pixels + static_cast<std::ptrdiff_t>(y0 + 1 == t.height ? 0 : y0 + 1) * t.pitch;
+    const int w11 = (s.fx * s.fy + 128) >> 8;
+    s.weights[0] = 256 - s.fx - s.fy + w11;
+    s.weights[1] = s.fx - w11;
+    s.weights[2] = s.fy - w11;
+    s.weights[3] = w11;
+    s.g = s.fy == 0 ? 1 : s.fy;
+    s.bottom = s.fy == 0 ? s.rowA : s.rowB;
+    return s;
+}
+
+// The span's pixels in runs whose right-hand texels are on the row, each
+// followed by the one pixel whose right-hand texel wraps to the row's start:
+// run(offset, i, end) makes pixels i to end - 1, pixel k reading texel
+// columns offset + k and offset + k + 1. (Plain code: a kernel's run, built
+// for its instruction set, is called, not inlined; a span has one run, or a
+// few where it wraps.)
+template <bool Pow2, class Run>
+inline void oneToOneRuns(const TextureSource& t, const OneToOneSpan& s, int count, std::uint32_t* out, Run&& run)
+{
+    for (int i = 0; i < count;) {
+        const int column = wrap<Pow2>(s.x + i, t.width);
+        const int end = i + std::min(count - i, t.width - 1 - column);
+        run(column - i, i, end);
+        i = end;
+        if (i < count) {
+            out[i] = fourWeightsPixel(s.rowA, s.rowB, t.width - 1, 0, s.weights);
+            ++i;
+        }
+    }
+}
+
+// The weights a row plan keeps for the last few vertical weights fy (a
+// rectangle's rows, a texel and a fraction apart, take a few values of fy in
+// turn), the oldest set given up for a new one. A Set has `int fy`.
+template <class Set>
+struct WeightSets {
+    static constexpr int kSets = 4;
+    Set sets[kSets];
+    int next = 0;
+    // The set made for fy, or null.
+    const Set* find(int fy) const
+    {
+        for (const Set& set : sets)
+            if (set.fy == fy)
+                return &set;
+        return nullptr;
+    }
+    // The oldest set, handed to fy (its weights to be made again).
+    Set& claim(int fy)
+    {
+        Set& set = sets[next];
+        next = (next + 1) % kSets;
+        set.fy = fy;
+        return set;
+    }
+    void clear()
+    {
+        for (Set& set : sets)
+            set.fy = -1;
+    }
+};
+
 } // namespace
 } // namespace host::raster
