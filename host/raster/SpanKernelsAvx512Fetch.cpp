@@ -378,10 +378,10 @@ const std::uint32_t* bilinearOneToOne(const TextureSource& t, std::int64_t u, st
 }
 
 // The AVX2 set's span fetch, for what this set has no form of.
-template <bool Pow2>
+template <FilterKind F, bool Pow2>
 FetchFn avx2Fetch()
 {
-    static const FetchFn fetch = avx2::selectFetch(FilterKind::Bilinear, Pow2, false);
+    static const FetchFn fetch = avx2::selectFetch(F, Pow2, false);
     return fetch;
 }
 
@@ -392,7 +392,19 @@ const std::uint32_t* bilinearSpan(const TextureSource& t, const SpanTex& s, int 
 {
     if (s.dv == 0 && s.du == kOne)
         return bilinearOneToOne<Pow2>(t, s.u + s.du * first, s.v, count, buffer);
-    return avx2Fetch<Pow2>()(t, s, first, count, buffer);
+    return avx2Fetch<FilterKind::Bilinear, Pow2>()(t, s, first, count, buffer);
+}
+
+// Point-sampled spans along a row at up to two texels a pixel here (a
+// texture at least 32 texels wide), the rest the AVX2 set's.
+template <bool Pow2>
+const std::uint32_t* pointSpan(const TextureSource& t, const SpanTex& s, int first, int count, std::uint32_t* buffer)
+{
+    if (s.dv == 0 && s.du > 0 && s.du <= 2 * kOne && s.du != kOne && t.width >= 32) {
+        pointAlongRows<Pow2>(t, s.u + s.du * first, s.du, s.v, 0, count, 1, buffer, 0, first / kChunk);
+        return buffer;
+    }
+    return avx2Fetch<FilterKind::Point, Pow2>()(t, s, first, count, buffer);
 }
 
 // The AVX2 set's fetch along rows, for the steps this set has no form of.
@@ -430,9 +442,11 @@ void fetchAlongRows(const TextureSource& t, std::int64_t u, std::int64_t du, std
 
 FetchFn selectFetch(FilterKind filter, bool powerOfTwo, bool perspective)
 {
-    if (filter == FilterKind::Bilinear && !perspective)
+    if (perspective)
+        return avx2::selectFetch(filter, powerOfTwo, perspective);
+    if (filter == FilterKind::Bilinear)
         return powerOfTwo ? &bilinearSpan<true> : &bilinearSpan<false>;
-    return avx2::selectFetch(filter, powerOfTwo, perspective);
+    return powerOfTwo ? &pointSpan<true> : &pointSpan<false>;
 }
 
 FetchAlongRowsFn selectFetchAlongRows(FilterKind filter, bool powerOfTwo)
