@@ -37,14 +37,15 @@ ShadeSpansFn selectShadeSpans(PixelShaderKind shader, BlendKind blend, TintMode 
 } // namespace avx2
 
 namespace avx512 {
-// Its fetches hand what they have no faster form of to the AVX2 set's; its
-// fetches of several spans and its column routines are the AVX2 set's, its
-// tints the SSE2 set's.
+// Its fetches and column routines hand what they have no faster form of to
+// the AVX2 set's; its fetches of several spans are the AVX2 set's, its tints
+// the SSE2 set's.
 FetchFn selectFetch(FilterKind filter, bool powerOfTwo, bool perspective);
 FetchAlongRowsFn selectFetchAlongRows(FilterKind filter, bool powerOfTwo);
 ShadeFn selectShade(PixelShaderKind shader, BlendKind blend, TintMode tint);
 ShadeRowsFn selectShadeRows(PixelShaderKind shader, BlendKind blend, TintMode tint);
 ShadeSpansFn selectShadeSpans(PixelShaderKind shader, BlendKind blend, TintMode tint);
+ShadeColumnsFn selectShadeColumns(PixelShaderKind shader, BlendKind blend, TintMode tint);
 } // namespace avx512
 
 // Which way a bilinear span is filtered; every set makes the same choice, as

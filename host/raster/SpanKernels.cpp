@@ -105,7 +105,9 @@ ShadeColumnsFn selectShadeColumns(PixelShaderKind shader, BlendKind blend, TintM
 {
     if (isa == KernelIsa::Scalar)
         return nullptr;
-    if (isa >= KernelIsa::Avx2)
+    if (isa == KernelIsa::Avx512)
+        return avx512::selectShadeColumns(shader, blend, tint);
+    if (isa == KernelIsa::Avx2)
         return avx2::selectShadeColumns(shader, blend, tint);
     return sse2::selectShadeColumns(shader, blend, tint);
 }

@@ -1,10 +1,10 @@
 // The AVX-512 kernel set: the pixel routines and blends over sixteen pixels a
 // step, four per 128-bit lane once widened, as in the AVX2 set. Blending is
 // most of a frame's arithmetic, and on a processor that runs 512-bit
-// operations at full width it takes half the steps. Its fetches along rows
-// are in SpanKernelsAvx512Fetch.cpp; the other fetches, the short-row column
-// routines and the tints are the other sets' (SpanKernels.cpp hands them
-// out), where wider registers buy little. Only this file's
+// operations at full width it takes half the steps. Its fetches are in
+// SpanKernelsAvx512Fetch.cpp; the others, and the tints, are the other sets'
+// (SpanKernels.cpp hands them out), where wider registers buy little. Only
+// this file's
 // functions are built for AVX-512 (the target pragma below), and they are
 // only called when the processor and the system have it.
 
@@ -13,6 +13,7 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #if defined(__clang__)
@@ -116,6 +117,94 @@ struct ByteBlend {
 
 #include "host/raster/ShadeBody.inc"
 
+// Where a group of up to sixteen columns of a column table reads, when they
+// lie within 32 texels of a row (short rows drawn at up to two texels a
+// pixel, either way round): from `base`, under two masks that name only the
+// texels the columns read (so nothing past the row is touched), picked by
+// one two-register permute. The same for every row of the table.
+struct ColumnWindow {
+    int base = 0;
+    __mmask16 low = 0, high = 0;
+    V index;
+};
+
+inline bool columnWindow(const int* columns, int n, ColumnWindow& w)
+{
+    const auto [lowest, highest] = std::minmax_element(columns, columns + n);
+    if (*highest - *lowest >= 32)
+        return false;
+    alignas(64) std::int32_t index[16];
+    std::uint32_t used = 0;
+    for (int k = 0; k < 16; ++k) {
+        // (Lanes past the group's columns repeat its last: they are never written.)
+        index[k] = columns[std::min(k, n - 1)] - *lowest;
+        used |= 1u << index[k];
+    }
+    w.base = *lowest;
+    w.low = static_cast<__mmask16>(used & 0xFFFF);
+    w.high = static_cast<__mmask16>(used >> 16);
+    w.index = _mm512_load_si512(index);
+    return true;
+}
+
+// Short point-sampled rows through a column table (see ShadeColumnsFn), a
+// group of sixteen columns down all the rows at a time: each row's texels
+// by two masked loads and a permute where the group's columns lie close
+// enough together (see ColumnWindow), else the AVX2 set's routine for the
+// group. Every group is written to its count exactly.
+template <BlendKind B, TintMode M>
+void shadeColumns(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_t* const* lines, const int* columns,
+                  int count, bool padded, std::uint32_t constTint, int rows)
+{
+    constexpr PixelShaderKind S = PixelShaderKind::Textured;
+    static const ShadeColumnsFn spread = avx2::selectShadeColumns(S, B, M);
+    const V constC = lo8(set32(constTint));
+    const ByteBlend byteBlend;
+    for (int i = 0; i < count; i += kLanes) {
+        const int n = std::min(kLanes, count - i);
+        ColumnWindow w;
+        if (!columnWindow(columns + i, n, w)) {
+            // The routine over rows may pad only a table's last group.
+            spread(dst + i, dstPitch, lines, columns + i, n, padded && i + n == count, constTint, rows);
+            continue;
+        }
+        std::uint32_t* d = dst + i;
+        for (int r = 0; r < rows; ++r, d += dstPitch) {
+            if (i == 0 && r + 1 < rows)
+                prefetchRowBelowFixed(d, dstPitch, count, 4);
+            const std::uint32_t* line = lines[r] + w.base;
+            const V texels = _mm512_permutex2var_epi32(_mm512_maskz_loadu_epi32(w.low, line), w.index,
+                                                       _mm512_maskz_loadu_epi32(w.high, line + 16));
+            if (n == kLanes) {
+                shadeTexelGroup<S, B, M>(d, texels, nullptr, constC, byteBlend);
+            } else {
+                alignas(64) std::uint32_t words[kLanes];
+                copyIn(words, d, n);
+                shadeTexelGroup<S, B, M>(words, texels, nullptr, constC, byteBlend);
+                copyOut(d, words, n);
+            }
+        }
+    }
+}
+
+inline ShadeColumnsFn shadeColumnsFor(PixelShaderKind shader, BlendKind blend, TintMode tint)
+{
+    if (shader != PixelShaderKind::Textured || tint == TintMode::Varying)
+        return nullptr;
+    const bool white = tint == TintMode::White;
+    switch (blend) {
+    case BlendKind::Replace:
+        return white ? &shadeColumns<BlendKind::Replace, TintMode::White>
+                     : &shadeColumns<BlendKind::Replace, TintMode::Constant>;
+    case BlendKind::AlphaModulated:
+        return white ? &shadeColumns<BlendKind::AlphaModulated, TintMode::White>
+                     : &shadeColumns<BlendKind::AlphaModulated, TintMode::Constant>;
+    default:
+        return white ? &shadeColumns<BlendKind::AlphaAdditive, TintMode::White>
+                     : &shadeColumns<BlendKind::AlphaAdditive, TintMode::Constant>;
+    }
+}
+
 } // namespace
 
 ShadeFn selectShade(PixelShaderKind shader, BlendKind blend, TintMode tint) { return shadeFor(shader, blend, tint); }
@@ -128,6 +217,11 @@ ShadeRowsFn selectShadeRows(PixelShaderKind shader, BlendKind blend, TintMode ti
 ShadeSpansFn selectShadeSpans(PixelShaderKind shader, BlendKind blend, TintMode tint)
 {
     return shadeSpansFor(shader, blend, tint);
+}
+
+ShadeColumnsFn selectShadeColumns(PixelShaderKind shader, BlendKind blend, TintMode tint)
+{
+    return shadeColumnsFor(shader, blend, tint);
 }
 
 } // namespace host::raster::avx512

@@ -111,38 +111,44 @@ TEST(RasterKernelsTest, EveryRoutineBlendAndTintMatchesTheScalarReference)
 TEST(RasterKernelsTest, ColumnTableRowsMatchTheScalarReference)
 {
     std::mt19937 rng(23);
-    constexpr int kTexW = 13, kTexH = 9, kPitch = 40, kRows = 7;
-    const std::vector<std::uint32_t> texels = texelRuns(rng, kTexW * kTexH);
+    constexpr int kTexH = 9, kPitch = 40, kRows = 7;
     std::vector<std::uint32_t> noise(kPitch * kRows);
     for (auto& p : noise)
         p = rng();
-    for (KernelIsa isa : vectorSets())
-        for (BlendKind blend : {BlendKind::Replace, BlendKind::AlphaModulated, BlendKind::AlphaAdditive})
-            for (TintMode m : {TintMode::White, TintMode::Constant})
-                for (int count = 1; count <= 20; ++count)
-                    for (int rows : {1, 2, 3, 5, 7}) {
-                        const std::uint32_t constTint = m == TintMode::White ? 0xFFFFFFFFu : 0xC0FF4080u;
-                        const bool padded = blend != BlendKind::Replace && count % 3 != 0;
-                        std::vector<int> columns(static_cast<std::size_t>(count));
-                        for (int& c : columns)
-                            c = static_cast<int>(rng() % kTexW);
-                        std::vector<const std::uint32_t*> lines(static_cast<std::size_t>(rows));
-                        for (auto& line : lines)
-                            line = texels.data() + static_cast<std::ptrdiff_t>(rng() % kTexH) * kTexW;
-                        std::vector<std::uint32_t> expected = noise, actual = noise;
-                        const ShadeFn reference = selectShade(PixelShaderKind::Textured, blend, m, KernelIsa::Scalar);
-                        for (int r = 0; r < rows; ++r) {
-                            std::vector<std::uint32_t> row(static_cast<std::size_t>(count));
-                            for (int i = 0; i < count; ++i)
-                                row[i] = lines[r][columns[i]];
-                            reference(expected.data() + r * kPitch, row.data(), nullptr, constTint, count);
+    // Columns of a narrow texture lie close together; those of a wider one
+    // spread over more texels than a group of them can be read in one go.
+    for (int texW : {13, 50}) {
+        const std::vector<std::uint32_t> texels = texelRuns(rng, texW * kTexH);
+        for (KernelIsa isa : vectorSets())
+            for (BlendKind blend : {BlendKind::Replace, BlendKind::AlphaModulated, BlendKind::AlphaAdditive})
+                for (TintMode m : {TintMode::White, TintMode::Constant})
+                    for (int count = 1; count <= 20; ++count)
+                        for (int rows : {1, 2, 3, 5, 7}) {
+                            const std::uint32_t constTint = m == TintMode::White ? 0xFFFFFFFFu : 0xC0FF4080u;
+                            const bool padded = blend != BlendKind::Replace && count % 3 != 0;
+                            std::vector<int> columns(static_cast<std::size_t>(count));
+                            for (int& c : columns)
+                                c = static_cast<int>(rng() % texW);
+                            std::vector<const std::uint32_t*> lines(static_cast<std::size_t>(rows));
+                            for (auto& line : lines)
+                                line = texels.data() + static_cast<std::ptrdiff_t>(rng() % kTexH) * texW;
+                            std::vector<std::uint32_t> expected = noise, actual = noise;
+                            const ShadeFn reference =
+                                selectShade(PixelShaderKind::Textured, blend, m, KernelIsa::Scalar);
+                            for (int r = 0; r < rows; ++r) {
+                                std::vector<std::uint32_t> row(static_cast<std::size_t>(count));
+                                for (int i = 0; i < count; ++i)
+                                    row[i] = lines[r][columns[i]];
+                                reference(expected.data() + r * kPitch, row.data(), nullptr, constTint, count);
+                            }
+                            selectShadeColumns(PixelShaderKind::Textured, blend, m, isa)(
+                                actual.data(), kPitch, lines.data(), columns.data(), count, padded, constTint, rows);
+                            ASSERT_EQ(expected, actual)
+                                << isaName(isa) << " blend " << static_cast<int>(blend) << " tint "
+                                << static_cast<int>(m) << ", " << count << " x " << rows
+                                << (padded ? ", padded" : "") << ", texture " << texW << " wide";
                         }
-                        selectShadeColumns(PixelShaderKind::Textured, blend, m, isa)(
-                            actual.data(), kPitch, lines.data(), columns.data(), count, padded, constTint, rows);
-                        ASSERT_EQ(expected, actual) << isaName(isa) << " blend " << static_cast<int>(blend) << " tint "
-                                                    << static_cast<int>(m) << ", " << count << " x " << rows
-                                                    << (padded ? ", padded" : "");
-                    }
+    }
 }
 
 // The blends' arithmetic edges: every source alpha over every target value,
