@@ -120,7 +120,8 @@ int main(int argc, char** argv)
 
     std::printf("recorded frames drawn again: %d frames a screen, %d rounds, thread counts in turns; kernels %s; "
                 "all threads = %d (%d usable cores); %.1f MB of textures\n",
-                framesPerScene, rounds, host::raster::kernelIsaName(host::raster::kernelIsa()), all, host::raster::usableCores(),
+                framesPerScene, rounds, host::raster::kernelIsaName(host::raster::kernelIsa()), all,
+                host::raster::usableCores(),
                 static_cast<double>(recording.textureBytes()) / 1e6);
     // Screens in the order recorded, each frame's index under its screen.
     std::vector<std::string> scenes;

@@ -53,7 +53,9 @@ inline V set32(std::uint32_t x) { return _mm512_set1_epi32(static_cast<int>(x));
 // One pixel's four 16-bit lanes are 64 bits: the same word in every pixel.
 inline V rgbaLanes16(short r, short g, short b, short a)
 {
-    const auto lane = [](short x, int shift) { return static_cast<std::uint64_t>(static_cast<std::uint16_t>(x)) << shift; };
+    const auto lane = [](short x, int shift) {
+        return static_cast<std::uint64_t>(static_cast<std::uint16_t>(x)) << shift;
+    };
     return _mm512_set1_epi64(static_cast<long long>(lane(r, 0) | lane(g, 16) | lane(b, 32) | lane(a, 48)));
 }
 // The alpha lanes (every fourth 16-bit lane) of `alpha`, the colour lanes of `colour`.
@@ -101,7 +103,10 @@ struct ByteBlend {
     V unbias = set16(static_cast<short>(0x8000));
     V by257 = set16(257);
 
-    ByteBlend() { asm("" : "+v"(bias), "+v"(sourceAlpha), "+v"(flip), "+v"(alphaLo), "+v"(alphaHi), "+v"(unbias), "+v"(by257)); }
+    ByteBlend()
+    {
+        asm("" : "+v"(bias), "+v"(sourceAlpha), "+v"(flip), "+v"(alphaLo), "+v"(alphaHi), "+v"(unbias), "+v"(by257));
+    }
 
     V modulated(V s, V d) const
     {

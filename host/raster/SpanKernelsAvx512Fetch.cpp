@@ -4,9 +4,8 @@
 // two-register permute) and bilinear filtering minified to half size at most;
 // and bilinear spans one texel a pixel (a sprite at a fractional position).
 // Every other step goes to the AVX2 set's fetch, and the sums are the AVX2
-// set's, so are the pixels. As in the other
-// AVX-512 file, only this file's functions are built for it, and only called
-// when the processor has it.
+// set's, so are the pixels. As in the other AVX-512 file, only this file's
+// functions are built for it, and only called when the processor has it.
 
 #include "host/raster/KernelSets.h"
 #include "host/raster/TexelAddressing.h"
@@ -59,7 +58,10 @@ inline V loadWrapping(const std::uint32_t* row, int x, int width)
 // index from one register: through the zero-masking forms, as GCC 12's plain
 // ones start from a register they leave undefined (and warn of it).
 inline V perLane(__m128i x) { return _mm512_maskz_broadcast_i32x4(static_cast<__mmask16>(0xFFFF), x); }
-inline V pickOfSixteen(V index, V x) { return _mm512_maskz_permutexvar_epi32(static_cast<__mmask16>(0xFFFF), index, x); }
+inline V pickOfSixteen(V index, V x)
+{
+    return _mm512_maskz_permutexvar_epi32(static_cast<__mmask16>(0xFFFF), index, x);
+}
 
 // Where the groups of sixteen pixels of a row point-sampled along the texture
 // row read (0 < du <= 2 texels): the texels of a group lie within 32 from its
@@ -111,8 +113,9 @@ void pointAlongRows(const TextureSource& t, std::int64_t u, std::int64_t du, std
         for (int i = 0, group = 0; i < count; i += 16, ++group) {
             if (const int base = columns.base[group]; base != PointColumns::kOffTheRow) {
                 const V index = _mm512_load_si512(columns.index[group]);
-                storeGroup(out + i, _mm512_permutex2var_epi32(loadSixteen(row + base), index, loadSixteen(row + base + 16)),
-                           count - i);
+                const V texels =
+                    _mm512_permutex2var_epi32(loadSixteen(row + base), index, loadSixteen(row + base + 16));
+                storeGroup(out + i, texels, count - i);
                 continue;
             }
             const int n = std::min(16, count - i);
@@ -213,7 +216,8 @@ struct MinifiedColumns {
         }
         for (int group = 0; group < (count + 15) / 16; ++group)
             for (int k = 0; k < 16; ++k)
-                fx[group][k] = static_cast<int>(static_cast<std::uint32_t>(u + (16 * group + kLaneOrder[k]) * du) >> 24);
+                fx[group][k] =
+                    static_cast<int>(static_cast<std::uint32_t>(u + (16 * group + kLaneOrder[k]) * du) >> 24);
     }
 };
 
@@ -241,7 +245,8 @@ void bilinearMinifiedRows(const TextureSource& t, std::int64_t u, std::int64_t d
     const V bottomB = _mm512_add_epi8(topA, _mm512_set1_epi8(10));
     // The texels the rows read, to ask for a texture row ahead of its use.
     const int first = wrap<Pow2>(static_cast<int>(u >> 32), width);
-    const int reach = static_cast<int>((static_cast<std::int64_t>(static_cast<std::uint32_t>(u)) + du * count) >> 32) + 2;
+    const int reach =
+        static_cast<int>((static_cast<std::int64_t>(static_cast<std::uint32_t>(u)) + du * count) >> 32) + 2;
     for (int r = 0; r < rows; ++r, v += dvRow, out += pitch) {
         const BilinearRows picked = bilinearRows<Pow2>(t, v);
         const std::uint32_t* const rowA = picked.top;
@@ -356,7 +361,9 @@ const std::uint32_t* bilinearOneToOne(const TextureSource& t, std::int64_t u, st
     // neighbours, the words past `mask` neither read nor written.
     const auto pixels = [&](const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* to, __mmask16 mask)
                             __attribute__((always_inline)) {
-        const auto load = [&](const std::uint32_t* p) { return _mm512_xor_si512(_mm512_maskz_loadu_epi32(mask, p), bias); };
+        const auto load = [&](const std::uint32_t* p) {
+            return _mm512_xor_si512(_mm512_maskz_loadu_epi32(mask, p), bias);
+        };
         const V a0 = load(a), a1 = load(a + 1), b0 = load(b), b1 = load(b + 1);
         const V lo = _mm512_add_epi16(_mm512_maddubs_epi16(top, _mm512_unpacklo_epi8(a0, a1)),
                                       _mm512_maddubs_epi16(low, _mm512_unpacklo_epi8(b0, b1)));

@@ -787,7 +787,8 @@ TEST(RasterKernelsTest, RowsWiderThanAChunkMatchTheGeneralWalk)
         s.target = {target.data(), kW, kH, kW};
         s.viewport = {0, 0, kW, kH};
         s.shader = PixelShaderKind::Textured;
-        s.texture = c.pow2Texture ? TextureSource{texels.data(), 64, 32, 64} : TextureSource{oddTexels.data(), 61, 29, 61};
+        s.texture =
+            c.pow2Texture ? TextureSource{texels.data(), 64, 32, 64} : TextureSource{oddTexels.data(), 61, 29, 61};
         s.blend = c.blend;
         s.filter = c.filter;
         auto at = [&](double x, double y, float u, float v) { return atPixel(x, y, kW, kH, u, v, c.alpha); };
