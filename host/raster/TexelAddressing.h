@@ -1,8 +1,10 @@
 #pragma once
-// Texel addressing shared by the vector kernel sets: plain integer code, the
-// same whatever a file is built for. Internal to each file that
-// includes it (an unnamed namespace), so a copy built for AVX2 can never be
-// the one a plain SSE2 caller links to.
+// Texel addressing shared by the vector kernel sets (wrapping, the rows a
+// bilinear span blends, the plans kept for rows along the texture, the
+// weights of a span one texel a pixel): plain integer code, the same whatever
+// a file is built for. Internal to each file that includes it (an unnamed
+// namespace), so a copy built for AVX2 or AVX-512 can never be the one a
+// plain SSE2 caller links to.
 
 #include "host/raster/SpanKernels.h"
 
@@ -98,7 +100,6 @@ inline std::uint32_t fourWeightsPixel(const std::uint32_t* rowA, const std::uint
     }
     return out;
 }
-
 
 // What a bilinear span one texel a pixel along a row shares with every pixel
 // (a sprite drawn at its size at a fractional position): its two texture
