@@ -4,9 +4,8 @@
 // operations at full width it takes half the steps. Its fetches are in
 // SpanKernelsAvx512Fetch.cpp; the others, and the tints, are the other sets'
 // (SpanKernels.cpp hands them out), where wider registers buy little. Only
-// this file's
-// functions are built for AVX-512 (the target pragma below), and they are
-// only called when the processor and the system have it.
+// this file's functions are built for AVX-512 (the target pragma below), and
+// they are only called when the processor and the system have it.
 
 #include "host/raster/KernelSets.h"
 #include "host/raster/RowPrefetch.h"
