@@ -293,28 +293,30 @@ struct PairWeighing {
     V channels(V sum) const { return _mm256_srli_epi16(_mm256_add_epi16(sum, unbias), 8); }
 };
 
-// Four pixels' texel pairs (each a texel and its right-hand neighbour, one
-// 64-bit load) into the 64-bit lanes of a vector: the pixels whose indices
-// are the low and high halves of `low` in the low half, those of `high` in
-// the high half.
-inline V texelPairs(const std::uint32_t* pixels, std::uint64_t low, std::uint64_t high)
+// Two pixels' texel pairs (each a texel and its right-hand neighbour, one
+// 64-bit load), the pixels whose indices are the low and high halves of
+// `indices`.
+inline __m128i twoTexelPairs(const std::uint32_t* pixels, std::uint64_t indices)
 {
-    auto pair = [pixels](std::uint64_t index) {
+    const auto pair = [pixels](std::uint64_t index) {
         return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixels + index));
     };
-    const __m128i a = _mm_unpacklo_epi64(pair(low & 0xFFFFFFFFu), pair(low >> 32));
-    const __m128i b = _mm_unpacklo_epi64(pair(high & 0xFFFFFFFFu), pair(high >> 32));
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+    return _mm_unpacklo_epi64(pair(indices & 0xFFFFFFFFu), pair(indices >> 32));
+}
+
+// Four pixels' texel pairs into the 64-bit lanes of a vector: those of `low`
+// in the low half, those of `high` in the high half.
+inline V texelPairs(const std::uint32_t* pixels, std::uint64_t low, std::uint64_t high)
+{
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(twoTexelPairs(pixels, low)), twoTexelPairs(pixels, high),
+                                   1);
 }
 
 // The same for the two pixels of `low` alone, in the low half (the high
 // half left as anything).
 inline V lowTexelPairs(const std::uint32_t* pixels, std::uint64_t low)
 {
-    auto pair = [pixels](std::uint64_t index) {
-        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixels + index));
-    };
-    return _mm256_castsi128_si256(_mm_unpacklo_epi64(pair(low & 0xFFFFFFFFu), pair(low >> 32)));
+    return _mm256_castsi128_si256(twoTexelPairs(pixels, low));
 }
 
 // As gatherPointRows, several spans of one primitive share the set-up (a
@@ -355,7 +357,9 @@ inline V lowTexelPairs(const std::uint32_t* pixels, std::uint64_t low)
             const V top = _mm256_add_epi32(_mm256_mullo_epi32(y0, pitch), x0);
             const V bottom = _mm256_add_epi32(_mm256_mullo_epi32(y1, pitch), x0);
             V pairs[4]; // the row pairs of pixels 0 1 4 5 and 2 3 6 7, top then bottom
-            if (count - i <= 4 && _mm256_movemask_epi8(_mm256_cmpeq_epi32(x0, xMask)) == 0) {
+            // Whether some pixel's right-hand texel wraps to the row's start.
+            const bool wraps = _mm256_movemask_epi8(_mm256_cmpeq_epi32(x0, xMask)) != 0;
+            if (count - i <= 4 && !wraps) {
                 // A span's last four pixels or fewer: the texels of the first
                 // four lanes only (their pixels 0 to 3 are the low halves),
                 // which halves the loads, mostly from beyond the first-level
@@ -371,7 +375,7 @@ inline V lowTexelPairs(const std::uint32_t* pixels, std::uint64_t low)
                 pairs[1] = lowTexelPairs(pixels, t23);
                 pairs[2] = lowTexelPairs(pixels, b01);
                 pairs[3] = lowTexelPairs(pixels, b23);
-            } else if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(x0, xMask)) == 0) {
+            } else if (!wraps) {
                 // Each pixel's two texels are one 64-bit load, sixteen loads
                 // by indices taken two at a time into general registers:
                 // less time than four 64-bit gathers on the machines measured.
@@ -390,7 +394,7 @@ inline V lowTexelPairs(const std::uint32_t* pixels, std::uint64_t low)
                 pairs[1] = texelPairs(pixels, t23, t67);
                 pairs[2] = texelPairs(pixels, b01, b45);
                 pairs[3] = texelPairs(pixels, b23, b67);
-            } else { // some pixel's right-hand texel wraps to the row's start
+            } else {
                 alignas(32) int x[8], topIndex[8], bottomIndex[8];
                 alignas(32) std::uint64_t p[16];
                 _mm256_store_si256(reinterpret_cast<__m256i*>(x), x0);
