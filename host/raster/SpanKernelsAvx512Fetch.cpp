@@ -22,6 +22,9 @@
 #pragma GCC target("avx2,avx512f,avx512bw,avx512vl")
 #endif
 
+// (Included here, so that its routine is built for this file's instructions.)
+#include "host/raster/ColumnPairs.h"
+
 namespace host::raster::avx512 {
 namespace {
 
@@ -340,28 +343,82 @@ void bilinearHalvedRows(const TextureSource& t, std::int64_t u, std::int64_t v, 
     }
 }
 
+// Bilinear filtering along one texture row magnified more than 15/7 times
+// (0 < du < 7/15 texel: backgrounds and layers scaled up), the columns made
+// as in the AVX2 set. Sixteen pixels' column pairs then lie within eight
+// neighbouring pairs, two registers, from which one two-register permute
+// gives a register the pairs of four pixels (j, j + 4, j + 8 and j + 12 in
+// register j, so that the packs come out in pixel order), and one
+// multiply-add weighs them. Each register's coordinates are stepped in its
+// own order, one pixel per 128-bit lane, so that its pair indices and
+// weights need no permute.
+constexpr std::int64_t kMagnifiedFar = 7 * kOne / 15;
+
+template <bool Pow2>
+void bilinearMagnifiedRow(const TextureSource& t, std::int64_t u, std::int64_t v, std::int64_t du, int count,
+                          std::uint32_t* out)
+{
+    const auto [rowA, rowB, fy] = bilinearRows<Pow2>(t, v);
+    const int first = static_cast<int>(u >> 32);
+    // (Eight pairs are read from a group's first: past the last column's
+    // pair for the last group, whose lanes there are never picked.)
+    alignas(64) std::int16_t pair[(kChunk + 16) * 8];
+    columnPairs(rowA, rowB, wrap<Pow2>(first, t.width), t.width, bilinearColumns(u, du, count), fy, pair);
+    // Register j's pixels from the group's first, both 64-bit halves of a lane.
+    const auto offsets = [du](int j) {
+        return _mm512_setr_epi64(j * du, j * du, (j + 4) * du, (j + 4) * du, (j + 8) * du, (j + 8) * du,
+                                 (j + 12) * du, (j + 12) * du);
+    };
+    const V offset0 = offsets(0), offset1 = offsets(1), offset2 = offsets(2), offset3 = offsets(3);
+    const V evenOdd = _mm512_setr_epi64(0, 1, 0, 1, 0, 1, 0, 1); // a pair's two 64-bit halves
+    const V notOne = _mm512_set1_epi64(~std::int64_t(1));
+    const V byte = _mm512_set1_epi64(0xFF), w256 = _mm512_set1_epi32(256);
+    // Coordinates from the first column on: a pixel's pair is pair r >> 32.
+    std::int64_t r = u - (static_cast<std::int64_t>(first) << 32);
+    for (int i = 0; i < count; i += 16, r += 16 * du) {
+        const int base = static_cast<int>(r >> 32);
+        const V f = _mm512_set1_epi64(static_cast<std::uint32_t>(r));
+        const V low = _mm512_loadu_si512(pair + 8 * base), high = _mm512_loadu_si512(pair + 8 * base + 32);
+        // Register j's four pixels, weighed. (Written out four times below:
+        // as a loop it went through memory.)
+        const auto weighed = [&](V offset) __attribute__((always_inline)) {
+            // The fraction plus the pixel's offset stays below 8 texels: its
+            // whole part is the pair from the group's first, its bits 24 to
+            // 31 the pixel's fx.
+            const V at = _mm512_add_epi64(f, offset);
+            const V index = _mm512_or_si512(_mm512_and_si512(_mm512_maskz_srli_epi64(0xFF, at, 31), notOne), evenOdd);
+            const V fx = _mm512_and_si512(_mm512_maskz_srli_epi64(0xFF, at, 24), byte);
+            // (256 - fx, fx) in every 32-bit lane of the pixel's 128.
+            const V w = _mm512_maskz_shuffle_epi32(
+                0xFFFF, _mm512_or_si512(_mm512_sub_epi32(w256, fx), _mm512_maskz_slli_epi32(0xFFFF, fx, 16)),
+                _MM_PERM_CCAA);
+            const V pairs = _mm512_permutex2var_epi64(low, index, high);
+            return _mm512_maskz_srli_epi32(0xFFFF, _mm512_madd_epi16(pairs, w), 15); // rounded: see columnPairs
+        };
+        const V p0 = weighed(offset0), p1 = weighed(offset1), p2 = weighed(offset2), p3 = weighed(offset3);
+        storeGroup(out + i, _mm512_packus_epi16(_mm512_packs_epi32(p0, p1), _mm512_packs_epi32(p2, p3)), count - i);
+    }
+}
+
 // Bilinear filtering one texel per pixel along a row (a sprite drawn at its
 // size at a fractional position), as the AVX2 set's: every pixel has the
 // same four weights, so sixteen pixels are sixteen texels and their
 // right-hand neighbours from each row, weighed with one multiply-add of bytes
-// per row. A run's last few pixels are read and written under a mask. Returns
-// the row itself when the span sits on texel centres.
+// per row. A run's last few pixels are read and written under a mask.
 template <bool Pow2>
-const std::uint32_t* bilinearOneToOne(const TextureSource& t, std::int64_t u, std::int64_t v, int count,
-                                      std::uint32_t* out)
+void oneToOnePixels(const TextureSource& t, const OneToOneSpan& s, int count, std::uint32_t* out)
 {
-    const OneToOneSpan s = oneToOneSpan<Pow2>(t, u, v);
-    if (s.fx == 0 && s.fy == 0 && s.x + count <= t.width)
-        return s.rowA + s.x;
     const V top = _mm512_set1_epi16(s.topPair());
     const V low = _mm512_set1_epi16(s.bottomPair());
     const V bias = _mm512_set1_epi8(static_cast<char>(0x80));
     const V unbias = _mm512_set1_epi16(static_cast<short>(0x8080));
     // Sixteen pixels from the texels at a and b and their right-hand
-    // neighbours, the words past `mask` neither read nor written.
-    const auto pixels = [&](const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* to, __mmask16 mask)
+    // neighbours, the words past `mask` neither read nor written. (The
+    // constants are captured as values: held by reference they would be read
+    // from memory again after every store.)
+    const auto pixels = [=](const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* to, __mmask16 mask)
                             __attribute__((always_inline)) {
-        const auto load = [&](const std::uint32_t* p) {
+        const auto load = [=](const std::uint32_t* p) {
             return _mm512_xor_si512(_mm512_maskz_loadu_epi32(mask, p), bias);
         };
         const V a0 = load(a), a1 = load(a + 1), b0 = load(b), b1 = load(b + 1);
@@ -373,15 +430,54 @@ const std::uint32_t* bilinearOneToOne(const TextureSource& t, std::int64_t u, st
                                  _mm512_packus_epi16(_mm512_srli_epi16(_mm512_add_epi16(lo, unbias), 8),
                                                      _mm512_srli_epi16(_mm512_add_epi16(hi, unbias), 8)));
     };
-    oneToOneRuns<Pow2>(t, s, count, out, [&](int offset, int i, int end) {
-        const std::uint32_t* a = s.rowA + offset;
-        const std::uint32_t* b = s.bottom + offset;
+    // (The run takes the two rows, not the span: copying the span whole would
+    // read back the fields a row's step has just written, which stalls.)
+    const std::uint32_t* const rowA = s.rowA;
+    const std::uint32_t* const bottom = s.bottom;
+    oneToOneRuns<Pow2>(t, s, count, out, [=](int offset, int i, int end) {
+        const std::uint32_t* a = rowA + offset;
+        const std::uint32_t* b = bottom + offset;
         for (; i + 16 <= end; i += 16)
             pixels(a + i, b + i, out + i, static_cast<__mmask16>(0xFFFF));
         if (i < end)
             pixels(a + i, b + i, out + i, static_cast<__mmask16>((1u << (end - i)) - 1));
     });
+}
+
+// A span one texel a pixel. Returns the row itself when the span sits on
+// texel centres.
+template <bool Pow2>
+const std::uint32_t* bilinearOneToOne(const TextureSource& t, std::int64_t u, std::int64_t v, int count,
+                                      std::uint32_t* out)
+{
+    const OneToOneSpan s = oneToOneSpan<Pow2>(t, u, v);
+    if (s.onCentres(count, t.width))
+        return s.rowA + s.x;
+    oneToOnePixels<Pow2>(t, s, count, out);
     return out;
+}
+
+// Rows of such spans (a sprite at a fractional position): a row a texel
+// below the one before has its weights and its columns, and reads the lower
+// row of the one before as its upper.
+template <bool Pow2>
+void bilinearOneToOneRows(const TextureSource& t, std::int64_t u, std::int64_t v, std::int64_t dvRow, int count,
+                          int rows, std::uint32_t* out, std::ptrdiff_t pitch)
+{
+    OneToOneSpan s = oneToOneSpan<Pow2>(t, u, v);
+    for (int r = 0; r < rows; ++r, out += pitch) {
+        if (r > 0) {
+            v += dvRow;
+            if (dvRow == kOne)
+                s.nextRow(t);
+            else
+                s = oneToOneSpan<Pow2>(t, u, v);
+        }
+        if (s.onCentres(count, t.width))
+            std::copy(s.rowA + s.x, s.rowA + s.x + count, out);
+        else
+            oneToOnePixels<Pow2>(t, s, count, out);
+    }
 }
 
 // The AVX2 set's span fetch, for what this set has no form of.
@@ -392,11 +488,16 @@ FetchFn avx2Fetch()
     return fetch;
 }
 
-// Bilinear spans: one texel a pixel along a row here, the rest the AVX2 set's.
+// Bilinear spans: one texel a pixel, and magnified more than 15/7 times, along
+// a row here, the rest the AVX2 set's.
 template <bool Pow2>
 const std::uint32_t* bilinearSpan(const TextureSource& t, const SpanTex& s, int first, int count,
                                   std::uint32_t* buffer)
 {
+    if (s.dv == 0 && s.du > 0 && s.du < kMagnifiedFar) {
+        bilinearMagnifiedRow<Pow2>(t, s.u + s.du * first, s.v, s.du, count, buffer);
+        return buffer;
+    }
     if (s.dv == 0 && s.du == kOne)
         return bilinearOneToOne<Pow2>(t, s.u + s.du * first, s.v, count, buffer);
     return avx2Fetch<FilterKind::Bilinear, Pow2>()(t, s, first, count, buffer);
@@ -433,6 +534,15 @@ void fetchAlongRows(const TextureSource& t, std::int64_t u, std::int64_t du, std
         }
         if (du == 2 * kOne) {
             bilinearHalvedRows<Pow2>(t, u, v, dvRow, count, rows, out, pitch);
+            return;
+        }
+        if (du == kOne) {
+            bilinearOneToOneRows<Pow2>(t, u, v, dvRow, count, rows, out, pitch);
+            return;
+        }
+        if (du > 0 && du < kMagnifiedFar) {
+            for (int r = 0; r < rows; ++r, v += dvRow, out += pitch)
+                bilinearMagnifiedRow<Pow2>(t, u, v, du, count, out);
             return;
         }
     } else {

@@ -109,6 +109,7 @@ inline std::uint32_t fourWeightsPixel(const std::uint32_t* rowA, const std::uint
 // bottom row's share and `bottom` the row it reads.
 struct OneToOneSpan {
     int x = 0; // the first pixel's texel column
+    int y = 0; // the upper row's index
     int fx = 0, fy = 0, g = 0;
     int weights[4] = {};
     const std::uint32_t* rowA = nullptr;
@@ -117,6 +118,16 @@ struct OneToOneSpan {
     // The four weights as byte pairs per row: top (w00, w10), bottom (w01, w11).
     short topPair() const { return static_cast<short>((256 - g - weights[1]) | weights[1] << 8); }
     short bottomPair() const { return static_cast<short>((g - weights[3]) | weights[3] << 8); }
+    // Whether the span reads its upper row's texels as they stand.
+    bool onCentres(int count, int width) const { return fx == 0 && fy == 0 && x + count <= width; }
+    // The span a texel row below: the same weights and columns.
+    void nextRow(const TextureSource& t)
+    {
+        y = y + 1 == t.height ? 0 : y + 1;
+        rowA = rowB;
+        rowB = t.pixels + static_cast<std::ptrdiff_t>(y + 1 == t.height ? 0 : y + 1) * t.pitch;
+        bottom = fy == 0 ? rowA : rowB;
+    }
 };
 
 template <bool Pow2>
@@ -125,6 +136,7 @@ inline OneToOneSpan oneToOneSpan(const TextureSource& t, std::int64_t u, std::in
     OneToOneSpan s;
     s.x = wrap<Pow2>(static_cast<int>(u >> 32), t.width);
     const int y0 = wrap<Pow2>(static_cast<int>(v >> 32), t.height);
+    s.y = y0;
     s.fx = static_cast<int>(static_cast<std::uint32_t>(u) >> 24);
     s.fy = static_cast<int>(static_cast<std::uint32_t>(v) >> 24);
     s.rowA = t.pixels + static_cast<std::ptrdiff_t>(y0) * t.pitch;

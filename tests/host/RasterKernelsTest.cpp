@@ -646,6 +646,14 @@ TEST(RasterKernelsTest, RectanglesMatchTheGeneralWalk)
         {"one texel a pixel, bilinear between centres", -5.5, 30, 7.5, 39, false, BlendKind::AlphaModulated,
          FilterKind::Bilinear, 1, 1},
         {"one texel a pixel, rows stretched", 20, 2, 33, 40, false, BlendKind::AlphaAdditive, FilterKind::Point, 1, 1},
+        // A sprite at a fractional position: the rows' shared weights found
+        // once, each row a texel below the one before.
+        {"one texel a pixel, bilinear, wrapping both ways", 2.3, 1.6, 41.3, 28.6, false, BlendKind::AlphaModulated,
+         FilterKind::Bilinear, 3, 3},
+        {"one texel a pixel, bilinear, on texel rows, untinted, power-of-two texture", -3.7, 3, 40.3, 40, false,
+         BlendKind::AlphaAdditive, FilterKind::Bilinear, 44.0f / 16, 37.0f / 8, 1, true},
+        {"magnified three times, bilinear, wrapping", 1.7, 2.2, 59.2, 20.5, false, BlendKind::AlphaModulated,
+         FilterKind::Bilinear, 57.5f / 3 / 13 + 0.3f, 1.4f},
         {"one texel a pixel, wrapping", 5.25, 6.5, 31.25, 24.5, false, BlendKind::AlphaModulated, FilterKind::Point, 2,
          2},
         {"one texel a pixel, off the left edge", -6, 30, 7, 39, false, BlendKind::Replace, FilterKind::Point, 1, 1},
