@@ -946,11 +946,11 @@ void Rasterizer::drawRectangle(const SpanRun& run, std::int64_t top, std::int64_
         return;
     }
     // (Replaced point-sampled rows keep the row walk below, which copies a
-    // row that reads the texture row of the row above. Bilinear rows one
-    // texel a pixel come here too: a sprite at a fractional position.)
+    // row that reads the texture row of the row above.) Bilinear rows come
+    // here at any step: sprites at fractional positions, glyphs drawn small.
+    const bool alongRows = local.pointSampled ? tex.du <= 2 * kTexelOne && tex.du != kTexelOne : true;
     if (local.readsTexture && !local.varyingTint && local.fetchAlongRows && local.shadeRows && local.textureApart &&
-        !rowsCanRepeat && tex.dv == 0 && duRow == 0 && tex.du > 0 && tex.du <= 2 * kTexelOne &&
-        (tex.du != kTexelOne || !local.pointSampled)) {
+        !rowsCanRepeat && tex.dv == 0 && duRow == 0 && tex.du > 0 && alongRows) {
         drawRowsAlongTexture(local, top, bottom, xl, count, uFirst, tex.du, vRow, dvRow);
         return;
     }

@@ -42,7 +42,7 @@ inline void storeGroup(std::uint32_t* p, V x, int left)
     else
         _mm512_mask_storeu_epi32(p, static_cast<__mmask16>((1u << left) - 1), x);
 }
-// Sixteen texels of a row from column x on (0 <= x < width, width >= 32),
+// Sixteen texels of a row from column x on (0 <= x < width, width >= 16),
 // the row read again from its start past its end: two loads under masks,
 // which read nothing outside the lanes they fill.
 inline V loadWrapping(const std::uint32_t* row, int x, int width)
@@ -404,44 +404,50 @@ void bilinearMagnifiedRow(const TextureSource& t, std::int64_t u, std::int64_t v
 // size at a fractional position), as the AVX2 set's: every pixel has the
 // same four weights, so sixteen pixels are sixteen texels and their
 // right-hand neighbours from each row, weighed with one multiply-add of bytes
-// per row. A run's last few pixels are read and written under a mask.
-template <bool Pow2>
-void oneToOnePixels(const TextureSource& t, const OneToOneSpan& s, int count, std::uint32_t* out)
+// per row. A row's last few pixels are read and written under a mask, and a
+// group whose texels run past the row's end reads them from its start again
+// (a texture at least 16 texels wide: the AVX2 set draws narrower ones).
+struct OneToOneWeights {
+    V top, low;
+    explicit OneToOneWeights(const OneToOneSpan& s)
+        : top(_mm512_set1_epi16(s.topPair())), low(_mm512_set1_epi16(s.bottomPair()))
+    {
+    }
+};
+
+[[gnu::always_inline]] inline void oneToOneRow(const TextureSource& t, const OneToOneSpan& s, const OneToOneWeights& w,
+                                               int count, std::uint32_t* out)
 {
-    const V top = _mm512_set1_epi16(s.topPair());
-    const V low = _mm512_set1_epi16(s.bottomPair());
     const V bias = _mm512_set1_epi8(static_cast<char>(0x80));
     const V unbias = _mm512_set1_epi16(static_cast<short>(0x8080));
-    // Sixteen pixels from the texels at a and b and their right-hand
-    // neighbours, the words past `mask` neither read nor written. (The
-    // constants are captured as values: held by reference they would be read
-    // from memory again after every store.)
-    const auto pixels = [=](const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* to, __mmask16 mask)
-                            __attribute__((always_inline)) {
-        const auto load = [=](const std::uint32_t* p) {
-            return _mm512_xor_si512(_mm512_maskz_loadu_epi32(mask, p), bias);
-        };
-        const V a0 = load(a), a1 = load(a + 1), b0 = load(b), b1 = load(b + 1);
-        const V lo = _mm512_add_epi16(_mm512_maddubs_epi16(top, _mm512_unpacklo_epi8(a0, a1)),
-                                      _mm512_maddubs_epi16(low, _mm512_unpacklo_epi8(b0, b1)));
-        const V hi = _mm512_add_epi16(_mm512_maddubs_epi16(top, _mm512_unpackhi_epi8(a0, a1)),
-                                      _mm512_maddubs_epi16(low, _mm512_unpackhi_epi8(b0, b1)));
-        _mm512_mask_storeu_epi32(to, mask,
+    const int width = t.width;
+    const std::uint32_t* rowA = s.rowA;
+    const std::uint32_t* bottom = s.bottom;
+    for (int i = 0, x = s.x; i < count; i += 16) {
+        const int n = std::min(16, count - i);
+        const auto mask = static_cast<__mmask16>((1u << n) - 1);
+        V a0, a1, b0, b1;
+        if (x + n < width) {
+            a0 = _mm512_maskz_loadu_epi32(mask, rowA + x), a1 = _mm512_maskz_loadu_epi32(mask, rowA + x + 1);
+            b0 = _mm512_maskz_loadu_epi32(mask, bottom + x), b1 = _mm512_maskz_loadu_epi32(mask, bottom + x + 1);
+        } else {
+            const int next = x + 1 == width ? 0 : x + 1;
+            a0 = loadWrapping(rowA, x, width), a1 = loadWrapping(rowA, next, width);
+            b0 = loadWrapping(bottom, x, width), b1 = loadWrapping(bottom, next, width);
+        }
+        a0 = _mm512_xor_si512(a0, bias), a1 = _mm512_xor_si512(a1, bias);
+        b0 = _mm512_xor_si512(b0, bias), b1 = _mm512_xor_si512(b1, bias);
+        const V lo = _mm512_add_epi16(_mm512_maddubs_epi16(w.top, _mm512_unpacklo_epi8(a0, a1)),
+                                      _mm512_maddubs_epi16(w.low, _mm512_unpacklo_epi8(b0, b1)));
+        const V hi = _mm512_add_epi16(_mm512_maddubs_epi16(w.top, _mm512_unpackhi_epi8(a0, a1)),
+                                      _mm512_maddubs_epi16(w.low, _mm512_unpackhi_epi8(b0, b1)));
+        _mm512_mask_storeu_epi32(out + i, mask,
                                  _mm512_packus_epi16(_mm512_srli_epi16(_mm512_add_epi16(lo, unbias), 8),
                                                      _mm512_srli_epi16(_mm512_add_epi16(hi, unbias), 8)));
-    };
-    // (The run takes the two rows, not the span: copying the span whole would
-    // read back the fields a row's step has just written, which stalls.)
-    const std::uint32_t* const rowA = s.rowA;
-    const std::uint32_t* const bottom = s.bottom;
-    oneToOneRuns<Pow2>(t, s, count, out, [=](int offset, int i, int end) {
-        const std::uint32_t* a = rowA + offset;
-        const std::uint32_t* b = bottom + offset;
-        for (; i + 16 <= end; i += 16)
-            pixels(a + i, b + i, out + i, static_cast<__mmask16>(0xFFFF));
-        if (i < end)
-            pixels(a + i, b + i, out + i, static_cast<__mmask16>((1u << (end - i)) - 1));
-    });
+        x += 16;
+        if (x >= width)
+            x -= width;
+    }
 }
 
 // A span one texel a pixel. Returns the row itself when the span sits on
@@ -453,7 +459,7 @@ const std::uint32_t* bilinearOneToOne(const TextureSource& t, std::int64_t u, st
     const OneToOneSpan s = oneToOneSpan<Pow2>(t, u, v);
     if (s.onCentres(count, t.width))
         return s.rowA + s.x;
-    oneToOnePixels<Pow2>(t, s, count, out);
+    oneToOneRow(t, s, OneToOneWeights(s), count, out);
     return out;
 }
 
@@ -465,18 +471,21 @@ void bilinearOneToOneRows(const TextureSource& t, std::int64_t u, std::int64_t v
                           int rows, std::uint32_t* out, std::ptrdiff_t pitch)
 {
     OneToOneSpan s = oneToOneSpan<Pow2>(t, u, v);
+    OneToOneWeights weights(s);
     for (int r = 0; r < rows; ++r, out += pitch) {
         if (r > 0) {
             v += dvRow;
-            if (dvRow == kOne)
+            if (dvRow == kOne) {
                 s.nextRow(t);
-            else
+            } else {
                 s = oneToOneSpan<Pow2>(t, u, v);
+                weights = OneToOneWeights(s);
+            }
         }
         if (s.onCentres(count, t.width))
             std::copy(s.rowA + s.x, s.rowA + s.x + count, out);
         else
-            oneToOnePixels<Pow2>(t, s, count, out);
+            oneToOneRow(t, s, weights, count, out);
     }
 }
 
@@ -498,7 +507,7 @@ const std::uint32_t* bilinearSpan(const TextureSource& t, const SpanTex& s, int 
         bilinearMagnifiedRow<Pow2>(t, s.u + s.du * first, s.v, s.du, count, buffer);
         return buffer;
     }
-    if (s.dv == 0 && s.du == kOne)
+    if (s.dv == 0 && s.du == kOne && t.width >= 16)
         return bilinearOneToOne<Pow2>(t, s.u + s.du * first, s.v, count, buffer);
     return avx2Fetch<FilterKind::Bilinear, Pow2>()(t, s, first, count, buffer);
 }
@@ -536,7 +545,7 @@ void fetchAlongRows(const TextureSource& t, std::int64_t u, std::int64_t du, std
             bilinearHalvedRows<Pow2>(t, u, v, dvRow, count, rows, out, pitch);
             return;
         }
-        if (du == kOne) {
+        if (du == kOne && t.width >= 16) {
             bilinearOneToOneRows<Pow2>(t, u, v, dvRow, count, rows, out, pitch);
             return;
         }
