@@ -472,6 +472,9 @@ void bilinearOneToOneRows(const TextureSource& t, std::int64_t u, std::int64_t v
 {
     OneToOneSpan s = oneToOneSpan<Pow2>(t, u, v);
     OneToOneWeights weights(s);
+    // (Kept apart from the span: testing its two fractions in place read
+    // them back as one word just after they were copied, which stalled.)
+    bool centred = s.fx == 0 && s.fy == 0;
     for (int r = 0; r < rows; ++r, out += pitch) {
         if (r > 0) {
             v += dvRow;
@@ -480,12 +483,116 @@ void bilinearOneToOneRows(const TextureSource& t, std::int64_t u, std::int64_t v
             } else {
                 s = oneToOneSpan<Pow2>(t, u, v);
                 weights = OneToOneWeights(s);
+                centred = s.fx == 0 && s.fy == 0;
             }
         }
-        if (s.onCentres(count, t.width))
+        if (centred && s.x + count <= t.width)
             std::copy(s.rowA + s.x, s.rowA + s.x + count, out);
         else
             oneToOneRow(t, s, weights, count, out);
+    }
+}
+
+inline V times255(V x) { return _mm512_sub_epi32(_mm512_maskz_slli_epi32(0xFFFF, x, 8), x); }
+// The texels of a row at sixteen columns.
+inline V gatherTexels(const std::uint32_t* row, V x)
+{
+    return _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), 0xFFFF, x, row, 4);
+}
+
+// Where the pixels of rows along the texture read when they step more than
+// two texels (glyphs and sprites drawn small), found for the first row of a
+// rectangle and kept for the rows after it: per pixel, its texel column
+// and the one to its right (wrapped) and its horizontal weight fx. A group's
+// lanes past the count repeat its last pixel, so that every lane reads a
+// texel of the row.
+struct SpreadColumns {
+    std::int64_t u = 0, du = 0;
+    int count = -1, width = 0;
+    // Per group, whether a pixel's right-hand texel is the row's first.
+    bool wraps[kGroups];
+    alignas(64) std::int32_t left[kGroups][16];
+    alignas(64) std::int32_t right[kGroups][16];
+    alignas(64) std::int32_t fx[kGroups][16];
+
+    template <bool Pow2>
+    void find(std::int64_t firstU, std::int64_t step, int n, int w)
+    {
+        u = firstU, du = step, count = n, width = w;
+        for (int group = 0; group < (count + 15) / 16; ++group) {
+            wraps[group] = false;
+            for (int k = 0; k < 16; ++k) {
+                const std::int64_t at = u + std::min(16 * group + k, count - 1) * du;
+                const int x = wrap<Pow2>(static_cast<int>(at >> 32), width);
+                left[group][k] = x;
+                right[group][k] = x + 1 == width ? 0 : x + 1;
+                wraps[group] = wraps[group] || x + 1 == width;
+                fx[group][k] = static_cast<int>(static_cast<std::uint32_t>(at) >> 24);
+            }
+        }
+    }
+};
+
+// Bilinear filtering along texture rows at more than two texels a pixel,
+// `rows` rows that all start at u (as bilinearMinifiedRows): each pixel's
+// four texels weighed as the AVX2 set's turned sprites weigh them. A pixel's
+// two texels of a row are one 64-bit load, gathered eight at a time, unless
+// its right-hand texel wraps to the row's start (then four gathers of one
+// texel each).
+template <bool Pow2>
+void bilinearSpreadRows(const TextureSource& t, std::int64_t u, std::int64_t du, std::int64_t v, std::int64_t dvRow,
+                        int count, int rows, std::uint32_t* out, std::ptrdiff_t pitch, int chunk)
+{
+    const SpreadColumns& columns = planFor<SpreadColumns, Pow2>(u, du, count, t.width, chunk);
+    const PairWeighing k;
+    const V w256 = _mm512_set1_epi32(256), round = _mm512_set1_epi32(128);
+    // A pixel's weights from its lane: top (w00, w10) in bytes 0 and 1, bottom
+    // (w01, w11) in bytes 2 and 3; pixels of lanes 0 and 1 (A) or 2 and 3 (B)
+    // of each 128 bits, as the packs want them.
+    const V topA = perLane(_mm_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5));
+    const V topB = _mm512_add_epi8(topA, _mm512_set1_epi8(8));
+    const V bottomA = _mm512_add_epi8(topA, _mm512_set1_epi8(2));
+    const V bottomB = _mm512_add_epi8(topA, _mm512_set1_epi8(10));
+    const V lanesA = _mm512_setr_epi32(0, 1, 4, 5, 8, 9, 12, 13, 0, 1, 4, 5, 8, 9, 12, 13);
+    const V lanesB = _mm512_setr_epi32(2, 3, 6, 7, 10, 11, 14, 15, 2, 3, 6, 7, 10, 11, 14, 15);
+    const int room = (count + 7) & ~7;
+    for (int r = 0; r < rows; ++r, v += dvRow, out += pitch) {
+        const auto [rowA, rowB, fy] = bilinearRows<Pow2>(t, v);
+        // The weights as byte pairs, as the AVX2 set's turned sprites have
+        // them: fy = 0 reads the top row twice, the bottom taking 1 of 256.
+        const std::uint32_t* bottom = fy == 0 ? rowA : rowB;
+        const V fyAll = _mm512_set1_epi32(fy), g = _mm512_set1_epi32(fy == 0 ? 1 : fy);
+        for (int i = 0, group = 0; i < count; i += 16, ++group) {
+            const V fx = _mm512_load_si512(columns.fx[group]);
+            const V w11 = _mm512_maskz_srli_epi32(0xFFFF, _mm512_add_epi32(_mm512_mullo_epi32(fx, fyAll), round), 8);
+            const V w10 = _mm512_sub_epi32(fx, w11);
+            const V topWeights = _mm512_add_epi32(_mm512_sub_epi32(w256, g), times255(w10));
+            const V bottomWeights = _mm512_add_epi32(g, times255(w11));
+            const V w = _mm512_or_si512(topWeights, _mm512_maskz_slli_epi32(0xFFFF, bottomWeights, 16));
+            const V left = _mm512_load_si512(columns.left[group]);
+            V pairTopA, pairTopB, pairBottomA, pairBottomB;
+            if (!columns.wraps[group]) {
+                const auto gather = [&k, &left](const std::uint32_t* row, V lanes) {
+                    const __m256i eight = _mm512_maskz_extracti64x4_epi64(0xF, pickOfSixteen(lanes, left), 0);
+                    return k.pairs(_mm512_mask_i32gather_epi64(_mm512_setzero_si512(), 0xFF, eight, row, 4));
+                };
+                pairTopA = gather(rowA, lanesA), pairTopB = gather(rowA, lanesB);
+                pairBottomA = gather(bottom, lanesA), pairBottomB = gather(bottom, lanesB);
+            } else {
+                const V right = _mm512_load_si512(columns.right[group]);
+                const V tl = gatherTexels(rowA, left), tr = gatherTexels(rowA, right);
+                const V bl = gatherTexels(bottom, left), br = gatherTexels(bottom, right);
+                pairTopA = _mm512_xor_si512(_mm512_unpacklo_epi8(tl, tr), k.bias);
+                pairTopB = _mm512_xor_si512(_mm512_unpackhi_epi8(tl, tr), k.bias);
+                pairBottomA = _mm512_xor_si512(_mm512_unpacklo_epi8(bl, br), k.bias);
+                pairBottomB = _mm512_xor_si512(_mm512_unpackhi_epi8(bl, br), k.bias);
+            }
+            const V sumA = _mm512_add_epi16(_mm512_maddubs_epi16(_mm512_shuffle_epi8(w, topA), pairTopA),
+                                            _mm512_maddubs_epi16(_mm512_shuffle_epi8(w, bottomA), pairBottomA));
+            const V sumB = _mm512_add_epi16(_mm512_maddubs_epi16(_mm512_shuffle_epi8(w, topB), pairTopB),
+                                            _mm512_maddubs_epi16(_mm512_shuffle_epi8(w, bottomB), pairBottomB));
+            storeGroup(out + i, _mm512_packus_epi16(k.channels(sumA), k.channels(sumB)), room - i);
+        }
     }
 }
 
@@ -543,6 +650,10 @@ void fetchAlongRows(const TextureSource& t, std::int64_t u, std::int64_t du, std
         }
         if (du == 2 * kOne) {
             bilinearHalvedRows<Pow2>(t, u, v, dvRow, count, rows, out, pitch);
+            return;
+        }
+        if (du > 2 * kOne) {
+            bilinearSpreadRows<Pow2>(t, u, du, v, dvRow, count, rows, out, pitch, chunk);
             return;
         }
         if (du == kOne && t.width >= 16) {

@@ -704,6 +704,14 @@ TEST(RasterKernelsTest, RectanglesMatchTheGeneralWalk)
          59 * 2.0f / 13, 41 * 2.0f / 9, 1},
         {"minified to three quarters, bilinear, a group and nine", 3, 2, 28, 44, false, BlendKind::AlphaModulated,
          FilterKind::Bilinear, 25 * 4.0f / 3 / 16, 42 * 4.0f / 3 / 8, 0.9f, true},
+        // More than two texels a pixel (glyphs drawn small), each row's texels
+        // wrapping several times.
+        {"minified to a sixth, bilinear, glyph-sized", 3.5, 2, 13.5, 18, false, BlendKind::AlphaModulated,
+         FilterKind::Bilinear, 5, 4},
+        {"minified to a third, bilinear, three pixels wide, power-of-two texture", 20.25, 5.5, 23.25, 30.5, false,
+         BlendKind::AlphaAdditive, FilterKind::Bilinear, 9.0f / 16, 3.1f, 1, true},
+        {"minified to two fifths, bilinear, more than a group", 1, 3, 41, 40, false, BlendKind::AlphaModulated,
+         FilterKind::Bilinear, 100.0f / 13, 2.2f, 0.9f},
     };
     std::mt19937 rng(17);
     std::vector<std::uint32_t> texels = texelRuns(rng, 13 * 9); // alpha 0, 255 and between
