@@ -132,22 +132,42 @@ struct ColumnWindow {
     V index;
 };
 
+// One lane's worth of sixteen, combined by Op (full-mask forms throughout, as
+// GCC 12's plain reductions start from a register they leave undefined).
+struct MinLanes {
+    V operator()(V a, V b) const { return _mm512_maskz_min_epi32(0xFFFF, a, b); }
+};
+struct MaxLanes {
+    V operator()(V a, V b) const { return _mm512_maskz_max_epi32(0xFFFF, a, b); }
+};
+struct OrLanes {
+    V operator()(V a, V b) const { return _mm512_maskz_or_epi32(0xFFFF, a, b); }
+};
+template <class Op>
+inline int reduceLanes(V x, Op op)
+{
+    x = op(x, _mm512_maskz_shuffle_i32x4(0xFFFF, x, x, _MM_SHUFFLE(1, 0, 3, 2)));
+    x = op(x, _mm512_maskz_shuffle_i32x4(0xFFFF, x, x, _MM_SHUFFLE(2, 3, 0, 1)));
+    x = op(x, _mm512_maskz_shuffle_epi32(0xFFFF, x, _MM_PERM_BADC));
+    x = op(x, _mm512_maskz_shuffle_epi32(0xFFFF, x, _MM_PERM_CDAB));
+    return _mm512_cvtsi512_si32(x);
+}
+
 inline bool columnWindow(const int* columns, int n, ColumnWindow& w)
 {
-    const auto [lowest, highest] = std::minmax_element(columns, columns + n);
-    if (*highest - *lowest >= 32)
+    // (Lanes past the group's columns repeat its last: they are never written.)
+    const V last = MinLanes()(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15), set32(n - 1));
+    const V group = _mm512_maskz_permutexvar_epi32(
+        0xFFFF, last, _mm512_maskz_loadu_epi32(static_cast<__mmask16>((1u << n) - 1), columns));
+    const int lowest = reduceLanes(group, MinLanes()), highest = reduceLanes(group, MaxLanes());
+    if (highest - lowest >= 32)
         return false;
-    alignas(64) std::int32_t index[16];
-    std::uint32_t used = 0;
-    for (int k = 0; k < 16; ++k) {
-        // (Lanes past the group's columns repeat its last: they are never written.)
-        index[k] = columns[std::min(k, n - 1)] - *lowest;
-        used |= 1u << index[k];
-    }
-    w.base = *lowest;
+    w.index = _mm512_sub_epi32(group, set32(lowest));
+    const auto used = static_cast<std::uint32_t>(
+        reduceLanes(_mm512_maskz_sllv_epi32(0xFFFF, set32(1), w.index), OrLanes())); // the texels read
+    w.base = lowest;
     w.low = static_cast<__mmask16>(used & 0xFFFF);
     w.high = static_cast<__mmask16>(used >> 16);
-    w.index = _mm512_load_si512(index);
     return true;
 }
 
