@@ -41,6 +41,7 @@ namespace avx512 {
 // the AVX2 set's; its fetches of several spans are the AVX2 set's, its tints
 // the SSE2 set's.
 FetchFn selectFetch(FilterKind filter, bool powerOfTwo, bool perspective);
+FetchRowsFn selectFetchRows(FilterKind filter, bool powerOfTwo);
 FetchAlongRowsFn selectFetchAlongRows(FilterKind filter, bool powerOfTwo);
 ShadeFn selectShade(PixelShaderKind shader, BlendKind blend, TintMode tint);
 ShadeRowsFn selectShadeRows(PixelShaderKind shader, BlendKind blend, TintMode tint);

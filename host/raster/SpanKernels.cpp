@@ -64,7 +64,9 @@ FetchFn selectFetch(FilterKind filter, bool powerOfTwo, bool perspective, Kernel
 
 FetchRowsFn selectFetchRows(FilterKind filter, bool powerOfTwo, KernelIsa isa)
 {
-    return isa >= KernelIsa::Avx2 ? avx2::selectFetchRows(filter, powerOfTwo) : nullptr;
+    if (isa == KernelIsa::Avx512)
+        return avx512::selectFetchRows(filter, powerOfTwo);
+    return isa == KernelIsa::Avx2 ? avx2::selectFetchRows(filter, powerOfTwo) : nullptr;
 }
 
 FetchAlongRowsFn selectFetchAlongRows(FilterKind filter, bool powerOfTwo, KernelIsa isa)

@@ -493,7 +493,51 @@ void bilinearOneToOneRows(const TextureSource& t, std::int64_t u, std::int64_t v
     }
 }
 
-inline V times255(V x) { return _mm512_sub_epi32(_mm512_maskz_slli_epi32(0xFFFF, x, 8), x); }
+// Four-weight filtering of sixteen pixels, as the AVX2 set's turned sprites
+// weigh them: each pixel's two texels of a row as a pair side by side
+// channel by channel (biased to signed bytes), weighed with one multiply-add
+// of bytes per row. Pairs come in two registers, the pixels of lanes 0 and 1
+// of each 128 bits (A) and of lanes 2 and 3 (B), so that the packs come out
+// in pixel order.
+struct FourWeighing {
+    PairWeighing k;
+    // A pixel's weights from its lane: top (w00, w10) in bytes 0 and 1,
+    // bottom (w01, w11) in bytes 2 and 3.
+    V topA = perLane(_mm_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5));
+    V topB = _mm512_add_epi8(topA, _mm512_set1_epi8(8));
+    V bottomA = _mm512_add_epi8(topA, _mm512_set1_epi8(2));
+    V bottomB = _mm512_add_epi8(topA, _mm512_set1_epi8(10));
+    V w256 = _mm512_set1_epi32(256), round = _mm512_set1_epi32(128);
+
+    FourWeighing() {}
+    static V times255(V x) { return _mm512_sub_epi32(_mm512_maskz_slli_epi32(0xFFFF, x, 8), x); }
+    // The byte-pair weights of pixels with fractions fx and fy, g being the
+    // bottom row's share: fy, or 1 where fy = 0 (the bottom row is then the
+    // top row again and takes 1 of the top left's 256).
+    V weights(V fx, V fy, V g) const
+    {
+        const V w11 = _mm512_maskz_srli_epi32(0xFFFF, _mm512_add_epi32(_mm512_mullo_epi32(fx, fy), round), 8);
+        const V w10 = _mm512_sub_epi32(fx, w11);
+        const V top = _mm512_add_epi32(_mm512_sub_epi32(w256, g), times255(w10));
+        const V bottom = _mm512_add_epi32(g, times255(w11));
+        return _mm512_or_si512(top, _mm512_maskz_slli_epi32(0xFFFF, bottom, 16));
+    }
+    // Texel pairs as 64-bit loads leave them (a texel and its right-hand
+    // neighbour), ready for the multiply-add.
+    V pairs(V loaded) const { return k.pairs(loaded); }
+    // The same from a texel and its right-hand neighbour apart, 16 each.
+    V pairsA(V left, V right) const { return _mm512_xor_si512(_mm512_unpacklo_epi8(left, right), k.bias); }
+    V pairsB(V left, V right) const { return _mm512_xor_si512(_mm512_unpackhi_epi8(left, right), k.bias); }
+    V pixels(V w, V topPairsA, V topPairsB, V bottomPairsA, V bottomPairsB) const
+    {
+        const V sumA = _mm512_add_epi16(_mm512_maddubs_epi16(_mm512_shuffle_epi8(w, topA), topPairsA),
+                                        _mm512_maddubs_epi16(_mm512_shuffle_epi8(w, bottomA), bottomPairsA));
+        const V sumB = _mm512_add_epi16(_mm512_maddubs_epi16(_mm512_shuffle_epi8(w, topB), topPairsB),
+                                        _mm512_maddubs_epi16(_mm512_shuffle_epi8(w, bottomB), bottomPairsB));
+        return _mm512_packus_epi16(k.channels(sumA), k.channels(sumB));
+    }
+};
+
 // The texels of a row at sixteen columns.
 inline V gatherTexels(const std::uint32_t* row, V x)
 {
@@ -534,65 +578,135 @@ struct SpreadColumns {
 };
 
 // Bilinear filtering along texture rows at more than two texels a pixel,
-// `rows` rows that all start at u (as bilinearMinifiedRows): each pixel's
-// four texels weighed as the AVX2 set's turned sprites weigh them. A pixel's
-// two texels of a row are one 64-bit load, gathered eight at a time, unless
-// its right-hand texel wraps to the row's start (then four gathers of one
-// texel each).
+// `rows` rows that all start at u (as bilinearMinifiedRows). A pixel's two
+// texels of a row are one 64-bit load, gathered eight at a time, unless its
+// right-hand texel wraps to the row's start (then four gathers of one texel
+// each).
 template <bool Pow2>
 void bilinearSpreadRows(const TextureSource& t, std::int64_t u, std::int64_t du, std::int64_t v, std::int64_t dvRow,
                         int count, int rows, std::uint32_t* out, std::ptrdiff_t pitch, int chunk)
 {
     const SpreadColumns& columns = planFor<SpreadColumns, Pow2>(u, du, count, t.width, chunk);
-    const PairWeighing k;
-    const V w256 = _mm512_set1_epi32(256), round = _mm512_set1_epi32(128);
-    // A pixel's weights from its lane: top (w00, w10) in bytes 0 and 1, bottom
-    // (w01, w11) in bytes 2 and 3; pixels of lanes 0 and 1 (A) or 2 and 3 (B)
-    // of each 128 bits, as the packs want them.
-    const V topA = perLane(_mm_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5));
-    const V topB = _mm512_add_epi8(topA, _mm512_set1_epi8(8));
-    const V bottomA = _mm512_add_epi8(topA, _mm512_set1_epi8(2));
-    const V bottomB = _mm512_add_epi8(topA, _mm512_set1_epi8(10));
+    const FourWeighing f;
     const V lanesA = _mm512_setr_epi32(0, 1, 4, 5, 8, 9, 12, 13, 0, 1, 4, 5, 8, 9, 12, 13);
     const V lanesB = _mm512_setr_epi32(2, 3, 6, 7, 10, 11, 14, 15, 2, 3, 6, 7, 10, 11, 14, 15);
     const int room = (count + 7) & ~7;
     for (int r = 0; r < rows; ++r, v += dvRow, out += pitch) {
         const auto [rowA, rowB, fy] = bilinearRows<Pow2>(t, v);
-        // The weights as byte pairs, as the AVX2 set's turned sprites have
-        // them: fy = 0 reads the top row twice, the bottom taking 1 of 256.
         const std::uint32_t* bottom = fy == 0 ? rowA : rowB;
         const V fyAll = _mm512_set1_epi32(fy), g = _mm512_set1_epi32(fy == 0 ? 1 : fy);
         for (int i = 0, group = 0; i < count; i += 16, ++group) {
-            const V fx = _mm512_load_si512(columns.fx[group]);
-            const V w11 = _mm512_maskz_srli_epi32(0xFFFF, _mm512_add_epi32(_mm512_mullo_epi32(fx, fyAll), round), 8);
-            const V w10 = _mm512_sub_epi32(fx, w11);
-            const V topWeights = _mm512_add_epi32(_mm512_sub_epi32(w256, g), times255(w10));
-            const V bottomWeights = _mm512_add_epi32(g, times255(w11));
-            const V w = _mm512_or_si512(topWeights, _mm512_maskz_slli_epi32(0xFFFF, bottomWeights, 16));
+            const V w = f.weights(_mm512_load_si512(columns.fx[group]), fyAll, g);
             const V left = _mm512_load_si512(columns.left[group]);
-            V pairTopA, pairTopB, pairBottomA, pairBottomB;
+            V topA, topB, bottomA, bottomB;
             if (!columns.wraps[group]) {
-                const auto gather = [&k, &left](const std::uint32_t* row, V lanes) {
+                const auto gather = [&f, &left](const std::uint32_t* row, V lanes) {
                     const __m256i eight = _mm512_maskz_extracti64x4_epi64(0xF, pickOfSixteen(lanes, left), 0);
-                    return k.pairs(_mm512_mask_i32gather_epi64(_mm512_setzero_si512(), 0xFF, eight, row, 4));
+                    return f.pairs(_mm512_mask_i32gather_epi64(_mm512_setzero_si512(), 0xFF, eight, row, 4));
                 };
-                pairTopA = gather(rowA, lanesA), pairTopB = gather(rowA, lanesB);
-                pairBottomA = gather(bottom, lanesA), pairBottomB = gather(bottom, lanesB);
+                topA = gather(rowA, lanesA), topB = gather(rowA, lanesB);
+                bottomA = gather(bottom, lanesA), bottomB = gather(bottom, lanesB);
             } else {
                 const V right = _mm512_load_si512(columns.right[group]);
                 const V tl = gatherTexels(rowA, left), tr = gatherTexels(rowA, right);
                 const V bl = gatherTexels(bottom, left), br = gatherTexels(bottom, right);
-                pairTopA = _mm512_xor_si512(_mm512_unpacklo_epi8(tl, tr), k.bias);
-                pairTopB = _mm512_xor_si512(_mm512_unpackhi_epi8(tl, tr), k.bias);
-                pairBottomA = _mm512_xor_si512(_mm512_unpacklo_epi8(bl, br), k.bias);
-                pairBottomB = _mm512_xor_si512(_mm512_unpackhi_epi8(bl, br), k.bias);
+                topA = f.pairsA(tl, tr), topB = f.pairsB(tl, tr);
+                bottomA = f.pairsA(bl, br), bottomB = f.pairsB(bl, br);
             }
-            const V sumA = _mm512_add_epi16(_mm512_maddubs_epi16(_mm512_shuffle_epi8(w, topA), pairTopA),
-                                            _mm512_maddubs_epi16(_mm512_shuffle_epi8(w, bottomA), pairBottomA));
-            const V sumB = _mm512_add_epi16(_mm512_maddubs_epi16(_mm512_shuffle_epi8(w, topB), pairTopB),
-                                            _mm512_maddubs_epi16(_mm512_shuffle_epi8(w, bottomB), pairBottomB));
-            storeGroup(out + i, _mm512_packus_epi16(k.channels(sumA), k.channels(sumB)), room - i);
+            storeGroup(out + i, f.pixels(w, topA, topB, bottomA, bottomB), room - i);
         }
+    }
+}
+
+// Two pixels' texel pairs (a texel and its right-hand neighbour, one 64-bit
+// load each) at the indices in the halves of `two`.
+inline __m128i twoTexelPairs(const std::uint32_t* pixels, std::uint64_t two)
+{
+    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixels + (two & 0xFFFFFFFFu))),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixels + (two >> 32))));
+}
+
+inline V fromQuarters(__m128i q0, __m128i q1, __m128i q2, __m128i q3)
+{
+    const __m256i low = _mm256_inserti128_si256(_mm256_castsi128_si256(q0), q1, 1);
+    const __m256i high = _mm256_inserti128_si256(_mm256_castsi128_si256(q2), q3, 1);
+    return _mm512_maskz_inserti64x4(0xFF, _mm512_maskz_inserti64x4(0xFF, _mm512_setzero_si512(), low, 0), high, 1);
+}
+
+// The texel pairs of sixteen pixels at `index` (pixels in lane order), by
+// 64-bit loads from indices taken two at a time into general registers:
+// those of lanes 0 and 1 of each 128 bits into a, of lanes 2 and 3 into b.
+inline void texelPairs(const std::uint32_t* pixels, V index, V& a, V& b)
+{
+    const __m128i q0 = _mm512_maskz_extracti32x4_epi32(0xF, index, 0);
+    const __m128i q1 = _mm512_maskz_extracti32x4_epi32(0xF, index, 1);
+    const __m128i q2 = _mm512_maskz_extracti32x4_epi32(0xF, index, 2);
+    const __m128i q3 = _mm512_maskz_extracti32x4_epi32(0xF, index, 3);
+    const auto low = [](__m128i q) { return static_cast<std::uint64_t>(_mm_cvtsi128_si64(q)); };
+    const auto high = [](__m128i q) { return static_cast<std::uint64_t>(_mm_extract_epi64(q, 1)); };
+    a = fromQuarters(twoTexelPairs(pixels, low(q0)), twoTexelPairs(pixels, low(q1)), twoTexelPairs(pixels, low(q2)),
+                     twoTexelPairs(pixels, low(q3)));
+    b = fromQuarters(twoTexelPairs(pixels, high(q0)), twoTexelPairs(pixels, high(q1)),
+                     twoTexelPairs(pixels, high(q2)), twoTexelPairs(pixels, high(q3)));
+}
+
+// 0, d, 2 d, ... 7 d in 64-bit lanes.
+inline V eightSteps(std::int64_t d) { return _mm512_setr_epi64(0, d, 2 * d, 3 * d, 4 * d, 5 * d, 6 * d, 7 * d); }
+
+// Bilinear filtering in any direction from a power-of-two texture (a turned
+// sprite), several spans of one primitive at a time (a FetchRowsFn), sixteen
+// pixels a step. A pixel's two texels of a row are one 64-bit load unless
+// its right-hand texel wraps to the row's start; a group with such a pixel
+// gathers its four texels one by one.
+void bilinearGatheredRows(const TextureSource& t, std::int64_t du, std::int64_t dv, const std::int64_t* spanU,
+                          const std::int64_t* spanV, const int* counts, int spans, std::uint32_t* out)
+{
+    const V xMask = _mm512_set1_epi32(t.width - 1), yMask = _mm512_set1_epi32(t.height - 1);
+    const V pitch = _mm512_set1_epi32(t.pitch), one = _mm512_set1_epi32(1);
+    const FourWeighing f;
+    // The whole texel numbers (high halves) and fractions (low halves) of
+    // pixels 0 to 7 and 8 to 15, in pixel order.
+    const V wholes = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+    const V fractions = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    const std::uint32_t* pixels = t.pixels;
+    // Pixels 0 to 7 from a group's first (8 to 15 a half step on).
+    const V uNear = eightSteps(du), vNear = eightSteps(dv);
+    const V uHalf = _mm512_set1_epi64(8 * du), vHalf = _mm512_set1_epi64(8 * dv);
+    const V uStep = _mm512_set1_epi64(16 * du), vStep = _mm512_set1_epi64(16 * dv);
+    for (int span = 0; span < spans; ++span) {
+        V u0 = _mm512_add_epi64(_mm512_set1_epi64(spanU[span]), uNear), u1 = _mm512_add_epi64(u0, uHalf);
+        V v0 = _mm512_add_epi64(_mm512_set1_epi64(spanV[span]), vNear), v1 = _mm512_add_epi64(v0, vHalf);
+        const int count = counts[span];
+        const int room = (count + 7) & ~7;
+        for (int i = 0; i < count; i += 16) {
+            const V x0 = _mm512_and_si512(_mm512_permutex2var_epi32(u0, wholes, u1), xMask);
+            const V y0 = _mm512_and_si512(_mm512_permutex2var_epi32(v0, wholes, v1), yMask);
+            const V fx = _mm512_maskz_srli_epi32(0xFFFF, _mm512_permutex2var_epi32(u0, fractions, u1), 24);
+            const V fy = _mm512_maskz_srli_epi32(0xFFFF, _mm512_permutex2var_epi32(v0, fractions, v1), 24);
+            const __mmask16 flat = _mm512_cmpeq_epi32_mask(fy, _mm512_setzero_si512()); // fy = 0
+            const V y1 = _mm512_and_si512(_mm512_mask_add_epi32(y0, static_cast<__mmask16>(~flat), y0, one), yMask);
+            const V w = f.weights(fx, fy, _mm512_mask_mov_epi32(fy, flat, one));
+            const V top = _mm512_mullo_epi32(y0, pitch), bottom = _mm512_mullo_epi32(y1, pitch);
+            V topA, topB, bottomA, bottomB;
+            if (_mm512_cmpeq_epi32_mask(x0, xMask) == 0) {
+                texelPairs(pixels, _mm512_add_epi32(top, x0), topA, topB);
+                texelPairs(pixels, _mm512_add_epi32(bottom, x0), bottomA, bottomB);
+                topA = f.pairs(topA), topB = f.pairs(topB), bottomA = f.pairs(bottomA), bottomB = f.pairs(bottomB);
+            } else {
+                const V x1 = _mm512_and_si512(_mm512_add_epi32(x0, one), xMask);
+                const V tl = gatherTexels(pixels, _mm512_add_epi32(top, x0));
+                const V tr = gatherTexels(pixels, _mm512_add_epi32(top, x1));
+                const V bl = gatherTexels(pixels, _mm512_add_epi32(bottom, x0));
+                const V br = gatherTexels(pixels, _mm512_add_epi32(bottom, x1));
+                topA = f.pairsA(tl, tr), topB = f.pairsB(tl, tr), bottomA = f.pairsA(bl, br), bottomB = f.pairsB(bl, br);
+            }
+            // Up to the span's room in the buffer (the next span's texels
+            // start there).
+            storeGroup(out + i, f.pixels(w, topA, topB, bottomA, bottomB), room - i);
+            u0 = _mm512_add_epi64(u0, uStep), u1 = _mm512_add_epi64(u1, uStep);
+            v0 = _mm512_add_epi64(v0, vStep), v1 = _mm512_add_epi64(v1, vStep);
+        }
+        out += room;
     }
 }
 
@@ -684,6 +798,13 @@ FetchFn selectFetch(FilterKind filter, bool powerOfTwo, bool perspective)
     if (filter == FilterKind::Bilinear)
         return powerOfTwo ? &bilinearSpan<true> : &bilinearSpan<false>;
     return powerOfTwo ? &pointSpan<true> : &pointSpan<false>;
+}
+
+FetchRowsFn selectFetchRows(FilterKind filter, bool powerOfTwo)
+{
+    if (filter == FilterKind::Bilinear && powerOfTwo)
+        return &bilinearGatheredRows;
+    return avx2::selectFetchRows(filter, powerOfTwo);
 }
 
 FetchAlongRowsFn selectFetchAlongRows(FilterKind filter, bool powerOfTwo)
