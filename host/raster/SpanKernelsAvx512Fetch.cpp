@@ -633,25 +633,39 @@ inline V fromQuarters(__m128i q0, __m128i q1, __m128i q2, __m128i q3)
     return _mm512_maskz_inserti64x4(0xFF, _mm512_maskz_inserti64x4(0xFF, _mm512_setzero_si512(), low, 0), high, 1);
 }
 
-// The texel pairs of sixteen pixels at `index` (pixels in lane order), by
-// 64-bit loads from indices taken two at a time into general registers:
-// those of lanes 0 and 1 of each 128 bits into a, of lanes 2 and 3 into b.
-inline void texelPairs(const std::uint32_t* pixels, V index, V& a, V& b)
+// The texel pairs of the first n (1 to 16) of sixteen pixels at `index`
+// (pixels in lane order), by 64-bit loads from indices taken two at a time
+// into general registers: those of lanes 0 and 1 of each 128 bits into a,
+// of lanes 2 and 3 into b. The quarters past the n pixels are left zero:
+// a turned sprite drawn small has spans of a few pixels.
+inline void texelPairs(const std::uint32_t* pixels, V index, int n, V& a, V& b)
 {
-    const __m128i q0 = _mm512_maskz_extracti32x4_epi32(0xF, index, 0);
-    const __m128i q1 = _mm512_maskz_extracti32x4_epi32(0xF, index, 1);
-    const __m128i q2 = _mm512_maskz_extracti32x4_epi32(0xF, index, 2);
-    const __m128i q3 = _mm512_maskz_extracti32x4_epi32(0xF, index, 3);
     const auto low = [](__m128i q) { return static_cast<std::uint64_t>(_mm_cvtsi128_si64(q)); };
     const auto high = [](__m128i q) { return static_cast<std::uint64_t>(_mm_extract_epi64(q, 1)); };
-    a = fromQuarters(twoTexelPairs(pixels, low(q0)), twoTexelPairs(pixels, low(q1)), twoTexelPairs(pixels, low(q2)),
-                     twoTexelPairs(pixels, low(q3)));
-    b = fromQuarters(twoTexelPairs(pixels, high(q0)), twoTexelPairs(pixels, high(q1)),
-                     twoTexelPairs(pixels, high(q2)), twoTexelPairs(pixels, high(q3)));
+    const __m128i zero = _mm_setzero_si128();
+    __m128i a0 = zero, a1 = zero, a2 = zero, a3 = zero, b0 = zero, b1 = zero, b2 = zero, b3 = zero;
+    const __m128i q0 = _mm512_maskz_extracti32x4_epi32(0xF, index, 0);
+    a0 = twoTexelPairs(pixels, low(q0)), b0 = twoTexelPairs(pixels, high(q0));
+    if (n > 4) {
+        const __m128i q1 = _mm512_maskz_extracti32x4_epi32(0xF, index, 1);
+        a1 = twoTexelPairs(pixels, low(q1)), b1 = twoTexelPairs(pixels, high(q1));
+    }
+    if (n > 8) {
+        const __m128i q2 = _mm512_maskz_extracti32x4_epi32(0xF, index, 2);
+        a2 = twoTexelPairs(pixels, low(q2)), b2 = twoTexelPairs(pixels, high(q2));
+    }
+    if (n > 12) {
+        const __m128i q3 = _mm512_maskz_extracti32x4_epi32(0xF, index, 3);
+        a3 = twoTexelPairs(pixels, low(q3)), b3 = twoTexelPairs(pixels, high(q3));
+    }
+    a = fromQuarters(a0, a1, a2, a3);
+    b = fromQuarters(b0, b1, b2, b3);
 }
 
 // 0, d, 2 d, ... 7 d in 64-bit lanes.
 inline V eightSteps(std::int64_t d) { return _mm512_setr_epi64(0, d, 2 * d, 3 * d, 4 * d, 5 * d, 6 * d, 7 * d); }
+
+constexpr int kShortTurnedSpan = 12; // pixels on average
 
 // Bilinear filtering in any direction from a power-of-two texture (a turned
 // sprite), several spans of one primitive at a time (a FetchRowsFn), sixteen
@@ -661,6 +675,16 @@ inline V eightSteps(std::int64_t d) { return _mm512_setr_epi64(0, d, 2 * d, 3 * 
 void bilinearGatheredRows(const TextureSource& t, std::int64_t du, std::int64_t dv, const std::int64_t* spanU,
                           const std::int64_t* spanV, const int* counts, int spans, std::uint32_t* out)
 {
+    // Spans of a few pixels (a turned sprite drawn small: the menu's swarm)
+    // fill few of sixteen lanes, and the AVX2 set's eight measured faster.
+    int pixelCount = 0;
+    for (int span = 0; span < spans; ++span)
+        pixelCount += counts[span];
+    if (pixelCount < kShortTurnedSpan * spans) {
+        static const FetchRowsFn eightWide = avx2::selectFetchRows(FilterKind::Bilinear, true);
+        eightWide(t, du, dv, spanU, spanV, counts, spans, out);
+        return;
+    }
     const V xMask = _mm512_set1_epi32(t.width - 1), yMask = _mm512_set1_epi32(t.height - 1);
     const V pitch = _mm512_set1_epi32(t.pitch), one = _mm512_set1_epi32(1);
     const FourWeighing f;
@@ -688,9 +712,10 @@ void bilinearGatheredRows(const TextureSource& t, std::int64_t du, std::int64_t 
             const V w = f.weights(fx, fy, _mm512_mask_mov_epi32(fy, flat, one));
             const V top = _mm512_mullo_epi32(y0, pitch), bottom = _mm512_mullo_epi32(y1, pitch);
             V topA, topB, bottomA, bottomB;
+            const int n = std::min(16, count - i);
             if (_mm512_cmpeq_epi32_mask(x0, xMask) == 0) {
-                texelPairs(pixels, _mm512_add_epi32(top, x0), topA, topB);
-                texelPairs(pixels, _mm512_add_epi32(bottom, x0), bottomA, bottomB);
+                texelPairs(pixels, _mm512_add_epi32(top, x0), n, topA, topB);
+                texelPairs(pixels, _mm512_add_epi32(bottom, x0), n, bottomA, bottomB);
                 topA = f.pairs(topA), topB = f.pairs(topB), bottomA = f.pairs(bottomA), bottomB = f.pairs(bottomB);
             } else {
                 const V x1 = _mm512_and_si512(_mm512_add_epi32(x0, one), xMask);
