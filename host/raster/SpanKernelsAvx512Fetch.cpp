@@ -638,7 +638,7 @@ inline V fromQuarters(__m128i q0, __m128i q1, __m128i q2, __m128i q3)
 // into general registers: those of lanes 0 and 1 of each 128 bits into a,
 // of lanes 2 and 3 into b. The quarters past the n pixels are left zero:
 // a turned sprite drawn small has spans of a few pixels.
-inline void texelPairs(const std::uint32_t* pixels, V index, int n, V& a, V& b)
+[[gnu::always_inline]] inline void texelPairs(const std::uint32_t* pixels, V index, int n, V& a, V& b)
 {
     const auto low = [](__m128i q) { return static_cast<std::uint64_t>(_mm_cvtsi128_si64(q)); };
     const auto high = [](__m128i q) { return static_cast<std::uint64_t>(_mm_extract_epi64(q, 1)); };
@@ -743,8 +743,8 @@ FetchFn avx2Fetch()
     return fetch;
 }
 
-// Bilinear spans: one texel a pixel, and magnified more than 15/7 times, along
-// a row here, the rest the AVX2 set's.
+// Bilinear spans along a row here (one texel a pixel, magnified more than 15/7
+// times, minified to no less than half size), the rest the AVX2 set's.
 template <bool Pow2>
 const std::uint32_t* bilinearSpan(const TextureSource& t, const SpanTex& s, int first, int count,
                                   std::uint32_t* buffer)
@@ -755,6 +755,10 @@ const std::uint32_t* bilinearSpan(const TextureSource& t, const SpanTex& s, int 
     }
     if (s.dv == 0 && s.du == kOne && t.width >= 16)
         return bilinearOneToOne<Pow2>(t, s.u + s.du * first, s.v, count, buffer);
+    if (s.dv == 0 && s.du > kOne && s.du < 2 * kOne && t.width >= 16) {
+        bilinearMinifiedRows<Pow2>(t, s.u + s.du * first, s.du, s.v, 0, count, 1, buffer, 0, first / kChunk);
+        return buffer;
+    }
     return avx2Fetch<FilterKind::Bilinear, Pow2>()(t, s, first, count, buffer);
 }
 
