@@ -396,12 +396,17 @@ const std::uint32_t* bilinearOneToOne(const TextureSource& t, std::int64_t u, st
     const V low = _mm256_set1_epi16(s.bottomPair());
     const V bias = _mm256_set1_epi8(static_cast<char>(0x80));
     const V unbias = _mm256_set1_epi16(static_cast<short>(0x8080));
-    auto load = [&](const std::uint32_t* p) {
+    auto load = [=](const std::uint32_t* p) {
         return _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), bias);
     };
-    oneToOneRuns<Pow2>(t, s, count, out, [&](int offset, int i, int end) {
-        const std::uint32_t* a = s.rowA + offset;
-        const std::uint32_t* b = s.bottom + offset;
+    // (The run holds the constants and the rows as values: by reference they
+    // were read from memory again after every store.)
+    const std::uint32_t* const rowA = s.rowA;
+    const std::uint32_t* const rowB = s.rowB;
+    const std::uint32_t* const bottom = s.bottom;
+    oneToOneRuns<Pow2>(t, s, count, out, [=, &s](int offset, int i, int end) {
+        const std::uint32_t* a = rowA + offset;
+        const std::uint32_t* b = bottom + offset;
         for (; i + 8 <= end; i += 8) {
             const V a0 = load(a + i), a1 = load(a + i + 1), b0 = load(b + i), b1 = load(b + i + 1);
             // Pixels 0 1 4 5 in the low unpacks, 2 3 6 7 in the high ones.
@@ -414,7 +419,7 @@ const std::uint32_t* bilinearOneToOne(const TextureSource& t, std::int64_t u, st
                                                     _mm256_srli_epi16(_mm256_add_epi16(hi, unbias), 8)));
         }
         for (; i < end; ++i)
-            out[i] = fourWeightsPixel(s.rowA, s.rowB, offset + i, offset + i + 1, s.weights);
+            out[i] = fourWeightsPixel(rowA, rowB, offset + i, offset + i + 1, s.weights);
     });
     return out;
 }
