@@ -38,8 +38,8 @@ ShadeSpansFn selectShadeSpans(PixelShaderKind shader, BlendKind blend, TintMode 
 
 namespace avx512 {
 // Its fetches and column routines hand what they have no faster form of to
-// the AVX2 set's; its fetches of several spans are the AVX2 set's, its tints
-// the SSE2 set's.
+// the AVX2 set's (of the fetches of several spans, it has the bilinear one),
+// its tints are the SSE2 set's.
 FetchFn selectFetch(FilterKind filter, bool powerOfTwo, bool perspective);
 FetchRowsFn selectFetchRows(FilterKind filter, bool powerOfTwo);
 FetchAlongRowsFn selectFetchAlongRows(FilterKind filter, bool powerOfTwo);

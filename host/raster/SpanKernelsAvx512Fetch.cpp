@@ -1,11 +1,13 @@
 // The AVX-512 set's fetches where most of a scaled layer's or sprite's time
 // goes: along texture rows, point sampling at up to two texels a pixel
 // (sixteen pixels pick their texels from 32 neighbouring ones with one
-// two-register permute) and bilinear filtering minified to half size at most;
-// and bilinear spans one texel a pixel (a sprite at a fractional position).
-// Every other step goes to the AVX2 set's fetch, and the sums are the AVX2
-// set's, so are the pixels. As in the other AVX-512 file, only this file's
-// functions are built for it, and only called when the processor has it.
+// two-register permute), and bilinear filtering magnified more than 15/7
+// times, one texel a pixel (a sprite at a fractional position), minified to
+// half size at most, and at more than two texels a pixel (glyphs drawn
+// small); and turned bilinear sprites whose rows are not short. Every other
+// step goes to the AVX2 set's fetch, and the sums are the AVX2 set's, so are
+// the pixels. As in the other AVX-512 file, only this file's functions are
+// built for it, and only called when the processor has it.
 
 #include "host/raster/KernelSets.h"
 #include "host/raster/TexelAddressing.h"
