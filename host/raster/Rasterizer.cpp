@@ -948,7 +948,7 @@ void Rasterizer::drawRectangle(const SpanRun& run, std::int64_t top, std::int64_
     // (Replaced point-sampled rows keep the row walk below, which copies a
     // row that reads the texture row of the row above.) Bilinear rows come
     // here at any step: sprites at fractional positions, glyphs drawn small.
-    const bool alongRows = local.pointSampled ? tex.du <= 2 * kTexelOne && tex.du != kTexelOne : true;
+    const bool alongRows = !local.pointSampled || (tex.du <= 2 * kTexelOne && tex.du != kTexelOne);
     if (local.readsTexture && !local.varyingTint && local.fetchAlongRows && local.shadeRows && local.textureApart &&
         !rowsCanRepeat && tex.dv == 0 && duRow == 0 && tex.du > 0 && alongRows) {
         drawRowsAlongTexture(local, top, bottom, xl, count, uFirst, tex.du, vRow, dvRow);
@@ -1011,12 +1011,12 @@ void Rasterizer::drawShortRows(const SpanRun& run, std::int64_t top, std::int64_
     }
 }
 
-// The rows of a rectangle along the texture's rows, magnified or minified
-// to half size at most (sprites and layers drawn smaller or larger than
-// their textures): what the rows share (where each pixel reads along them,
-// the kernels' constants) is found once for many rows, whose texels are
-// fetched into a buffer together and then shaded by one call of the routine
-// over rows. A row wider than a chunk is drawn as columns of a chunk each.
+// The rows of a rectangle along the texture's rows (sprites and layers drawn
+// smaller or larger than their textures; point sampling down to half size,
+// bilinear filtering at any step): what the rows share (where each pixel
+// reads along them, the kernels' constants) is found once for many rows,
+// whose texels are fetched into a buffer together and then shaded by one
+// call of the routine over rows. A row wider than a chunk is drawn as columns of a chunk each.
 // (So only for a texture apart from the target: the texels of rows below are
 // read before the rows above them are drawn.)
 void Rasterizer::drawRowsAlongTexture(const SpanRun& run, std::int64_t top, std::int64_t bottom, std::int64_t xl,

@@ -725,7 +725,8 @@ void bilinearGatheredRows(const TextureSource& t, std::int64_t du, std::int64_t 
                 const V tr = gatherTexels(pixels, _mm512_add_epi32(top, x1));
                 const V bl = gatherTexels(pixels, _mm512_add_epi32(bottom, x0));
                 const V br = gatherTexels(pixels, _mm512_add_epi32(bottom, x1));
-                topA = f.pairsA(tl, tr), topB = f.pairsB(tl, tr), bottomA = f.pairsA(bl, br), bottomB = f.pairsB(bl, br);
+                topA = f.pairsA(tl, tr), topB = f.pairsB(tl, tr);
+                bottomA = f.pairsA(bl, br), bottomB = f.pairsB(bl, br);
             }
             // Up to the span's room in the buffer (the next span's texels
             // start there).

@@ -652,7 +652,7 @@ TEST(RasterKernelsTest, RectanglesMatchTheGeneralWalk)
          FilterKind::Bilinear, 3, 3},
         {"one texel a pixel, bilinear, on texel rows, untinted, power-of-two texture", -3.7, 3, 40.3, 40, false,
          BlendKind::AlphaAdditive, FilterKind::Bilinear, 44.0f / 16, 37.0f / 8, 1, true},
-        {"magnified three times, bilinear, wrapping", 1.7, 2.2, 59.2, 20.5, false, BlendKind::AlphaModulated,
+        {"magnified two and a half times, bilinear, wrapping", 1.7, 2.2, 59.2, 20.5, false, BlendKind::AlphaModulated,
          FilterKind::Bilinear, 57.5f / 3 / 13 + 0.3f, 1.4f},
         {"one texel a pixel, wrapping", 5.25, 6.5, 31.25, 24.5, false, BlendKind::AlphaModulated, FilterKind::Point, 2,
          2},
@@ -706,7 +706,7 @@ TEST(RasterKernelsTest, RectanglesMatchTheGeneralWalk)
          FilterKind::Bilinear, 25 * 4.0f / 3 / 16, 42 * 4.0f / 3 / 8, 0.9f, true},
         // More than two texels a pixel (glyphs drawn small), each row's texels
         // wrapping several times.
-        {"minified to a sixth, bilinear, glyph-sized", 3.5, 2, 13.5, 18, false, BlendKind::AlphaModulated,
+        {"minified to about a sixth, bilinear, glyph-sized", 3.5, 2, 13.5, 18, false, BlendKind::AlphaModulated,
          FilterKind::Bilinear, 5, 4},
         {"minified to a third, bilinear, three pixels wide, power-of-two texture", 20.25, 5.5, 23.25, 30.5, false,
          BlendKind::AlphaAdditive, FilterKind::Bilinear, 9.0f / 16, 3.1f, 1, true},
