@@ -712,6 +712,9 @@ TEST(RasterKernelsTest, RectanglesMatchTheGeneralWalk)
          BlendKind::AlphaAdditive, FilterKind::Bilinear, 9.0f / 16, 3.1f, 1, true},
         {"minified to two fifths, bilinear, more than a group", 1, 3, 41, 40, false, BlendKind::AlphaModulated,
          FilterKind::Bilinear, 100.0f / 13, 2.2f, 0.9f},
+        // Copied into the target rows themselves: nothing past a row's eight.
+        {"minified to a third, bilinear, copied, eight wide", 20, 4, 28, 30, false, BlendKind::Replace,
+         FilterKind::Bilinear, 24.0f / 13, 2.6f, 1},
     };
     std::mt19937 rng(17);
     std::vector<std::uint32_t> texels = texelRuns(rng, 13 * 9); // alpha 0, 255 and between
