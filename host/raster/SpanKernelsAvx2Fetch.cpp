@@ -685,21 +685,17 @@ void bilinearHalvedRows(const TextureSource& t, std::int64_t u, std::int64_t v, 
                         int rows, std::uint32_t* out, std::ptrdiff_t pitch)
 {
     const int width = t.width;
-    const int x0 = wrap<Pow2>(static_cast<int>(u >> 32), width);
-    const int fx = static_cast<int>(static_cast<std::uint32_t>(u) >> 24);
     const PairWeighing k;
     const auto pairs = [&](const std::uint32_t* p) __attribute__((always_inline)) { return k.pairs(loadEight(p)); };
     alignas(32) std::uint32_t wrapped[32];
     for (int r = 0; r < rows; ++r, v += dvRow, out += pitch) {
-        const auto [rowA, rowB, fy] = bilinearRows<Pow2>(t, v);
-        // The weights as byte pairs, as bilinearGathered makes them (fy = 0: the
-        // bottom row is the top row again and takes 1 of the top left's weight).
-        const int g = fy == 0 ? 1 : fy;
-        const std::uint32_t* bottom = fy == 0 ? rowA : rowB;
-        const int w11 = (fx * fy + 128) >> 8, w10 = fx - w11;
-        const V top = _mm256_set1_epi16(static_cast<short>((256 - g - w10) | w10 << 8));
-        const V low = _mm256_set1_epi16(static_cast<short>((g - w11) | w11 << 8));
-        for (int i = 0, first = x0; i < count; i += 8, first += 16) {
+        // Every pixel's weights, as byte pairs, and the rows they read.
+        const OneToOneSpan s = oneToOneSpan<Pow2>(t, u, v);
+        const std::uint32_t* rowA = s.rowA;
+        const std::uint32_t* bottom = s.bottom;
+        const V top = _mm256_set1_epi16(s.topPair());
+        const V low = _mm256_set1_epi16(s.bottomPair());
+        for (int i = 0, first = s.x; i < count; i += 8, first += 16) {
             while (first >= width)
                 first -= width;
             const std::uint32_t* a = rowA + first;

@@ -211,23 +211,7 @@ void shadeColumns(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32
     }
 }
 
-inline ShadeColumnsFn shadeColumnsFor(PixelShaderKind shader, BlendKind blend, TintMode tint)
-{
-    if (shader != PixelShaderKind::Textured || tint == TintMode::Varying)
-        return nullptr;
-    const bool white = tint == TintMode::White;
-    switch (blend) {
-    case BlendKind::Replace:
-        return white ? &shadeColumns<BlendKind::Replace, TintMode::White>
-                     : &shadeColumns<BlendKind::Replace, TintMode::Constant>;
-    case BlendKind::AlphaModulated:
-        return white ? &shadeColumns<BlendKind::AlphaModulated, TintMode::White>
-                     : &shadeColumns<BlendKind::AlphaModulated, TintMode::Constant>;
-    default:
-        return white ? &shadeColumns<BlendKind::AlphaAdditive, TintMode::White>
-                     : &shadeColumns<BlendKind::AlphaAdditive, TintMode::Constant>;
-    }
-}
+#include "host/raster/ShadeColumnsFor.inc"
 
 } // namespace
 

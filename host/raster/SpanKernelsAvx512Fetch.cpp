@@ -147,6 +147,59 @@ struct PairWeighing {
     V pixels(V sumA, V sumB) const { return pickOfSixteen(order, _mm512_packus_epi16(channels(sumA), channels(sumB))); }
 };
 
+// Four-weight filtering of sixteen pixels, as the AVX2 set's turned sprites
+// and minified rows weigh them: each pixel's two texels of a row as a pair side by side
+// channel by channel (biased to signed bytes), weighed with one multiply-add
+// of bytes per row. Pairs come in two registers, the pixels of lanes 0 and 1
+// of each 128 bits (A) and of lanes 2 and 3 (B), so that the packs come out
+// in pixel order.
+struct FourWeighing {
+    PairWeighing k;
+    // A pixel's weights from its lane: top (w00, w10) in bytes 0 and 1,
+    // bottom (w01, w11) in bytes 2 and 3.
+    V topA = perLane(_mm_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5));
+    V topB = _mm512_add_epi8(topA, _mm512_set1_epi8(8));
+    V bottomA = _mm512_add_epi8(topA, _mm512_set1_epi8(2));
+    V bottomB = _mm512_add_epi8(topA, _mm512_set1_epi8(10));
+    V w256 = _mm512_set1_epi32(256), round = _mm512_set1_epi32(128);
+
+    FourWeighing() {}
+    static V times255(V x) { return _mm512_sub_epi32(_mm512_maskz_slli_epi32(0xFFFF, x, 8), x); }
+    // The byte-pair weights of pixels with fractions fx and fy, g being the
+    // bottom row's share: fy, or 1 where fy = 0 (the bottom row is then the
+    // top row again and takes 1 of the top left's 256).
+    V weights(V fx, V fy, V g) const
+    {
+        const V w11 = _mm512_maskz_srli_epi32(0xFFFF, _mm512_add_epi32(_mm512_mullo_epi32(fx, fy), round), 8);
+        const V w10 = _mm512_sub_epi32(fx, w11);
+        const V top = _mm512_add_epi32(_mm512_sub_epi32(w256, g), times255(w10));
+        const V bottom = _mm512_add_epi32(g, times255(w11));
+        return _mm512_or_si512(top, _mm512_maskz_slli_epi32(0xFFFF, bottom, 16));
+    }
+    // Texel pairs as 64-bit loads leave them (a texel and its right-hand
+    // neighbour), ready for the multiply-add.
+    V pairs(V loaded) const { return k.pairs(loaded); }
+    // The same from a texel and its right-hand neighbour apart, 16 each.
+    V pairsA(V left, V right) const { return _mm512_xor_si512(_mm512_unpacklo_epi8(left, right), k.bias); }
+    V pairsB(V left, V right) const { return _mm512_xor_si512(_mm512_unpackhi_epi8(left, right), k.bias); }
+    // The weighed sums of the pixels whose pairs are in A registers, and in B.
+    V sumA(V w, V topPairs, V bottomPairs) const
+    {
+        return _mm512_add_epi16(_mm512_maddubs_epi16(_mm512_shuffle_epi8(w, topA), topPairs),
+                                _mm512_maddubs_epi16(_mm512_shuffle_epi8(w, bottomA), bottomPairs));
+    }
+    V sumB(V w, V topPairs, V bottomPairs) const
+    {
+        return _mm512_add_epi16(_mm512_maddubs_epi16(_mm512_shuffle_epi8(w, topB), topPairs),
+                                _mm512_maddubs_epi16(_mm512_shuffle_epi8(w, bottomB), bottomPairs));
+    }
+    V pixels(V w, V topPairsA, V topPairsB, V bottomPairsA, V bottomPairsB) const
+    {
+        return _mm512_packus_epi16(k.channels(sumA(w, topPairsA, bottomPairsA)),
+                                   k.channels(sumB(w, topPairsB, bottomPairsB)));
+    }
+};
+
 // Where the halves of a minified row's groups read (see bilinearMinifiedRows),
 // found for the first row of a rectangle and kept for the rows after it, as
 // the AVX2 set's plan is.
@@ -240,14 +293,10 @@ void bilinearMinifiedRows(const TextureSource& t, std::int64_t u, std::int64_t d
 {
     MinifiedColumns& columns = planFor<MinifiedColumns, Pow2>(u, du, count, t.width, chunk);
     const int width = t.width;
-    const PairWeighing k;
-    // Each pixel's weights from its lane: top bytes 0, 1, bottom bytes 2, 3;
-    // the first two pixels of a 128-bit lane for the first half (A), the
-    // last two for the second (B).
-    const V topA = perLane(_mm_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5));
-    const V topB = _mm512_add_epi8(topA, _mm512_set1_epi8(8));
-    const V bottomA = _mm512_add_epi8(topA, _mm512_set1_epi8(2));
-    const V bottomB = _mm512_add_epi8(topA, _mm512_set1_epi8(10));
+    // The first half's pairs (pixels 0 to 7) go in A registers, the second's
+    // in B; the weights lie in the lanes as the halves' pairs do.
+    const FourWeighing f;
+    const PairWeighing& k = f.k;
     // The texels the rows read, to ask for a texture row ahead of its use.
     const int first = wrap<Pow2>(static_cast<int>(u >> 32), width);
     const int reach =
@@ -277,11 +326,7 @@ void bilinearMinifiedRows(const TextureSource& t, std::int64_t u, std::int64_t d
             if (count - i > 8)
                 pairs(2 * group + 1, topSecond, lowSecond);
             const V w = _mm512_load_si512(weights.w[group]);
-            const V sumA = _mm512_add_epi16(_mm512_maddubs_epi16(_mm512_shuffle_epi8(w, topA), topFirst),
-                                            _mm512_maddubs_epi16(_mm512_shuffle_epi8(w, bottomA), lowFirst));
-            const V sumB = _mm512_add_epi16(_mm512_maddubs_epi16(_mm512_shuffle_epi8(w, topB), topSecond),
-                                            _mm512_maddubs_epi16(_mm512_shuffle_epi8(w, bottomB), lowSecond));
-            storeGroup(out + i, k.pixels(sumA, sumB), count - i);
+            storeGroup(out + i, k.pixels(f.sumA(w, topFirst, lowFirst), f.sumB(w, topSecond, lowSecond)), count - i);
         }
     }
 }
@@ -297,22 +342,16 @@ void bilinearHalvedRows(const TextureSource& t, std::int64_t u, std::int64_t v, 
                         int rows, std::uint32_t* out, std::ptrdiff_t pitch)
 {
     const int width = t.width;
-    const int x0 = wrap<Pow2>(static_cast<int>(u >> 32), width);
-    const int fx = static_cast<int>(static_cast<std::uint32_t>(u) >> 24);
     const PairWeighing k;
     alignas(64) std::uint32_t wrapped[64];
     for (int r = 0; r < rows; ++r, v += dvRow, out += pitch) {
-        const BilinearRows picked = bilinearRows<Pow2>(t, v);
-        // The weights as byte pairs (fy = 0: the bottom row is the top row
-        // again and takes 1 of the top left's weight, as in the AVX2 set).
-        const int fy = picked.fy;
-        const int g = fy == 0 ? 1 : fy;
-        const std::uint32_t* rowA = picked.top;
-        const std::uint32_t* bottom = fy == 0 ? rowA : picked.bottom;
-        const int w11 = (fx * fy + 128) >> 8, w10 = fx - w11;
-        const V top = _mm512_set1_epi16(static_cast<short>((256 - g - w10) | w10 << 8));
-        const V low = _mm512_set1_epi16(static_cast<short>((g - w11) | w11 << 8));
-        for (int i = 0, first = x0; i < count; i += 16, first += 32) {
+        // Every pixel's weights, as byte pairs, and the rows they read.
+        const OneToOneSpan s = oneToOneSpan<Pow2>(t, u, v);
+        const std::uint32_t* rowA = s.rowA;
+        const std::uint32_t* bottom = s.bottom;
+        const V top = _mm512_set1_epi16(s.topPair());
+        const V low = _mm512_set1_epi16(s.bottomPair());
+        for (int i = 0, first = s.x; i < count; i += 16, first += 32) {
             while (first >= width)
                 first -= width;
             // The group's 32 texels of each row: pixels 0 to 7 from the first
@@ -494,51 +533,6 @@ void bilinearOneToOneRows(const TextureSource& t, std::int64_t u, std::int64_t v
             oneToOneRow(t, s, weights, count, out);
     }
 }
-
-// Four-weight filtering of sixteen pixels, as the AVX2 set's turned sprites
-// weigh them: each pixel's two texels of a row as a pair side by side
-// channel by channel (biased to signed bytes), weighed with one multiply-add
-// of bytes per row. Pairs come in two registers, the pixels of lanes 0 and 1
-// of each 128 bits (A) and of lanes 2 and 3 (B), so that the packs come out
-// in pixel order.
-struct FourWeighing {
-    PairWeighing k;
-    // A pixel's weights from its lane: top (w00, w10) in bytes 0 and 1,
-    // bottom (w01, w11) in bytes 2 and 3.
-    V topA = perLane(_mm_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5));
-    V topB = _mm512_add_epi8(topA, _mm512_set1_epi8(8));
-    V bottomA = _mm512_add_epi8(topA, _mm512_set1_epi8(2));
-    V bottomB = _mm512_add_epi8(topA, _mm512_set1_epi8(10));
-    V w256 = _mm512_set1_epi32(256), round = _mm512_set1_epi32(128);
-
-    FourWeighing() {}
-    static V times255(V x) { return _mm512_sub_epi32(_mm512_maskz_slli_epi32(0xFFFF, x, 8), x); }
-    // The byte-pair weights of pixels with fractions fx and fy, g being the
-    // bottom row's share: fy, or 1 where fy = 0 (the bottom row is then the
-    // top row again and takes 1 of the top left's 256).
-    V weights(V fx, V fy, V g) const
-    {
-        const V w11 = _mm512_maskz_srli_epi32(0xFFFF, _mm512_add_epi32(_mm512_mullo_epi32(fx, fy), round), 8);
-        const V w10 = _mm512_sub_epi32(fx, w11);
-        const V top = _mm512_add_epi32(_mm512_sub_epi32(w256, g), times255(w10));
-        const V bottom = _mm512_add_epi32(g, times255(w11));
-        return _mm512_or_si512(top, _mm512_maskz_slli_epi32(0xFFFF, bottom, 16));
-    }
-    // Texel pairs as 64-bit loads leave them (a texel and its right-hand
-    // neighbour), ready for the multiply-add.
-    V pairs(V loaded) const { return k.pairs(loaded); }
-    // The same from a texel and its right-hand neighbour apart, 16 each.
-    V pairsA(V left, V right) const { return _mm512_xor_si512(_mm512_unpacklo_epi8(left, right), k.bias); }
-    V pairsB(V left, V right) const { return _mm512_xor_si512(_mm512_unpackhi_epi8(left, right), k.bias); }
-    V pixels(V w, V topPairsA, V topPairsB, V bottomPairsA, V bottomPairsB) const
-    {
-        const V sumA = _mm512_add_epi16(_mm512_maddubs_epi16(_mm512_shuffle_epi8(w, topA), topPairsA),
-                                        _mm512_maddubs_epi16(_mm512_shuffle_epi8(w, bottomA), bottomPairsA));
-        const V sumB = _mm512_add_epi16(_mm512_maddubs_epi16(_mm512_shuffle_epi8(w, topB), topPairsB),
-                                        _mm512_maddubs_epi16(_mm512_shuffle_epi8(w, bottomB), bottomPairsB));
-        return _mm512_packus_epi16(k.channels(sumA), k.channels(sumB));
-    }
-};
 
 // The texels of a row at sixteen columns.
 inline V gatherTexels(const std::uint32_t* row, V x)

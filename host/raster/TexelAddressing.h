@@ -102,11 +102,12 @@ inline std::uint32_t fourWeightsPixel(const std::uint32_t* rowA, const std::uint
 }
 
 // What a bilinear span one texel a pixel along a row shares with every pixel
-// (a sprite drawn at its size at a fractional position): its two texture
-// rows and the same four weights (adding up to 256). As byte pairs for a
-// multiply-add, a bottom row weighing nothing (fy = 0) is the top row again
-// and takes 1 of the top left's weight (which could be 256): `g` is the
-// bottom row's share and `bottom` the row it reads.
+// (a sprite drawn at its size at a fractional position; so does a span at
+// exactly two texels a pixel): its two texture rows and the same four
+// weights (adding up to 256). As byte pairs for a multiply-add, a bottom row
+// weighing nothing (fy = 0) is the top row again and takes 1 of the top
+// left's weight (which could be 256): `g` is the bottom row's share and
+// `bottom` the row it reads.
 struct OneToOneSpan {
     int x = 0; // the first pixel's texel column
     int y = 0; // the upper row's index
