@@ -72,7 +72,7 @@ inline V broadcastAlpha(V x)
     return _mm512_shuffle_epi8(x, perLane(_mm_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15)));
 }
 
-// The first `count` words of a group (0 < count < 16) under a mask: the words
+// The first `count` words of a group (0 < count <= 16) under a mask: the words
 // past them are neither read nor written, wherever they lie.
 inline __mmask16 firstWords(int count) { return static_cast<__mmask16>((1u << count) - 1); }
 inline void copyIn(std::uint32_t* group, const std::uint32_t* from, int count)
@@ -157,8 +157,7 @@ inline bool columnWindow(const int* columns, int n, ColumnWindow& w)
 {
     // (Lanes past the group's columns repeat its last: they are never written.)
     const V last = MinLanes()(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15), set32(n - 1));
-    const V group = _mm512_maskz_permutexvar_epi32(
-        0xFFFF, last, _mm512_maskz_loadu_epi32(static_cast<__mmask16>((1u << n) - 1), columns));
+    const V group = _mm512_maskz_permutexvar_epi32(0xFFFF, last, _mm512_maskz_loadu_epi32(firstWords(n), columns));
     const int lowest = reduceLanes(group, MinLanes()), highest = reduceLanes(group, MaxLanes());
     if (highest - lowest >= 32)
         return false;

@@ -35,6 +35,8 @@ constexpr std::int64_t kOne = std::int64_t(1) << 32;
 constexpr int kGroups = kChunk / 16;
 
 inline V loadSixteen(const std::uint32_t* p) { return _mm512_loadu_si512(p); }
+// The lanes of the first n of sixteen words (0 <= n <= 16).
+inline __mmask16 firstWords(int n) { return static_cast<__mmask16>((1u << n) - 1); }
 // The group's words: all sixteen, or the first `left` of them (a row may be
 // written only up to the next multiple of 8 past its count).
 inline void storeGroup(std::uint32_t* p, V x, int left)
@@ -42,7 +44,7 @@ inline void storeGroup(std::uint32_t* p, V x, int left)
     if (left >= 16)
         _mm512_storeu_si512(p, x);
     else
-        _mm512_mask_storeu_epi32(p, static_cast<__mmask16>((1u << left) - 1), x);
+        _mm512_mask_storeu_epi32(p, firstWords(left), x);
 }
 // Sixteen texels of a row from column x on (0 <= x < width, width >= 16),
 // the row read again from its start past its end: two loads under masks,
@@ -54,7 +56,7 @@ inline V loadWrapping(const std::uint32_t* row, int x, int width)
         return loadSixteen(row + x);
     if (before <= 0)
         return loadSixteen(row + x - width);
-    const auto mask = static_cast<__mmask16>((1u << before) - 1);
+    const __mmask16 mask = firstWords(before);
     return _mm512_mask_loadu_epi32(_mm512_maskz_loadu_epi32(mask, row + x), static_cast<__mmask16>(~mask),
                                    row + x - width);
 }
@@ -466,7 +468,7 @@ struct OneToOneWeights {
     const std::uint32_t* bottom = s.bottom;
     for (int i = 0, x = s.x; i < count; i += 16) {
         const int n = std::min(16, count - i);
-        const auto mask = static_cast<__mmask16>((1u << n) - 1);
+        const __mmask16 mask = firstWords(n);
         V a0, a1, b0, b1;
         if (x + n < width) {
             a0 = _mm512_maskz_loadu_epi32(mask, rowA + x), a1 = _mm512_maskz_loadu_epi32(mask, rowA + x + 1);

@@ -32,8 +32,6 @@ std::vector<KernelIsa> vectorSets()
     return sets;
 }
 
-const char* isaName(KernelIsa isa) { return kernelIsaName(isa); }
-
 // Texels in runs of eight that hit the kernels' shortcuts: fully transparent,
 // fully opaque, and mixed alpha.
 std::vector<std::uint32_t> texelRuns(std::mt19937& rng, int count)
@@ -98,7 +96,7 @@ TEST(RasterKernelsTest, EveryRoutineBlendAndTintMatchesTheScalarReference)
                     selectShade(shader, blend, m, KernelIsa::Scalar)(expected.data(), texels.data(), tints.data(),
                                                                      constTint, kCount);
                     selectShade(shader, blend, m, isa)(actual.data(), texels.data(), tints.data(), constTint, kCount);
-                    ASSERT_EQ(expected, actual) << isaName(isa) << " routine " << s << " blend " << b << " tint "
+                    ASSERT_EQ(expected, actual) << kernelIsaName(isa) << " routine " << s << " blend " << b << " tint "
                                                 << static_cast<int>(m);
                 }
 }
@@ -144,7 +142,7 @@ TEST(RasterKernelsTest, ColumnTableRowsMatchTheScalarReference)
                             selectShadeColumns(PixelShaderKind::Textured, blend, m, isa)(
                                 actual.data(), kPitch, lines.data(), columns.data(), count, padded, constTint, rows);
                             ASSERT_EQ(expected, actual)
-                                << isaName(isa) << " blend " << static_cast<int>(blend) << " tint "
+                                << kernelIsaName(isa) << " blend " << static_cast<int>(blend) << " tint "
                                 << static_cast<int>(m) << ", " << count << " x " << rows
                                 << (padded ? ", padded" : "") << ", texture " << texW << " wide";
                         }
@@ -173,7 +171,7 @@ TEST(RasterKernelsTest, BlendsMatchTheScalarReferenceForEveryAlpha)
                 selectShade(PixelShaderKind::Textured, blend, m, isa)(actual.data(), texels.data(), nullptr, constTint,
                                                                       count);
                 for (int i = 0; i < count; ++i)
-                    ASSERT_EQ(expected[i], actual[i]) << isaName(isa) << " blend " << static_cast<int>(blend)
+                    ASSERT_EQ(expected[i], actual[i]) << kernelIsaName(isa) << " blend " << static_cast<int>(blend)
                                                       << " tint " << static_cast<int>(m) << " texel " << std::hex
                                                       << texels[i] << " over " << target[i];
             }
@@ -223,7 +221,7 @@ TEST(RasterKernelsTest, EveryFilteringPathMatchesTheScalarReference)
                         const std::uint32_t* a = selectFetch(f, pow2, false, KernelIsa::Scalar)(tex, span, first, count, want);
                         const std::uint32_t* b = selectFetch(f, pow2, false, isa)(tex, span, first, count, got);
                         for (int i = 0; i < count; ++i)
-                            ASSERT_EQ(a[i], b[i]) << isaName(isa) << " " << c.name << " " << w << "x" << h
+                            ASSERT_EQ(a[i], b[i]) << kernelIsaName(isa) << " " << c.name << " " << w << "x" << h
                                                   << (f == FilterKind::Bilinear ? " bilinear" : " point")
                                                   << " pixel " << first + i;
                     }
@@ -242,13 +240,14 @@ TEST(RasterKernelsTest, EveryFilteringPathMatchesTheScalarReference)
                 std::uint32_t want[kChunk], got[kChunk];
                 const std::uint32_t* a = selectFetch(f, pow2, true, KernelIsa::Scalar)(tex, span, 5, kChunk, want);
                 const std::uint32_t* b = selectFetch(f, pow2, true, isa)(tex, span, 5, kChunk, got);
-                ASSERT_TRUE(std::equal(a, a + kChunk, b)) << isaName(isa) << " perspective";
+                ASSERT_TRUE(std::equal(a, a + kChunk, b)) << kernelIsaName(isa) << " perspective";
             }
             for (bool persp : {false, true}) {
                 std::uint32_t want[kChunk], got[kChunk];
                 selectTint(persp, KernelIsa::Scalar)(tint, colorization, 9, kChunk, want);
                 selectTint(persp, isa)(tint, colorization, 9, kChunk, got);
-                ASSERT_TRUE(std::equal(want, want + kChunk, got)) << isaName(isa) << " tint, perspective " << persp;
+                ASSERT_TRUE(std::equal(want, want + kChunk, got))
+                    << kernelIsaName(isa) << " tint, perspective " << persp;
             }
         }
     }
@@ -292,9 +291,10 @@ TEST(RasterKernelsTest, RowsFetchMatchesTheScalarReferenceSpanBySpan)
                         std::uint32_t buffer[kChunk];
                         const std::uint32_t* want = reference(tex, span, 0, counts[k], buffer);
                         for (int i = 0; i < counts[k]; ++i)
-                            ASSERT_EQ(want[i], at[i]) << isaName(isa) << (filter == FilterKind::Point ? " point" : " bilinear")
-                                                      << " pitch " << tex.pitch << " steps " << du << "," << dv << " span "
-                                                      << k << " pixel " << i;
+                            ASSERT_EQ(want[i], at[i])
+                                << kernelIsaName(isa) << (filter == FilterKind::Point ? " point" : " bilinear")
+                                << " pitch " << tex.pitch << " steps " << du << "," << dv << " span " << k << " pixel "
+                                << i;
                         at += (counts[k] + 7) & ~7;
                     }
                 }
@@ -327,7 +327,7 @@ TEST(RasterKernelsTest, ATargetSampledWhileDrawnMatchesTheScalarReference)
     for (bool turned : {true, false}) {
         const std::vector<std::uint32_t> reference = drawn(KernelIsa::Scalar, turned);
         for (KernelIsa isa : vectorSets())
-            EXPECT_EQ(reference, drawn(isa, turned)) << isaName(isa) << (turned ? " turned" : " strip");
+            EXPECT_EQ(reference, drawn(isa, turned)) << kernelIsaName(isa) << (turned ? " turned" : " strip");
     }
 }
 
@@ -460,14 +460,14 @@ TEST(RasterKernelsTest, WholeFramesMatchTheScalarReferenceWithEverySetAndAnyThre
         KernelSetScope scope(isa);
         Frame f;
         f.draw(ImmediateDraw{});
-        EXPECT_EQ(reference, f.target) << isaName(isa) << ", one thread";
+        EXPECT_EQ(reference, f.target) << kernelIsaName(isa) << ", one thread";
         for (int threads : {2, 3, 8}) {
             Frame q;
             DrawQueue queue;
             q.draw(QueuedDraw{&queue});
             WorkerPool pool(threads);
             queue.run(pool);
-            EXPECT_EQ(reference, q.target) << isaName(isa) << ", " << threads << " threads in bands";
+            EXPECT_EQ(reference, q.target) << kernelIsaName(isa) << ", " << threads << " threads in bands";
         }
     }
 }
@@ -573,8 +573,8 @@ TEST(RasterKernelsTest, TurnedSpritesWithClearTexelsMatchTheScalarReference)
             };
             const std::vector<std::uint32_t> reference = drawn(KernelIsa::Scalar);
             for (KernelIsa isa : vectorSets())
-                EXPECT_EQ(reference, drawn(isa))
-                    << isaName(isa) << " " << c.name << (filter == FilterKind::Bilinear ? ", bilinear" : ", point");
+                EXPECT_EQ(reference, drawn(isa)) << kernelIsaName(isa) << " " << c.name
+                                                 << (filter == FilterKind::Bilinear ? ", bilinear" : ", point");
         }
 }
 
@@ -748,8 +748,8 @@ TEST(RasterKernelsTest, RectanglesMatchTheGeneralWalk)
         ASSERT_NE(reference, noise) << c.name << ": the case draws nothing";
         for (KernelIsa isa : vectorSets()) {
             KernelSetScope scope(isa);
-            EXPECT_EQ(reference, draw(c, false, 1)) << isaName(isa) << " " << c.name;
-            EXPECT_EQ(reference, draw(c, true, 3)) << isaName(isa) << " " << c.name << ", in bands";
+            EXPECT_EQ(reference, draw(c, false, 1)) << kernelIsaName(isa) << " " << c.name;
+            EXPECT_EQ(reference, draw(c, true, 3)) << kernelIsaName(isa) << " " << c.name << ", in bands";
         }
     }
 }
@@ -824,8 +824,8 @@ TEST(RasterKernelsTest, RowsWiderThanAChunkMatchTheGeneralWalk)
         }
         for (KernelIsa isa : vectorSets()) {
             KernelSetScope scope(isa);
-            EXPECT_EQ(reference, draw(c, 1)) << isaName(isa) << " " << c.name;
-            EXPECT_EQ(reference, draw(c, 3)) << isaName(isa) << " " << c.name << ", in bands";
+            EXPECT_EQ(reference, draw(c, 1)) << kernelIsaName(isa) << " " << c.name;
+            EXPECT_EQ(reference, draw(c, 3)) << kernelIsaName(isa) << " " << c.name << ", in bands";
         }
     }
 }
